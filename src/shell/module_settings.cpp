@@ -1,0 +1,148 @@
+#include "shell/module_settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <functional>
+
+namespace {
+
+// One row per setting: the name used in the file and as the flag, and how to store a value.
+struct SettingField {
+    const char *name;
+    std::function<bool(ModuleSettings &, const QString &)> assign;
+};
+
+bool assignUrl(QUrl &target, const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    target = url;
+    return true;
+}
+
+bool assignBool(bool &target, const QString &value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == u"1" || v == u"true" || v == u"yes" || v == u"on") {
+        target = true;
+        return true;
+    }
+    if (v == u"0" || v == u"false" || v == u"no" || v == u"off") {
+        target = false;
+        return true;
+    }
+    return false;
+}
+
+const std::vector<SettingField> &fields()
+{
+    static const std::vector<SettingField> table{
+        {"base-url",
+         [](ModuleSettings &s, const QString &v) {
+             const QUrl url(v, QUrl::StrictMode);
+             if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+                 return false;
+             // Endpoint paths are appended as they are, so the base must end with "/".
+             s.baseUrl = v.endsWith(u'/') ? v : v + u'/';
+             return true;
+         }},
+        {"partner-key",
+         [](ModuleSettings &s, const QString &v) {
+             if (v.isEmpty())
+                 return false;
+             s.partnerKey = v;
+             return true;
+         }},
+        {"general-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.generalTermsUrl, v); }},
+        {"payment-account-terms-url",
+         [](ModuleSettings &s, const QString &v) { return assignUrl(s.paymentAccountTermsUrl, v); }},
+        {"debit-card-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.debitCardTermsUrl, v); }},
+        {"e-banking-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.eBankingTermsUrl, v); }},
+        {"app-download-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.appDownloadUrl, v); }},
+        {"development-build", [](ModuleSettings &s, const QString &v) { return assignBool(s.developmentBuild, v); }},
+        {"platform",
+         [](ModuleSettings &s, const QString &v) {
+             const QString p = v.trimmed().toLower();
+             if (p == u"android")
+                 s.platform = Platform::Android;
+             else if (p == u"ios")
+                 s.platform = Platform::Ios;
+             else if (p == u"desktop")
+                 s.platform = Platform::Desktop;
+             else
+                 return false;
+             return true;
+         }},
+        {"model-dir",
+         [](ModuleSettings &s, const QString &v) {
+             s.modelDirectory = v;
+             return true;
+         }},
+    };
+    return table;
+}
+
+QString environmentName(const char *name)
+{
+    return QStringLiteral("EKYC_") + QString::fromLatin1(name).toUpper().replace(u'-', u'_');
+}
+
+bool apply(ModuleSettings &settings, const SettingField &field, const QString &value, const QString &origin,
+           QString &error)
+{
+    if (field.assign(settings, value))
+        return true;
+    error = QStringLiteral("invalid value for %1 (%2): \"%3\"").arg(QString::fromLatin1(field.name), origin, value);
+    return false;
+}
+
+} // namespace
+
+ModuleSettingsLoader::Result ModuleSettingsLoader::load(const QStringList &arguments,
+                                                        const QProcessEnvironment &environment)
+{
+    ModuleSettings settings;
+    QString error;
+
+    QString configFile = environment.value(QStringLiteral("EKYC_CONFIG"));
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(u"--config="))
+            configFile = argument.mid(int(qstrlen("--config=")));
+    }
+    if (!configFile.isEmpty()) {
+        if (!QFileInfo(configFile).isReadable())
+            return {std::nullopt, QStringLiteral("config file cannot be read: ") + configFile};
+        QSettings file(configFile, QSettings::IniFormat);
+        for (const SettingField &field : fields()) {
+            const QString key = QString::fromLatin1(field.name);
+            if (file.contains(key) && !apply(settings, field, file.value(key).toString(), configFile, error))
+                return {std::nullopt, error};
+        }
+    }
+
+    for (const SettingField &field : fields()) {
+        const QString name = environmentName(field.name);
+        if (environment.contains(name) && !apply(settings, field, environment.value(name), name, error))
+            return {std::nullopt, error};
+    }
+
+    for (const QString &argument : arguments) {
+        for (const SettingField &field : fields()) {
+            const QString prefix = QStringLiteral("--") + QString::fromLatin1(field.name) + u'=';
+            if (argument.startsWith(prefix) &&
+                !apply(settings, field, argument.mid(prefix.size()), QStringLiteral("command line"), error))
+                return {std::nullopt, error};
+        }
+    }
+    return {settings, {}};
+}
+
+QStringList ModuleSettingsLoader::flagNames()
+{
+    QStringList names{QStringLiteral("config")};
+    for (const SettingField &field : fields())
+        names << QString::fromLatin1(field.name);
+    return names;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/platform.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// What the operator configures. Nothing here is configured by the customer.
+struct ModuleSettings {
+    // Onboarding service base URL; always ends with "/" so endpoint paths append directly.
+    QString baseUrl = QStringLiteral("http://127.0.0.1:8765/");
+    // Sent as "partnerCode" in the step-one bodies; distinct from the host's PARTNER_CODE.
+    // The default is the development partner key of the sandbox, not a production secret.
+    QString partnerKey = QStringLiteral("SORVIK_SANDBOX_DEVELOPMENT_PARTNER_KEY_0000000001");
+    QUrl generalTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-chung.pdf"));
+    QUrl paymentAccountTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-tai-khoan.pdf"));
+    QUrl debitCardTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-the-ghi-no.pdf"));
+    QUrl eBankingTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-ngan-hang-dien-tu.pdf"));
+    QUrl appDownloadUrl = QUrl(QStringLiteral("https://sorvik.example/orlune"));
+    // Development builds write the diagnostic request and response lines.
+    bool developmentBuild = false;
+    Platform platform = buildPlatform();
+    // Folder of the on-device model files; empty means the ones built with the module.
+    QString modelDirectory;
+};
+
+// Builds the settings from, in rising precedence: the defaults, a config file (INI), the
+// environment (EKYC_BASE_URL, ...) and command-line flags (--base-url=..., ...).
+class ModuleSettingsLoader {
+public:
+    struct Result {
+        std::optional<ModuleSettings> settings;
+        QString error; // set when settings is empty
+    };
+
+    // A config file is taken from --config=FILE, else EKYC_CONFIG.
+    static Result load(const QStringList &arguments, const QProcessEnvironment &environment);
+    // Names of the flags this loader understands, for --help texts.
+    static QStringList flagNames();
+};

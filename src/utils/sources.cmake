@@ -1,0 +1,3 @@
+list(APPEND EKYC_CORE_SOURCES
+  utils/timer_source.h utils/timer_source.cpp
+  utils/throttler.h utils/throttler.cpp)
