@@ -1,6 +1,7 @@
 list(APPEND EKYC_CORE_SOURCES
   shell/logging.h shell/logging.cpp
   shell/platform.h
+  shell/change_notifier.h
   shell/key_value_store.h shell/key_value_store.cpp
   shell/module_settings.h shell/module_settings.cpp
   shell/host_channel.h shell/host_channel.cpp)

@@ -1,0 +1,2 @@
+list(APPEND EKYC_CORE_SOURCES
+  camera/camera_types.h)
