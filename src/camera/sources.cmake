@@ -1,2 +1,3 @@
 list(APPEND EKYC_CORE_SOURCES
-  camera/camera_types.h)
+  camera/camera_types.h
+  camera/camera_service.h camera/camera_service.cpp)

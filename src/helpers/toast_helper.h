@@ -14,7 +14,7 @@ public:
     void showError(const QString &message) { Q_EMIT toastRequested(message, true); }
     void show(const QString &message) { Q_EMIT toastRequested(message, false); }
 
-    static QColor background(bool isError)
+    Q_INVOKABLE static QColor background(bool isError)
     {
         return isError ? QColor(0xE1, 0x07, 0x00, 0xB2) : QColor(0x00, 0x00, 0x00, 0xB2);
     }

@@ -4,4 +4,9 @@ list(APPEND EKYC_CORE_SOURCES
   shell/change_notifier.h
   shell/key_value_store.h shell/key_value_store.cpp
   shell/module_settings.h shell/module_settings.cpp
-  shell/host_channel.h shell/host_channel.cpp)
+  shell/host_channel.h shell/host_channel.cpp
+  shell/screen.h shell/screen.cpp
+  shell/routes.h shell/routes.cpp
+  shell/navigator.h shell/navigator.cpp
+  shell/resume_routing.h shell/resume_routing.cpp
+  shell/dialog_service.h shell/dialog_service.cpp)

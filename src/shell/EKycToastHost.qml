@@ -1,0 +1,60 @@
+import QtQuick
+import EKyc
+
+// Toasts at the bottom of the screen, newest at the bottom, each shown for five seconds.
+Item {
+    id: host
+
+    ListModel {
+        id: toasts
+    }
+
+    Connections {
+        target: ToastHelper
+
+        function onToastRequested(message, isError) {
+            toasts.append({ "message": message, "isError": isError });
+        }
+    }
+
+    Column {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 48
+        spacing: 8
+
+        Repeater {
+            model: toasts
+
+            delegate: Rectangle {
+                objectName: "toast." + index
+                width: parent.width
+                height: label.implicitHeight + 24
+                radius: 8
+                color: ToastHelper.background(model.isError)
+
+                Text {
+                    id: label
+
+                    objectName: "toast.text"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    text: model.message
+                    color: "white"
+                    font.pixelSize: 14
+                    font.family: "svn_gilroy_medium"
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                Timer {
+                    interval: 5000
+                    running: true
+                    onTriggered: toasts.remove(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#include "shell/ekyc_module.h"
+
+#include "shell/routes.h"
+#include "step_one/ekyc_step_one_notifier.h"
+
+EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
+      m_events(hostChannel), m_navigator(StackNavigator::moduleResources(QStringLiteral("/EKyc"))),
+      m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings)
+{
+    // Never follow a redirect from https to http; the service's answers carry the token.
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network.setStrictTransportSecurityEnabled(true);
+    connect(&m_navigator, &StackNavigator::moduleCloseRequested, this, &EKycModule::closeRequested);
+}
+
+EKycModule::~EKycModule() = default;
+
+void EKycModule::start(const QList<CameraDescriptor> &cameras)
+{
+    m_navigator.start(Routes::stepOne(cameras));
+}
+
+EKycStepOneNotifier &EKycModule::stepOneNotifier()
+{
+    if (!m_stepOne)
+        m_stepOne = std::make_unique<EKycStepOneNotifier>(
+            EKycStepOneNotifier::Dependencies{m_stepOneApi, m_store, m_navigator, m_dialogs, m_toasts});
+    return *m_stepOne;
+}

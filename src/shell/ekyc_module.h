@@ -1,0 +1,65 @@
+#pragma once
+
+#include "apis/api_helper.h"
+#include "apis/device_info.h"
+#include "apis/step_one_api.h"
+#include "camera/camera_types.h"
+#include "helpers/event_helper.h"
+#include "helpers/toast_helper.h"
+#include "shell/dialog_service.h"
+#include "shell/module_settings.h"
+#include "shell/navigator.h"
+#include "utils/timer_source.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <memory>
+
+class EKycStepOneNotifier;
+class HostChannel;
+class KeyValueStore;
+
+// The composition root: builds every long-lived piece of the module once and wires it. The
+// step state holders are made the first time a screen asks for them and live as long as the
+// module. A host app makes one of these per run of the flow.
+class EKycModule : public QObject {
+    Q_OBJECT
+
+public:
+    // The store and the channel belong to the host and must outlive the module.
+    EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel, QObject *parent = nullptr);
+    ~EKycModule() override;
+
+    // Shows the first screen, with the device's cameras.
+    void start(const QList<CameraDescriptor> &cameras);
+
+    const ModuleSettings &settings() const { return m_settings; }
+    StackNavigator &navigator() { return m_navigator; }
+    ModalDialogService &dialogs() { return m_dialogs; }
+    ToastHelper &toasts() { return m_toasts; }
+    EventHelper &events() { return m_events; }
+    TimerSource &timers() { return m_timers; }
+    ApiHelper &api() { return m_api; }
+
+    EKycStepOneNotifier &stepOneNotifier();
+
+Q_SIGNALS:
+    // The customer left the flow; the host takes over again.
+    void closeRequested();
+
+private:
+    ModuleSettings m_settings;
+    KeyValueStore &m_store;
+    QNetworkAccessManager m_network;
+    SystemDeviceInfo m_deviceInfo;
+    ToastHelper m_toasts;
+    EventHelper m_events;
+    QtTimerSource m_timers;
+    StackNavigator m_navigator;
+    ModalDialogService m_dialogs;
+    ApiHelper m_api;
+    StepOneApi m_stepOneApi;
+
+    std::unique_ptr<EKycStepOneNotifier> m_stepOne;
+};

@@ -1,0 +1,23 @@
+#include "shell/module_qml.h"
+
+#include <QLocale>
+
+namespace {
+constexpr const char *moduleProperty = "_ekycModule";
+}
+
+void installModule(QQmlEngine &engine, EKycModule &module)
+{
+    engine.setProperty(moduleProperty, QVariant::fromValue(&module));
+    // All texts are Vietnamese literals; the root declares one locale for number formats.
+    engine.setUiLanguage(QStringLiteral("en-US"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+EKycModule &moduleOf(QQmlEngine *engine)
+{
+    auto *module = engine->property(moduleProperty).value<EKycModule *>();
+    if (!module)
+        qFatal("the EKyc QML module was used before installModule() gave it its module");
+    return *module;
+}

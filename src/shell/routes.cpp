@@ -1,0 +1,31 @@
+#include "shell/routes.h"
+
+namespace Routes {
+
+Route stepOne(const QList<CameraDescriptor> &cameras)
+{
+    return {Screen::Id::EKycStepOne, {{QStringLiteral("cameras"), QVariant::fromValue(cameras)}}};
+}
+
+Route otp(OtpType type, const QString &leadCode)
+{
+    return {Screen::Id::EKycOtp,
+            {{QStringLiteral("otpType"), otpTypeText(type)}, {QStringLiteral("leadCode"), leadCode}}};
+}
+
+Route stepTwo(const QString &lastStep)
+{
+    return {Screen::Id::EKycStepTwo, {{QStringLiteral("lastStep"), lastStep}}};
+}
+
+Route screen(Screen::Id id)
+{
+    return {id, {}};
+}
+
+} // namespace Routes
+
+QString otpTypeText(OtpType type)
+{
+    return type == OtpType::StepOne ? QStringLiteral("OTP_STEP_ONE") : QStringLiteral("OTP_STEP_FOUR");
+}

@@ -1,0 +1,51 @@
+#include "shell/screen.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+
+namespace Screen {
+
+QString name(Id id)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Id>().valueToKey(int(id)));
+}
+
+QString viewPath(Id id)
+{
+    const auto folder = [id] {
+        switch (id) {
+        case Id::EKycStepOne:
+            return "step_one";
+        case Id::EKycOtp:
+            return "ekyc_otp";
+        case Id::EKycStepTwo:
+            return "step_two";
+        case Id::EKycStepThree:
+        case Id::EKycStepThreeFrontCamera:
+        case Id::EKycStepThreeFrontCameraReview:
+        case Id::EKycStepThreeBackCamera:
+        case Id::EKycStepThreeBackCameraReview:
+        case Id::EKycStepThreeLivenessInstruction:
+        case Id::EKycStepThreeLiveness:
+            return "step_three";
+        case Id::EKycStepFourPointOne:
+        case Id::EKycStepFourPointTwo:
+        case Id::EKycStepFourConfirm:
+        case Id::EKycContract:
+            return "step_four";
+        case Id::EKycSuccess:
+            return "success";
+        }
+        Q_UNREACHABLE();
+    }();
+    return QString::fromLatin1(folder) + u'/' + name(id) + QStringLiteral(".qml");
+}
+
+} // namespace Screen
+
+QDebug operator<<(QDebug debug, const Route &route)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << Screen::name(route.screen) << route.arguments;
+    return debug;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+// Every full screen of the flow. A screen is opened by its identifier and typed arguments
+// (see Routes), never by a file name.
+namespace Screen {
+Q_NAMESPACE
+
+enum class Id {
+    EKycStepOne,
+    EKycOtp,
+    EKycStepTwo,
+    EKycStepThree,
+    EKycStepThreeFrontCamera,
+    EKycStepThreeFrontCameraReview,
+    EKycStepThreeBackCamera,
+    EKycStepThreeBackCameraReview,
+    EKycStepThreeLivenessInstruction,
+    EKycStepThreeLiveness,
+    EKycStepFourPointOne,
+    EKycStepFourPointTwo,
+    EKycStepFourConfirm,
+    EKycContract,
+    EKycSuccess,
+};
+Q_ENUM_NS(Id)
+
+// The type name of the screen ("EKycStepOne"), also the name of its screenshot.
+QString name(Id id);
+// Where the screen's view lives inside the QML module, relative to the module's root.
+QString viewPath(Id id);
+
+} // namespace Screen
+
+// One screen with the arguments it opens with (its initial properties).
+struct Route {
+    Screen::Id screen;
+    QVariantMap arguments;
+
+    bool operator==(const Route &) const = default;
+};
+QDebug operator<<(QDebug debug, const Route &route);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "apis/models/response/step_one_response_model.h"
+#include "camera/camera_types.h"
+#include "shell/change_notifier.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class StepOneApi;
+class KeyValueStore;
+class Navigator;
+class DialogService;
+class ToastHelper;
+
+// The basic information step: the phone and ID numbers as typed, their error lines, the
+// register answer that led on and the session the OTP confirms. Shared for the whole run, so
+// the OTP screen and later steps read what this step stored.
+class EKycStepOneNotifier : public ChangeNotifier {
+    Q_OBJECT
+    // Phone number as typed, at most 10 characters.
+    Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY changed)
+    // Error line of the phone field; empty means no error.
+    Q_PROPERTY(QString phoneNumberError READ phoneNumberError NOTIFY changed)
+    // ID document number as typed, at most 12 characters.
+    Q_PROPERTY(QString idNumber READ idNumber NOTIFY changed)
+    Q_PROPERTY(QString idNumberError READ idNumberError NOTIFY changed)
+    // A register or update-phone request is running.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+
+public:
+    struct Dependencies {
+        StepOneApi &api;
+        KeyValueStore &store;
+        Navigator &navigator;
+        DialogService &dialogs;
+        ToastHelper &toasts;
+    };
+
+    explicit EKycStepOneNotifier(Dependencies dependencies, QObject *parent = nullptr);
+
+    QString phoneNumber() const { return m_phoneNumber; }
+    QString phoneNumberError() const { return m_phoneNumberError; }
+    QString idNumber() const { return m_idNumber; }
+    QString idNumberError() const { return m_idNumberError; }
+    bool isLoading() const { return m_isLoading; }
+
+    // Set before they are read by the flow; reading one still unset is a programming error
+    // and throws std::logic_error.
+    const QList<CameraDescriptor> &cameras() const;
+    const StepOneResponseModel &stepOneResponseModel() const;
+    const QString &sessionToConfirmed() const;
+
+    Q_INVOKABLE void setPhoneNumber(const QString &value);
+    Q_INVOKABLE void setIdNumber(const QString &value);
+    Q_INVOKABLE void validatePhoneNumber();
+    Q_INVOKABLE void setCameras(const QList<CameraDescriptor> &cameras);
+    // The screen's "Tiếp tục": runs onSubmit without waiting for it.
+    Q_INVOKABLE void submit();
+
+    void setIsLoading(bool isLoading);
+    void setSessionToConfirmed(const QString &sessionToConfirmed);
+    void setStepOneResponseModel(const StepOneResponseModel &model);
+
+    QCoro::Task<> onSubmit();
+    QCoro::Task<> callStepOne(bool changePhoneNumber);
+
+private:
+    void showExistingApplicationDialog(const QString &phoneDB);
+
+    Dependencies m_deps;
+    QString m_phoneNumber;
+    QString m_phoneNumberError;
+    QString m_idNumber;
+    QString m_idNumberError;
+    bool m_isLoading = false;
+    std::optional<QList<CameraDescriptor>> m_cameras;
+    std::optional<StepOneResponseModel> m_stepOneResponseModel;
+    std::optional<QString> m_sessionToConfirmed;
+};

@@ -1,0 +1,81 @@
+#include "helpers/event_helper.h"
+#include "shell/host_channel.h"
+#include "shell/key_value_store.h"
+#include "support/recording_shell.h"
+
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+class HostInterfacesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingKeyDiffersFromEmptyText()
+    {
+        QTemporaryDir dir;
+        MemoryKeyValueStore memory;
+        SettingsKeyValueStore file(dir.filePath(QStringLiteral("host.ini")));
+        for (KeyValueStore *store : std::initializer_list<KeyValueStore *>{&memory, &file}) {
+            QCOMPARE(store->read(HostKeys::deviceType), std::nullopt);
+            store->write(HostKeys::deviceType, QString());
+            QCOMPARE(store->read(HostKeys::deviceType), std::optional<QString>(QString()));
+        }
+    }
+
+    void settingsStoreKeepsValuesAcrossRuns()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("host.ini"));
+        SettingsKeyValueStore(path).write(HostKeys::jwt, QStringLiteral("abc.def"));
+        QCOMPARE(SettingsKeyValueStore(path).read(HostKeys::jwt), std::optional<QString>(QStringLiteral("abc.def")));
+    }
+
+    void unwritableStoreFails()
+    {
+        SettingsKeyValueStore store(QStringLiteral("/proc/ekyc-no-such-dir/host.ini"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.write(HostKeys::jwt, QStringLiteral("x")));
+    }
+
+    void eventsAreJsonLines()
+    {
+        FILE *stream = std::tmpfile();
+        QVERIFY(stream);
+        JsonLinesHostChannel channel(stream);
+        QCoro::waitFor(channel.invoke(QStringLiteral("registration_start"), QString()));
+        QCoro::waitFor(channel.invoke(QStringLiteral("step_three"), QStringLiteral("step three front camera")));
+
+        std::rewind(stream);
+        char buffer[512] = {};
+        QStringList lines;
+        while (std::fgets(buffer, sizeof buffer, stream))
+            lines << QString::fromUtf8(buffer);
+        std::fclose(stream);
+
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject second = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
+        QCOMPARE(second.value(QStringLiteral("method")).toString(), QStringLiteral("step_three"));
+        QCOMPARE(second.value(QStringLiteral("argument")).toString(), QStringLiteral("step three front camera"));
+        QVERIFY(lines.at(0).endsWith(u'\n'));
+    }
+
+    void eventWithoutListeningHostFailsSilently()
+    {
+        RecordingHostChannel channel;
+        channel.failing = true;
+        EventHelper events(channel);
+        QCoro::waitFor(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        QVERIFY(channel.events.isEmpty());
+
+        channel.failing = false;
+        QCoro::waitFor(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        QCOMPARE(channel.events.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(HostInterfacesTest)
+#include "tst_host_interfaces.moc"

@@ -1,0 +1,89 @@
+#include "shell/module_settings.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ModuleSettingsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultsNeedNoConfiguration()
+    {
+        const auto result = ModuleSettingsLoader::load({}, QProcessEnvironment());
+        QVERIFY(result.settings);
+        QVERIFY(result.settings->baseUrl.endsWith(u'/'));
+        QVERIFY(!result.settings->developmentBuild);
+        // A partner key is 49 letters, digits and underscores.
+        QCOMPARE(result.settings->partnerKey.size(), 49);
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(result.settings->partnerKey).hasMatch());
+    }
+
+    void laterSourcesWin()
+    {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("ekyc.ini"));
+        {
+            QSettings file(config, QSettings::IniFormat);
+            file.setValue(QStringLiteral("base-url"), QStringLiteral("http://file.example/api/"));
+            file.setValue(QStringLiteral("partner-key"), QStringLiteral("FROM_FILE"));
+            file.setValue(QStringLiteral("development-build"), QStringLiteral("true"));
+        }
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("EKYC_CONFIG"), config);
+        environment.insert(QStringLiteral("EKYC_PARTNER_KEY"), QStringLiteral("FROM_ENV"));
+        environment.insert(QStringLiteral("EKYC_PLATFORM"), QStringLiteral("ios"));
+
+        const auto result = ModuleSettingsLoader::load({QStringLiteral("--platform=android")}, environment);
+        QVERIFY2(result.settings, qPrintable(result.error));
+        QCOMPARE(result.settings->baseUrl, QStringLiteral("http://file.example/api/"));
+        QCOMPARE(result.settings->partnerKey, QStringLiteral("FROM_ENV"));
+        QVERIFY(result.settings->developmentBuild);
+        QCOMPARE(result.settings->platform, Platform::Android);
+    }
+
+    void baseUrlAlwaysEndsWithSlash()
+    {
+        const auto result = ModuleSettingsLoader::load({QStringLiteral("--base-url=http://127.0.0.1:9000")}, {});
+        QVERIFY(result.settings);
+        QCOMPARE(result.settings->baseUrl, QStringLiteral("http://127.0.0.1:9000/"));
+    }
+
+    void badValuesAreRefusedClearly_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("not a URL") << "--base-url=::nope"
+                                   << "base-url";
+        QTest::newRow("ftp base") << "--base-url=ftp://files.example/"
+                                  << "base-url";
+        QTest::newRow("empty partner key") << "--partner-key="
+                                           << "partner-key";
+        QTest::newRow("unknown platform") << "--platform=symbian"
+                                          << "platform";
+        QTest::newRow("not a flag value") << "--development-build=perhaps"
+                                          << "development-build";
+        QTest::newRow("missing config") << "--config=/no/such/ekyc.ini"
+                                        << "config";
+    }
+
+    void badValuesAreRefusedClearly()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, mentions);
+        const auto result = ModuleSettingsLoader::load({argument}, {});
+        QVERIFY(!result.settings);
+        QVERIFY2(result.error.contains(mentions), qPrintable(result.error));
+    }
+
+    void clientIdentifierFollowsThePlatform()
+    {
+        QCOMPARE(clientIdentifier(Platform::Ios), QStringLiteral("MOBILE_KMW/ios"));
+        QCOMPARE(clientIdentifier(Platform::Android), QStringLiteral("MOBILE_KMW/android"));
+        QCOMPARE(clientIdentifier(Platform::Desktop), QStringLiteral("MOBILE_KMW/android"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ModuleSettingsTest)
+#include "tst_module_settings.moc"
