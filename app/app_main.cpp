@@ -1,7 +1,102 @@
+// The standalone app: stands in for the host banking app around the onboarding module.
+
+#include "camera/camera_service.h"
+#include "components/fonts.h"
+#include "headless_walk.h"
+#include "shell/ekyc_module.h"
+#include "shell/host_channel.h"
+#include "shell/key_value_store.h"
+#include "shell/module_qml.h"
+#include "shell/module_settings.h"
+
+#include <QCommandLineParser>
+#include <QCoroTask>
+#include <QDir>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+
+#include <iostream>
+
+namespace {
+
+bool wantsHeadless(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--headless") == 0)
+            return true;
+    }
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool headless = wantsHeadless(argc, argv);
+    if (headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
     QGuiApplication app(argc, argv);
-    return 0;
+    QGuiApplication::setOrganizationName(QStringLiteral("Sorvik"));
+    QGuiApplication::setApplicationName(QStringLiteral("ekyc-onboarding"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Sorvik onboarding module, standalone"));
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("headless"), QStringLiteral("Walk the flow offscreen and save a picture per screen.")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures of the walk."),
+                      QStringLiteral("DIR"), QStringLiteral("screens")});
+    parser.addOption(
+        {QStringLiteral("store"), QStringLiteral("File of the host key-value store."), QStringLiteral("FILE")});
+    for (const QString &flag : ModuleSettingsLoader::flagNames())
+        parser.addOption({flag, QStringLiteral("Module setting %1.").arg(flag), QStringLiteral("VALUE")});
+    parser.process(app);
+
+    const auto loaded = ModuleSettingsLoader::load(app.arguments(), QProcessEnvironment::systemEnvironment());
+    if (!loaded.settings) {
+        std::cerr << "ekyc: " << loaded.error.toStdString() << std::endl;
+        return 2;
+    }
+    registerFonts();
+
+    const QString storePath =
+        parser.isSet(QStringLiteral("store"))
+            ? parser.value(QStringLiteral("store"))
+            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/host-store.ini");
+    QDir().mkpath(QFileInfo(storePath).absolutePath());
+    SettingsKeyValueStore store(storePath);
+    JsonLinesHostChannel hostChannel;
+
+    QList<CameraDescriptor> cameras;
+    try {
+        QtCameraService cameraService;
+        cameras = QCoro::waitFor(listCamerasAtStartUp(cameraService));
+    } catch (const std::exception &error) {
+        std::cerr << "ekyc: start-up failed: " << error.what() << std::endl;
+        return 1;
+    }
+
+    EKycModule module(*loaded.settings, store, hostChannel);
+    QObject::connect(&module, &EKycModule::closeRequested, &app, &QGuiApplication::quit);
+
+    QQmlApplicationEngine engine;
+    installModule(engine, module);
+    engine.load(QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
+    auto *window =
+        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window) {
+        std::cerr << "ekyc: the module's root view could not be loaded" << std::endl;
+        return 1;
+    }
+    module.start(cameras);
+
+    if (!headless)
+        return app.exec();
+
+    HeadlessWalk walk(*window, module, QDir(parser.value(QStringLiteral("out"))));
+    return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

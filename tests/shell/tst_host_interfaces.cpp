@@ -3,6 +3,8 @@
 #include "shell/key_value_store.h"
 #include "support/recording_shell.h"
 
+#include "support/await_task.h"
+
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,8 +48,8 @@ private Q_SLOTS:
         FILE *stream = std::tmpfile();
         QVERIFY(stream);
         JsonLinesHostChannel channel(stream);
-        QCoro::waitFor(channel.invoke(QStringLiteral("registration_start"), QString()));
-        QCoro::waitFor(channel.invoke(QStringLiteral("step_three"), QStringLiteral("step three front camera")));
+        awaitTask(channel.invoke(QStringLiteral("registration_start"), QString()));
+        awaitTask(channel.invoke(QStringLiteral("step_three"), QStringLiteral("step three front camera")));
 
         std::rewind(stream);
         char buffer[512] = {};
@@ -68,11 +70,11 @@ private Q_SLOTS:
         RecordingHostChannel channel;
         channel.failing = true;
         EventHelper events(channel);
-        QCoro::waitFor(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        awaitTask(events.registerEvent(QStringLiteral("registration_start"), QString()));
         QVERIFY(channel.events.isEmpty());
 
         channel.failing = false;
-        QCoro::waitFor(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        awaitTask(events.registerEvent(QStringLiteral("registration_start"), QString()));
         QCOMPARE(channel.events.size(), 1);
     }
 };

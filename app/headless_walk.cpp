@@ -1,0 +1,188 @@
+#include "headless_walk.h"
+
+#include "shell/ekyc_module.h"
+#include "step_one/ekyc_step_one_notifier.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QQuickItem *findByName(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findByName(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *firstTextInput(QQuickItem *root)
+{
+    if (root->inherits("QQuickTextInput"))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = firstTextInput(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
+    : m_window(window), m_module(module), m_out(std::move(outputDirectory))
+{
+}
+
+QCoro::Task<bool> HeadlessWalk::run()
+{
+    if (!m_out.mkpath(QStringLiteral("."))) {
+        err() << "headless walk: cannot create " << m_out.path() << Qt::endl;
+        co_return false;
+    }
+    co_return co_await walkStepOne();
+}
+
+QCoro::Task<bool> HeadlessWalk::walkStepOne()
+{
+    if (!co_await waitForScreen(QStringLiteral("EKycStepOne")))
+        co_return false;
+
+    // A number the rules refuse first, so the picture of the first screen shows its error lines.
+    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("1912345678"));
+    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("0790"));
+    tap(QStringLiteral("stepOne.submit"));
+    co_await settle();
+    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("12345"));
+    tap(QStringLiteral("stepOne.submit"));
+    co_await settle();
+    if (!saveScreen(QStringLiteral("EKycStepOne-errors")))
+        co_return false;
+
+    clearField(QStringLiteral("stepOne.phoneNumber"));
+    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("0912345678"));
+    clearField(QStringLiteral("stepOne.idNumber"));
+    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("079123456789"));
+    co_await settle();
+    if (!saveScreen(QStringLiteral("EKycStepOne")))
+        co_return false;
+
+    EKycStepOneNotifier &stepOne = m_module.stepOneNotifier();
+    const QString before = m_module.navigator().currentScreen();
+    tap(QStringLiteral("stepOne.submit"));
+    while (stepOne.isLoading())
+        co_await qCoro(&stepOne, &ChangeNotifier::changed);
+    co_await settle();
+    if (m_module.navigator().currentScreen() == before) {
+        err() << "headless walk: the basic information was not taken by the service at " << m_module.settings().baseUrl
+              << Qt::endl;
+        saveScreen(QStringLiteral("EKycStepOne-submitted"));
+        co_return false;
+    }
+    co_return saveScreen(m_module.navigator().currentScreen());
+}
+
+QCoro::Task<bool> HeadlessWalk::waitForScreen(const QString &screen)
+{
+    for (int attempt = 0; attempt < 50 && m_module.navigator().currentScreen() != screen; ++attempt)
+        co_await qCoro(&m_module.navigator(), &StackNavigator::stackChanged, 200ms);
+    if (m_module.navigator().currentScreen() != screen) {
+        err() << "headless walk: expected " << screen << ", the module shows " << m_module.navigator().currentScreen()
+              << Qt::endl;
+        co_return false;
+    }
+    co_await settle();
+    co_return true;
+}
+
+QCoro::Task<> HeadlessWalk::settle()
+{
+    // Lets bindings, layouts and a frame run before a picture is taken or a control is used.
+    QTimer timer;
+    timer.start(100ms);
+    co_await timer;
+    QCoreApplication::processEvents();
+}
+
+bool HeadlessWalk::saveScreen(const QString &name)
+{
+    const QString path = m_out.filePath(name + QStringLiteral(".png"));
+    if (!m_window.grabWindow().save(path)) {
+        err() << "headless walk: cannot write " << path << Qt::endl;
+        return false;
+    }
+    err() << "headless walk: saved " << path << Qt::endl;
+    return true;
+}
+
+QQuickItem *HeadlessWalk::item(const QString &objectName)
+{
+    QQuickItem *found = findByName(m_window.contentItem(), objectName);
+    if (!found)
+        err() << "headless walk: no item " << objectName << " on " << m_module.navigator().currentScreen() << Qt::endl;
+    return found;
+}
+
+void HeadlessWalk::typeInto(const QString &objectName, const QString &text)
+{
+    QQuickItem *field = item(objectName);
+    QQuickItem *input = field ? firstTextInput(field) : nullptr;
+    if (!input)
+        return;
+    input->forceActiveFocus();
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QGuiApplication::sendEvent(&m_window, &press);
+        QGuiApplication::sendEvent(&m_window, &release);
+    }
+}
+
+void HeadlessWalk::clearField(const QString &objectName)
+{
+    QQuickItem *field = item(objectName);
+    QQuickItem *input = field ? firstTextInput(field) : nullptr;
+    if (!input)
+        return;
+    input->forceActiveFocus();
+    const int length = input->property("text").toString().size();
+    for (int i = 0; i < length; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QGuiApplication::sendEvent(&m_window, &press);
+        QGuiApplication::sendEvent(&m_window, &release);
+    }
+}
+
+void HeadlessWalk::tap(const QString &objectName)
+{
+    QQuickItem *target = item(objectName);
+    if (!target)
+        return;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(&m_window, &press);
+    QGuiApplication::sendEvent(&m_window, &release);
+}

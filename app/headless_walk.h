@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDir>
+#include <QString>
+
+class EKycModule;
+class QQuickItem;
+class QQuickWindow;
+
+// The scripted walk of the standalone app without a display: it drives the real screens the
+// way a customer would (keys and taps on the offscreen window), saves a picture of every
+// screen it reaches as DIR/<ScreenType>.png and reports whether the flow went as scripted.
+class HeadlessWalk {
+public:
+    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory);
+
+    QCoro::Task<bool> run();
+
+private:
+    QCoro::Task<bool> walkStepOne();
+
+    QCoro::Task<bool> waitForScreen(const QString &screen);
+    QCoro::Task<> settle();
+    bool saveScreen(const QString &name);
+    QQuickItem *item(const QString &objectName);
+    void typeInto(const QString &objectName, const QString &text);
+    void clearField(const QString &objectName);
+    void tap(const QString &objectName);
+
+    QQuickWindow &m_window;
+    EKycModule &m_module;
+    QDir m_out;
+};

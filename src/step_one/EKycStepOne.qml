@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import EKyc
+
+// Step one: the customer's phone number and ID document number.
+Page {
+    id: screen
+
+    // The device's cameras, kept by the step's state holder for the capture screens.
+    property var cameras
+
+    objectName: "EKycStepOne"
+    background: Rectangle {
+        color: "white"
+    }
+
+    Component.onCompleted: {
+        EventHelper.send("registration_start", "");
+        EKycStepOneNotifier.setCameras(cameras);
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+
+        // A tap outside the fields takes the keyboard away.
+        MouseArea {
+            objectName: "stepOne.background"
+            width: parent.width
+            height: Math.max(content.implicitHeight + 32, screen.height)
+            onPressed: mouse => {
+                screen.forceActiveFocus();
+                mouse.accepted = false;
+            }
+        }
+
+        ColumnLayout {
+            id: content
+
+            width: parent.width
+            spacing: 20
+
+            EKycBanner {
+                Layout.fillWidth: true
+            }
+
+            EKycStepIndicator {
+                objectName: "stepOne.indicator"
+                Layout.fillWidth: true
+                step: 1
+                onBack: EKycNavigator.closeModule()
+            }
+
+            EKycEditTextPhoneNumber {
+                objectName: "stepOne.phoneNumber"
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                key: EKycStepOneNotifier.revision
+                text: EKycStepOneNotifier.phoneNumber
+                errorText: EKycStepOneNotifier.phoneNumberError
+                onCallback: text => EKycStepOneNotifier.setPhoneNumber(text)
+                onEditTextLostFocus: EKycStepOneNotifier.validatePhoneNumber()
+            }
+
+            EKycEditText {
+                objectName: "stepOne.idNumber"
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                key: EKycStepOneNotifier.revision
+                text: EKycStepOneNotifier.idNumber
+                errorText: EKycStepOneNotifier.idNumberError
+                title: "Nhập số CMND / CCCD"
+                subTitle: "Vui lòng nhập số CMND/ CCCD  9 hoặc 12 ký tự"
+                hintText: "187xxxxxxx"
+                maxLength: 12
+                currentTextInputType: Qt.ImhDigitsOnly
+                onCallback: text => EKycStepOneNotifier.setIdNumber(text)
+            }
+
+            EKycButtonAction {
+                objectName: "stepOne.submit"
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                Layout.topMargin: 12
+                title: "Tiếp tục"
+                enabled: true
+                isLoading: EKycStepOneNotifier.isLoading
+                onPressed: EKycStepOneNotifier.submit()
+            }
+        }
+    }
+}
