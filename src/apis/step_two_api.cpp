@@ -1,0 +1,28 @@
+#include "apis/step_two_api.h"
+
+#include "apis/endpoint_call.h"
+#include "apis/models/request/select_special_account_request_model.h"
+
+const QString StepTwoApi::selectPath = QStringLiteral("user-api/lead-auth/private/api/select/special-account");
+const QString StepTwoApi::searchPath = QStringLiteral("user-api/lead-auth/private/api/search/special-account");
+const QString StepTwoApi::unSelectPath = QStringLiteral("user-api/lead-auth/private/api/un-selected/special-account");
+
+StepTwoApi::StepTwoApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
+
+QCoro::Task<SelectAccountResponseModel> StepTwoApi::selectSpecialAccount(QString accountNumber, bool isPhone)
+{
+    const SelectSpecialAccountRequestModel request{std::move(accountNumber), isPhone};
+    return postForModel<SelectAccountResponseModel>(m_api, m_toasts, selectPath, wire::encode(request.toJson()));
+}
+
+QCoro::Task<SearchSpecialAccountResponseModel>
+StepTwoApi::searchSpecialAccount(SearchSpecialAccountRequestModel request)
+{
+    request.isPhone = false;
+    return postForModel<SearchSpecialAccountResponseModel>(m_api, m_toasts, searchPath, wire::encode(request.toJson()));
+}
+
+QCoro::Task<StepTwoUnSelectSpecialAccountResponseModal> StepTwoApi::uselectedSpecialAccount()
+{
+    return postForModel<StepTwoUnSelectSpecialAccountResponseModal>(m_api, m_toasts, unSelectPath, std::nullopt);
+}
