@@ -2,7 +2,6 @@
 #include "apis/device_info.h"
 #include "support/api_test_support.h"
 
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,46 +49,6 @@ QList<MultipartPart> multipartParts(const QByteArray &body, const QByteArray &bo
     return parts;
 }
 
-// Collects what is logged while it lives, every category at debug level.
-class LogCapture {
-public:
-    struct Line {
-        QString category;
-        QString message;
-    };
-
-    LogCapture()
-    {
-        s_lines.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("ekyc.api.debug=true"));
-        m_previous = qInstallMessageHandler(capture);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-
-    static const QList<Line> &lines() { return s_lines; }
-    static QStringList apiLines()
-    {
-        QStringList messages;
-        for (const Line &line : std::as_const(s_lines)) {
-            if (line.category == u"ekyc.api")
-                messages << line.message;
-        }
-        return messages;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines.append({QString::fromLatin1(context.category), message});
-    }
-
-    static inline QList<Line> s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 } // namespace
 
 class ApiHelperTest : public QObject {

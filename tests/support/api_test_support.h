@@ -9,6 +9,7 @@
 #include "support/recording_server.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSignalSpy>
@@ -83,6 +84,47 @@ public:
 
 private:
     MemoryKeyValueStore m_values;
+};
+
+// Collects every line logged while it lives, with the transport's debug lines switched on.
+class LogCapture {
+public:
+    struct Line {
+        QString category;
+        QString message;
+    };
+
+    LogCapture()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("ekyc.api.debug=true"));
+        m_previous = qInstallMessageHandler(capture);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    static const QList<Line> &lines() { return s_lines; }
+    static QStringList apiLines()
+    {
+        QStringList messages;
+        for (const Line &line : std::as_const(s_lines)) {
+            if (line.category == u"ekyc.api")
+                messages << line.message;
+        }
+        return messages;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        s_lines.append({QString::fromLatin1(context.category), message});
+    }
+
+    static inline QList<Line> s_lines;
+    QtMessageHandler m_previous = nullptr;
 };
 
 struct ShownToast {
