@@ -19,9 +19,9 @@
 #include <memory>
 
 const QString ApiHelper::genericErrorMessage = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
-const QString ApiHelper::livenessPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
 
 namespace {
+const QString livenessPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
 const QString contentTypeHeader = QStringLiteral("Content-Type");
 
 struct DeleteLater {
@@ -44,7 +44,8 @@ QCoro::Task<HttpResponse> finish(ReplyHandle reply)
 
 QByteArray headerBytes(const QString &text)
 {
-    // A null value would make QNetworkRequest drop the header, and an empty one is still sent.
+    // QNetworkRequest drops a header whose value is a null QByteArray (what an absent store
+    // value turns into); the service expects those headers sent empty.
     const QByteArray bytes = text.toUtf8();
     return bytes.isNull() ? QByteArray("") : bytes;
 }
@@ -135,7 +136,7 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
 
 void ApiHelper::toastFailure(const BaseResponseModel &envelope)
 {
-    if (envelope.isFail())
+    if (envelope.status == u"FAIL")
         m_toasts.showError(envelope.message);
 }
 

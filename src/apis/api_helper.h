@@ -53,8 +53,8 @@ public:
     QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
     QCoro::Task<HttpResponse> uploadVideo(QString filePath);
 
+    // For the customer, whenever the service could not do what was asked.
     static const QString genericErrorMessage;
-    static const QString livenessPath;
 
 private:
     struct FilePart {

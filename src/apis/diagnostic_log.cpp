@@ -3,9 +3,9 @@
 #include "apis/models/json_codec.h"
 #include "shell/logging.h"
 
-const QString DiagnosticLog::redactedMark = QStringLiteral("[REDACTED]");
-
 namespace {
+const QString redactedMark = QStringLiteral("[REDACTED]");
+
 bool isTokenKey(const std::string &key)
 {
     const QString name = QString::fromStdString(key).toLower();
@@ -17,7 +17,7 @@ void redactTokenValues(wire::Json &json)
     if (json.is_object()) {
         for (auto &[key, value] : json.items()) {
             if (isTokenKey(key) && !value.is_null())
-                value = DiagnosticLog::redactedMark;
+                value = redactedMark;
             else
                 redactTokenValues(value);
         }
@@ -25,6 +25,19 @@ void redactTokenValues(wire::Json &json)
         for (wire::Json &item : json)
             redactTokenValues(item);
     }
+}
+
+QString redact(const QString &text, const std::optional<QString> &storedToken)
+{
+    wire::Json json = wire::Json::parse(text.toStdString(), nullptr, false);
+    QString scrubbed = text;
+    if (!json.is_discarded() && json.is_structured()) {
+        redactTokenValues(json);
+        scrubbed = QString::fromStdString(json.dump(-1, ' ', false, wire::Json::error_handler_t::replace));
+    }
+    if (storedToken && !storedToken->isEmpty())
+        scrubbed.replace(*storedToken, redactedMark);
+    return scrubbed;
 }
 } // namespace
 
@@ -47,18 +60,4 @@ void DiagnosticLog::write(QLatin1StringView prefix, const QString &text) const
 {
     if (m_enabled)
         qCDebug(lcApi).noquote() << prefix + redact(text, m_storedToken);
-}
-
-QString DiagnosticLog::redact(const QString &text, const std::optional<QString> &storedToken)
-{
-    const std::string utf8 = text.toStdString();
-    wire::Json json = wire::Json::parse(utf8, nullptr, false);
-    QString scrubbed = text;
-    if (!json.is_discarded() && json.is_structured()) {
-        redactTokenValues(json);
-        scrubbed = QString::fromStdString(json.dump(-1, ' ', false, wire::Json::error_handler_t::replace));
-    }
-    if (storedToken && !storedToken->isEmpty())
-        scrubbed.replace(*storedToken, redactedMark);
-    return scrubbed;
 }

@@ -14,9 +14,6 @@ public:
     void request(const QString &text) const;
     void response(const QString &text) const;
 
-    static QString redact(const QString &text, const std::optional<QString> &storedToken);
-    static const QString redactedMark;
-
 private:
     void write(QLatin1StringView prefix, const QString &text) const;
 

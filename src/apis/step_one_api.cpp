@@ -4,10 +4,12 @@
 #include "apis/models/request/step_one_confirm_otp_request_model.h"
 #include "shell/module_settings.h"
 
-const QString StepOneApi::registerPath = QStringLiteral("user-api/lead-auth/public/api/register");
-const QString StepOneApi::updatePhonePath = QStringLiteral("user-api/lead-auth/public/api/update-phone");
-// The leading "/" is the service's address as published; the doubled "/" it gives is sent as is.
-const QString StepOneApi::confirmOtpPath = QStringLiteral("/user-api/lead-auth/public/api/confirmOTP");
+namespace {
+const QString registerPath = QStringLiteral("user-api/lead-auth/public/api/register");
+const QString updatePhonePath = QStringLiteral("user-api/lead-auth/public/api/update-phone");
+// The service publishes this one with a leading "/"; it is appended like every other path.
+const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/public/api/confirmOTP");
+} // namespace
 
 StepOneApi::StepOneApi(ApiHelper &api, ToastHelper &toasts, const ModuleSettings &settings)
     : m_api(api), m_toasts(toasts), m_settings(settings)

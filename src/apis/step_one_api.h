@@ -24,10 +24,6 @@ public:
     QCoro::Task<StepOneConfirmOTPResponseModel> stepOneConfirmOtp(QString phone, QString pid,
                                                                   QString sessionToConfirmed, QString otp);
 
-    static const QString registerPath;
-    static const QString updatePhonePath;
-    static const QString confirmOtpPath;
-
 private:
     StepOneRequestModel requestModel(QString phone, QString pid) const;
 

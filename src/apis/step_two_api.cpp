@@ -3,9 +3,11 @@
 #include "apis/endpoint_call.h"
 #include "apis/models/request/select_special_account_request_model.h"
 
-const QString StepTwoApi::selectPath = QStringLiteral("user-api/lead-auth/private/api/select/special-account");
-const QString StepTwoApi::searchPath = QStringLiteral("user-api/lead-auth/private/api/search/special-account");
-const QString StepTwoApi::unSelectPath = QStringLiteral("user-api/lead-auth/private/api/un-selected/special-account");
+namespace {
+const QString selectPath = QStringLiteral("user-api/lead-auth/private/api/select/special-account");
+const QString searchPath = QStringLiteral("user-api/lead-auth/private/api/search/special-account");
+const QString unSelectPath = QStringLiteral("user-api/lead-auth/private/api/un-selected/special-account");
+} // namespace
 
 StepTwoApi::StepTwoApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
 

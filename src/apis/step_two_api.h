@@ -24,10 +24,6 @@ public:
     QCoro::Task<SearchSpecialAccountResponseModel> searchSpecialAccount(SearchSpecialAccountRequestModel request);
     QCoro::Task<StepTwoUnSelectSpecialAccountResponseModal> uselectedSpecialAccount();
 
-    static const QString selectPath;
-    static const QString searchPath;
-    static const QString unSelectPath;
-
 private:
     ApiHelper &m_api;
     ToastHelper &m_toasts;

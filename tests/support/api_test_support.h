@@ -39,13 +39,17 @@ template <typename T> QCoro::Task<TaskOutcome<T>> catchOutcome(QCoro::Task<T> ta
         outcome.decodeError = true;
     } catch (const ApiError &error) {
         outcome.error = error.message();
+    } catch (const std::exception &error) {
+        // Callers catch ApiError only; anything else would escape them.
+        outcome.error = QStringLiteral("not an ApiError: ") + QString::fromUtf8(error.what());
+        QTest::qFail(qPrintable(outcome.error), __FILE__, __LINE__);
     }
     co_return outcome;
 }
 } // namespace api_test_detail
 
-// Runs the event loop (and with it the RecordingServer) until the task ends. Exceptions other
-// than ApiError escape the coroutine unhandled and hang the test, which QtTest reports.
+// Runs the event loop (and with it the RecordingServer) until the task ends. A failure that is
+// not an ApiError fails the running test.
 template <typename T> TaskOutcome<T> outcomeOf(QCoro::Task<T> task)
 {
     return QCoro::waitFor(api_test_detail::catchOutcome(std::move(task)));

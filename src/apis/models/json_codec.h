@@ -90,19 +90,19 @@ inline const Json *present(const Json &object, const char *key, Presence presenc
 }
 } // namespace detail
 
-template <typename T> T field(const Json &object, const char *key, Presence presence, T fallback = T{})
+template <typename T> T field(const Json &object, const char *key, Presence presence)
 {
     const Json *value = detail::present(object, key, presence);
     if (!value)
-        return fallback;
+        return T{};
     if (!WireType<T>::matches(*value))
         detail::wrongType(key, WireType<T>::name, *value);
     return value->template get<T>();
 }
 
-template <typename T> T optionalField(const Json &object, const char *key, T fallback = T{})
+template <typename T> T optionalField(const Json &object, const char *key)
 {
-    return field<T>(object, key, Presence::Optional, std::move(fallback));
+    return field<T>(object, key, Presence::Optional);
 }
 
 template <typename T> T requiredField(const Json &object, const char *key)

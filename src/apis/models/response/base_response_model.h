@@ -12,9 +12,6 @@ struct BaseResponseModel {
     QString path;
     QString requestId;
 
-    bool isSuccess() const { return status == QLatin1StringView("SUCCESS"); }
-    bool isFail() const { return status == QLatin1StringView("FAIL"); }
-
     // Most answers may leave any envelope field out; a few need all five.
     static BaseResponseModel fromJson(const wire::Json &json, wire::Presence presence = wire::Presence::Optional)
     {
@@ -26,5 +23,13 @@ struct BaseResponseModel {
     wire::Json toJson() const
     {
         return {{"status", status}, {"code", code}, {"message", message}, {"path", path}, {"requestId", requestId}};
+    }
+
+    // The envelope followed by "data", as the answers that carry one are written.
+    wire::Json toJson(const wire::Json &data) const
+    {
+        wire::Json json = toJson();
+        json["data"] = data;
+        return json;
     }
 };

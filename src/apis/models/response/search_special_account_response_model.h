@@ -110,10 +110,5 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
                 wire::model<Data>(json, "data", wire::Presence::Optional)};
     }
 
-    wire::Json toJson() const
-    {
-        wire::Json json = BaseResponseModel::toJson();
-        json["data"] = data.toJson();
-        return json;
-    }
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
 };

@@ -53,10 +53,5 @@ struct StepOneConfirmOTPResponseModel : BaseResponseModel {
         return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
     }
 
-    wire::Json toJson() const
-    {
-        wire::Json json = BaseResponseModel::toJson();
-        json["data"] = data.toJson();
-        return json;
-    }
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
 };
