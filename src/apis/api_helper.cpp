@@ -1,0 +1,225 @@
+#include "apis/api_helper.h"
+
+#include "apis/api_error.h"
+#include "apis/device_info.h"
+#include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
+#include "helpers/toast_helper.h"
+#include "shell/key_value_store.h"
+#include "shell/module_settings.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+const QString ApiHelper::genericErrorMessage = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
+
+namespace {
+const QString livenessPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
+const QString contentTypeHeader = QStringLiteral("Content-Type");
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// Waits for the whole answer. Only a failure to get any HTTP answer is an error here; what the
+// status code means is the caller's business.
+QCoro::Task<HttpResponse> finish(ReplyHandle reply)
+{
+    co_await reply.get();
+    const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool transportFailed =
+        reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
+    if (!statusCode.isValid() || transportFailed)
+        throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
+    co_return HttpResponse{statusCode.toInt(), reply->readAll()};
+}
+
+QByteArray headerBytes(const QString &text)
+{
+    // QNetworkRequest drops a header whose value is a null QByteArray (what an absent store
+    // value turns into); the service expects those headers sent empty.
+    const QByteArray bytes = text.toUtf8();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+} // namespace
+
+ApiHelper::ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
+                     const ModuleSettings &settings)
+    : m_network(network), m_store(store), m_deviceInfo(deviceInfo), m_toasts(toasts), m_settings(settings)
+{
+}
+
+QString ApiHelper::getUrl() const
+{
+    return m_settings.baseUrl;
+}
+
+std::optional<QString> ApiHelper::getJWT() const
+{
+    return readStore(HostKeys::jwt);
+}
+
+HeaderList ApiHelper::getHeader()
+{
+    return headerSet(QStringLiteral("application/json"));
+}
+
+HeaderList ApiHelper::getHeaderFileUPload()
+{
+    return headerSet(QStringLiteral("multipart/form-data"));
+}
+
+HeaderList ApiHelper::headerSet(const QString &contentType)
+{
+    HeaderList headers{{contentTypeHeader, contentType},
+                       {QStringLiteral("clientId"), clientIdentifier(m_settings.platform)},
+                       {QStringLiteral("partnerCode"), readStore(HostKeys::partnerCode).value_or(QString())},
+                       {QStringLiteral("campaignCode"), readStore(HostKeys::campaignCode).value_or(QString())}};
+    const std::pair<QString, QString> device{QStringLiteral("deviceType"), deviceType()};
+    const std::pair<QString, QString> lang{QStringLiteral("lang"), QStringLiteral("vi")};
+    const std::pair<QString, QString> channel{QStringLiteral("channel"), QStringLiteral("SDK")};
+    const std::optional<QString> token = getJWT();
+    if (token && !token->isEmpty())
+        headers << device << lang << channel
+                << std::pair{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token};
+    else
+        headers << lang << channel << device;
+    return headers;
+}
+
+QString ApiHelper::deviceType()
+{
+    if (const std::optional<QString> stored = readStore(HostKeys::deviceType))
+        return *stored;
+    const std::optional<QString> identifier = m_deviceInfo.deviceIdentifier();
+    if (!identifier || identifier->isEmpty())
+        return {};
+    try {
+        m_store.write(HostKeys::deviceType, *identifier);
+    } catch (const StoreError &error) {
+        throw ApiError(QStringLiteral("the device type cannot be stored: ") + QString::fromUtf8(error.what()));
+    }
+    return *identifier;
+}
+
+std::optional<QString> ApiHelper::readStore(const QString &key) const
+{
+    try {
+        return m_store.read(key);
+    } catch (const StoreError &error) {
+        throw ApiError(QStringLiteral("the key-value store cannot be read: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+DiagnosticLog ApiHelper::diagnostics() const
+{
+    if (!m_settings.developmentBuild)
+        return DiagnosticLog(false, std::nullopt);
+    return DiagnosticLog(true, getJWT());
+}
+
+QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &headers) const
+{
+    QNetworkRequest request{QUrl(address)};
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name.toUtf8(), headerBytes(value));
+    return request;
+}
+
+void ApiHelper::toastFailure(const BaseResponseModel &envelope)
+{
+    if (envelope.status == u"FAIL")
+        m_toasts.showError(envelope.message);
+}
+
+QCoro::Task<HttpResponse> ApiHelper::get(QString path)
+{
+    return getAndToast(std::move(path), true);
+}
+
+QCoro::Task<HttpResponse> ApiHelper::getNoLog(QString path)
+{
+    return getAndToast(std::move(path), false);
+}
+
+QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
+{
+    const QString address = getUrl() + path;
+    const QNetworkRequest get = request(address, getHeader());
+    const DiagnosticLog log = diagnostics();
+    log.request(address);
+    const HttpResponse response = co_await finish(ReplyHandle(m_network.get(get)));
+    if (logResponse)
+        log.response(response.text());
+    toastFailure(BaseResponseModel::fromJson(wire::parseObject(response.body)));
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray> body)
+{
+    const QString address = getUrl() + path;
+    const QNetworkRequest post = request(address, getHeader());
+    const DiagnosticLog log = diagnostics();
+    log.request(address);
+    if (body)
+        log.request(QString::fromUtf8(*body));
+    const HttpResponse response = co_await finish(ReplyHandle(m_network.post(post, body.value_or(QByteArray()))));
+    const BaseResponseModel envelope = BaseResponseModel::fromJson(wire::parseObject(response.body));
+    log.response(response.text());
+    log.response(envelope.message);
+    if (response.statusCode == 200)
+        toastFailure(envelope);
+    else
+        m_toasts.showError(genericErrorMessage);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> ApiHelper::upload(QString path, QString filePath, QString name)
+{
+    return sendFile(std::move(path), std::move(filePath),
+                    {name + QStringLiteral(".jpeg"), QByteArrayLiteral("file/jpeg")});
+}
+
+QCoro::Task<HttpResponse> ApiHelper::uploadVideo(QString filePath)
+{
+    return sendFile(livenessPath, std::move(filePath), {QStringLiteral("liveness.mp4"), QByteArrayLiteral("file/mp4")});
+}
+
+QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, FilePart part)
+{
+    HeaderList headers = getHeaderFileUPload();
+    const DiagnosticLog log = diagnostics();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ApiError(QStringLiteral("the file to upload cannot be read: %1 (%2)").arg(filePath, file.errorString()));
+
+    auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(part.fileName));
+    filePart.setBody(file.readAll());
+    multiPart->append(filePart);
+
+    // The service cannot split the body without the boundary, and QNetworkAccessManager only
+    // adds it when no Content-Type was given; so the header keeps its place and gains it here.
+    for (auto &[name, value] : headers) {
+        if (name == contentTypeHeader)
+            value += QStringLiteral("; boundary=\"%1\"").arg(QString::fromLatin1(multiPart->boundary()));
+    }
+    ReplyHandle reply(m_network.post(request(getUrl() + path, headers), multiPart.get()));
+    multiPart.release()->setParent(reply.get());
+    const HttpResponse response = co_await finish(std::move(reply));
+    log.response(response.text());
+    if (response.statusCode != 200)
+        m_toasts.showError(genericErrorMessage);
+    co_return response;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "apis/diagnostic_log.h"
+#include "apis/http_response.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <utility>
+
+class DeviceInfo;
+class KeyValueStore;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class ToastHelper;
+struct BaseResponseModel;
+struct ModuleSettings;
+
+// Request headers in the order they go on the wire.
+using HeaderList = QList<std::pair<QString, QString>>;
+
+// The one HTTP transport to the onboarding service. It knows no endpoint: it builds the
+// address and the headers, writes the diagnostic lines, shows the generic toasts and hands the
+// raw answer back. Headers are read from the shared store for every request, so a token
+// stored by one step is sent by every later request.
+//
+// Every operation fails with ApiError (no network, an undecodable answer where one is decoded,
+// an unusable store or file). The helper must outlive the tasks it returns.
+class ApiHelper {
+public:
+    ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
+              const ModuleSettings &settings);
+
+    QString getUrl() const;
+    std::optional<QString> getJWT() const;
+    HeaderList getHeader();
+    HeaderList getHeaderFileUPload();
+
+    // Shows the answer's message as an error toast when its status is "FAIL"; the status code
+    // is not looked at.
+    QCoro::Task<HttpResponse> get(QString path);
+    // get() without the answer's log line, for answers too large to log.
+    QCoro::Task<HttpResponse> getNoLog(QString path);
+    // Without a body the request carries none. Status code 200: the "FAIL" message as an error
+    // toast; any other status code: the generic message.
+    QCoro::Task<HttpResponse> post(QString path, std::optional<QByteArray> body = std::nullopt);
+    // One multipart file part "file" named name + ".jpeg"; the answer is not decoded.
+    QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
+    QCoro::Task<HttpResponse> uploadVideo(QString filePath);
+
+    // For the customer, whenever the service could not do what was asked.
+    static const QString genericErrorMessage;
+
+private:
+    struct FilePart {
+        QString fileName;
+        QByteArray contentType;
+    };
+
+    HeaderList headerSet(const QString &contentType);
+    QString deviceType();
+    std::optional<QString> readStore(const QString &key) const;
+    DiagnosticLog diagnostics() const;
+    QNetworkRequest request(const QString &address, const HeaderList &headers) const;
+    QCoro::Task<HttpResponse> getAndToast(QString path, bool logResponse);
+    QCoro::Task<HttpResponse> sendFile(QString path, QString filePath, FilePart part);
+    void toastFailure(const BaseResponseModel &envelope);
+
+    QNetworkAccessManager &m_network;
+    KeyValueStore &m_store;
+    DeviceInfo &m_deviceInfo;
+    ToastHelper &m_toasts;
+    const ModuleSettings &m_settings;
+};

@@ -1,0 +1,63 @@
+#include "apis/diagnostic_log.h"
+
+#include "apis/models/json_codec.h"
+#include "shell/logging.h"
+
+namespace {
+const QString redactedMark = QStringLiteral("[REDACTED]");
+
+bool isTokenKey(const std::string &key)
+{
+    const QString name = QString::fromStdString(key).toLower();
+    return name == u"jwt" || name == u"authorization" || name.endsWith(u"token");
+}
+
+void redactTokenValues(wire::Json &json)
+{
+    if (json.is_object()) {
+        for (auto &[key, value] : json.items()) {
+            if (isTokenKey(key) && !value.is_null())
+                value = redactedMark;
+            else
+                redactTokenValues(value);
+        }
+    } else if (json.is_array()) {
+        for (wire::Json &item : json)
+            redactTokenValues(item);
+    }
+}
+
+QString redact(const QString &text, const std::optional<QString> &storedToken)
+{
+    wire::Json json = wire::Json::parse(text.toStdString(), nullptr, false);
+    QString scrubbed = text;
+    if (!json.is_discarded() && json.is_structured()) {
+        redactTokenValues(json);
+        scrubbed = QString::fromStdString(json.dump(-1, ' ', false, wire::Json::error_handler_t::replace));
+    }
+    if (storedToken && !storedToken->isEmpty())
+        scrubbed.replace(*storedToken, redactedMark);
+    return scrubbed;
+}
+} // namespace
+
+DiagnosticLog::DiagnosticLog(bool enabled, std::optional<QString> storedToken)
+    : m_enabled(enabled), m_storedToken(std::move(storedToken))
+{
+}
+
+void DiagnosticLog::request(const QString &text) const
+{
+    write(QLatin1StringView("API_REQUEST: "), text);
+}
+
+void DiagnosticLog::response(const QString &text) const
+{
+    write(QLatin1StringView("API_RESPONSE: "), text);
+}
+
+void DiagnosticLog::write(QLatin1StringView prefix, const QString &text) const
+{
+    if (m_enabled)
+        qCDebug(lcApi).noquote() << prefix + redact(text, m_storedToken);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The "API_REQUEST: " / "API_RESPONSE: " lines of development builds. Answers carry tokens
+// (confirmOTP hands out a new one), so every line is scrubbed before it is written: values
+// under token-like keys of a JSON text, and any occurrence of the stored token.
+class DiagnosticLog {
+public:
+    DiagnosticLog(bool enabled, std::optional<QString> storedToken);
+
+    void request(const QString &text) const;
+    void response(const QString &text) const;
+
+private:
+    void write(QLatin1StringView prefix, const QString &text) const;
+
+    bool m_enabled;
+    std::optional<QString> m_storedToken;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What every transport operation hands back: the answer as the service sent it. Callers decode
+// the bytes themselves; text() is for display and logs.
+struct HttpResponse {
+    int statusCode = 0;
+    QByteArray body;
+
+    QString text() const { return QString::fromUtf8(body); }
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// Answer of the special-number search: the offered numbers grouped by their length, 3 to 12
+// digits. Unlike most answers, all five envelope fields must be there.
+struct SearchSpecialAccountResponseModel : BaseResponseModel {
+    struct DataItem {
+        QString account;
+        QString onlineFeeAmount;  // formatted by the service
+        QString offlineFeeAmount; // formatted by the service
+        QString feeCurrency;
+        double vatAmount = 0.0;
+        QString vipCode;
+
+        static DataItem fromJson(const wire::Json &json)
+        {
+            using wire::optionalField;
+            return {optionalField<QString>(json, "account"),          optionalField<QString>(json, "onlineFeeAmount"),
+                    optionalField<QString>(json, "offlineFeeAmount"), optionalField<QString>(json, "feeCurrency"),
+                    optionalField<double>(json, "vatAmount"),         optionalField<QString>(json, "vipCode")};
+        }
+
+        wire::Json toJson() const
+        {
+            return {{"account", account},
+                    {"onlineFeeAmount", onlineFeeAmount},
+                    {"offlineFeeAmount", offlineFeeAmount},
+                    {"feeCurrency", feeCurrency},
+                    {"vatAmount", vatAmount},
+                    {"vipCode", vipCode}};
+        }
+    };
+
+    struct Data {
+        QList<DataItem> vip3;
+        QList<DataItem> vip4;
+        QList<DataItem> vip5;
+        QList<DataItem> vip6;
+        QList<DataItem> vip7;
+        QList<DataItem> vip8;
+        QList<DataItem> vip9;
+        QList<DataItem> vip10;
+        QList<DataItem> vip11;
+        QList<DataItem> vip12;
+
+        static constexpr int shortestLength = 3;
+        static constexpr int longestLength = 12;
+
+        // The numbers of one length; a length the service never groups by has none.
+        const QList<DataItem> &list(int length) const
+        {
+            static const QList<DataItem> none;
+            if (length < shortestLength || length > longestLength)
+                return none;
+            return this->*lists()[std::size_t(length - shortestLength)].member;
+        }
+
+        static Data fromJson(const wire::Json &json)
+        {
+            Data data;
+            for (const auto &list : lists())
+                data.*list.member = wire::optionalModelList<DataItem>(json, list.key);
+            return data;
+        }
+
+        wire::Json toJson() const
+        {
+            wire::Json json = wire::Json::object();
+            for (const auto &list : lists())
+                json[list.key] = wire::encodeList(this->*list.member);
+            return json;
+        }
+
+    private:
+        struct ListKey {
+            const char *key;
+            QList<DataItem> Data::*member;
+        };
+        // In length order, so index = length - shortestLength.
+        static const std::array<ListKey, longestLength - shortestLength + 1> &lists()
+        {
+            static const std::array<ListKey, longestLength - shortestLength + 1> table{{
+                {"vip3", &Data::vip3},
+                {"vip4", &Data::vip4},
+                {"vip5", &Data::vip5},
+                {"vip6", &Data::vip6},
+                {"vip7", &Data::vip7},
+                {"vip8", &Data::vip8},
+                {"vip9", &Data::vip9},
+                {"vip10", &Data::vip10},
+                {"vip11", &Data::vip11},
+                {"vip12", &Data::vip12},
+            }};
+            return table;
+        }
+    };
+
+    Data data;
+
+    static SearchSpecialAccountResponseModel fromJson(const wire::Json &json)
+    {
+        return {BaseResponseModel::fromJson(json, wire::Presence::Required),
+                wire::model<Data>(json, "data", wire::Presence::Optional)};
+    }
+
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "apis/models/response/base_response_model.h"
+
+// Answer of declining special account numbers: the envelope alone.
+struct StepTwoUnSelectSpecialAccountResponseModal : BaseResponseModel {
+    static StepTwoUnSelectSpecialAccountResponseModal fromJson(const wire::Json &json)
+    {
+        return {BaseResponseModel::fromJson(json)};
+    }
+};

@@ -1,0 +1,121 @@
+#include "support/recording_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTest>
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[headerName, value] : headers) {
+        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QByteArray("") : value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray &name) const
+{
+    return !header(name).isNull();
+}
+
+QList<QByteArray> RecordedRequest::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const auto &header : headers)
+        names << header.first;
+    return names;
+}
+
+RecordingServer::RecordingServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &RecordingServer::accept);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString RecordingServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+}
+
+void RecordingServer::expect(QByteArray method, QByteArray target, ScriptedAnswer answer)
+{
+    m_script.append({std::move(method), std::move(target), std::move(answer)});
+}
+
+void RecordingServer::accept()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        m_buffers.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void RecordingServer::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    RecordedRequest request;
+    if (!takeRequest(buffer, request))
+        return;
+    m_requests.append(request);
+    answer(socket, request);
+    Q_EMIT requestRecorded();
+}
+
+bool RecordingServer::takeRequest(QByteArray &buffer, RecordedRequest &request)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    request = {};
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        const qsizetype colon = line.indexOf(':');
+        request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    const qsizetype bodyLength = request.header("Content-Length").toLongLong();
+    const qsizetype bodyStart = headEnd + 4;
+    if (buffer.size() < bodyStart + bodyLength)
+        return false;
+    request.body = buffer.mid(bodyStart, bodyLength);
+    buffer.remove(0, bodyStart + bodyLength);
+    return true;
+}
+
+void RecordingServer::answer(QTcpSocket *socket, const RecordedRequest &request)
+{
+    const QString received = QString::fromLatin1(request.method + ' ' + request.target);
+    if (request.hasHeader("Transfer-Encoding"))
+        return reject(socket, QStringLiteral("chunked bodies are not understood: ") + received);
+    if (m_script.isEmpty())
+        return reject(socket, QStringLiteral("unexpected request ") + received);
+    const Expectation next = m_script.takeFirst();
+    if (next.method != request.method || next.target != request.target)
+        return reject(socket, QStringLiteral("expected %1 %2, received %3")
+                                  .arg(QString::fromLatin1(next.method), QString::fromLatin1(next.target), received));
+    send(socket, next.answer);
+}
+
+void RecordingServer::reject(QTcpSocket *socket, const QString &problem)
+{
+    QTest::qFail(qPrintable(QStringLiteral("RecordingServer: ") + problem), __FILE__, __LINE__);
+    send(socket, {500, QByteArrayLiteral(R"({"status":"FAIL","message":"unexpected request"})")});
+}
+
+void RecordingServer::send(QTcpSocket *socket, const ScriptedAnswer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.statusCode) + " Scripted\r\n";
+    head += "Content-Type: application/json; charset=utf-8\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head + answer.body);
+    socket->disconnectFromHost();
+}

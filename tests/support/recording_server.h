@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <utility>
+
+class QTcpSocket;
+
+// One request as it arrived: header names, values and order exactly as on the wire.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name (case-insensitive), null when there is none.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    QList<QByteArray> headerNames() const;
+};
+
+struct ScriptedAnswer {
+    int statusCode = 200;
+    QByteArray body;
+};
+
+// A loopback HTTP/1.1 server for tests. It serves on the thread's event loop, so whatever
+// waits there for a request (QCoro::waitFor, QSignalSpy::wait) also drives the server.
+// Requests must arrive in the order they were expected; any other request fails the running
+// test and is answered with 500. Bodies must come with Content-Length (multipart bodies are
+// kept raw); every answer closes its connection.
+class RecordingServer : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordingServer(QObject *parent = nullptr);
+
+    bool isListening() const { return m_server.isListening(); }
+    // "http://127.0.0.1:<port>/", the service base URL for the code under test.
+    QString baseUrl() const;
+
+    void expect(QByteArray method, QByteArray target, ScriptedAnswer answer);
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    // Expected requests that have not arrived yet.
+    qsizetype pendingAnswers() const { return m_script.size(); }
+
+Q_SIGNALS:
+    void requestRecorded();
+
+private:
+    struct Expectation {
+        QByteArray method;
+        QByteArray target;
+        ScriptedAnswer answer;
+    };
+
+    void accept();
+    void readFrom(QTcpSocket *socket);
+    // Takes one complete request off the front of buffer; false while it is incomplete.
+    bool takeRequest(QByteArray &buffer, RecordedRequest &request);
+    void answer(QTcpSocket *socket, const RecordedRequest &request);
+    void reject(QTcpSocket *socket, const QString &problem);
+    static void send(QTcpSocket *socket, const ScriptedAnswer &answer);
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Expectation> m_script;
+    QList<RecordedRequest> m_requests;
+};
