@@ -1,0 +1,23 @@
+// One line (or paragraph) of text in the design's medium font.
+import QtQuick
+import EKyc
+
+Text {
+    enum FontStyle {
+        Normal,
+        Italic
+    }
+
+    property real fontSize: 14
+    property int fontWeight: Font.Normal
+    property int fontStyle: EKycMediumText.Normal
+    property int textAlign: Text.AlignLeft
+
+    font.family: EKycKit.mediumFamily
+    font.pixelSize: fontSize
+    font.weight: fontWeight
+    font.italic: fontStyle === EKycMediumText.Italic
+    horizontalAlignment: textAlign
+    color: "#1B1D1F"
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,10 @@
+#include "components/asset_url.h"
+
+QUrl assetUrl(QStringView designPath)
+{
+    if (designPath.startsWith(u"./"))
+        designPath = designPath.mid(2);
+    if (!designPath.startsWith(u"assets/") || designPath.contains(u".."))
+        return {};
+    return QUrl(QStringLiteral("qrc:/").append(designPath));
+}

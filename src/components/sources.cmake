@@ -1,0 +1,25 @@
+# The form and layout kit every screen is built from: the rules in the core library, the QML
+# types and their C++ face in the EKyc module.
+list(APPEND EKYC_CORE_SOURCES
+  components/asset_url.h components/asset_url.cpp
+  components/component_rules.h components/component_rules.cpp
+  components/ekyc_drop_down_button_model.h components/ekyc_drop_down_button_model.cpp)
+list(APPEND EKYC_QML_SOURCES
+  components/ekyc_kit.h components/ekyc_kit.cpp
+  components/fonts.h components/fonts.cpp)
+set(ekyc_component_qml_files
+  components/EKycEditText.qml
+  components/EKycEditTextPhoneNumber.qml
+  components/EKycMediumText.qml
+  components/TextBox.qml)
+list(APPEND EKYC_QML_FILES ${ekyc_component_qml_files})
+# The C++ that qmlcachegen 6.4 writes for bindings redeclares its lambdas' parameters; that is
+# the generator's style, not a fault in these files.
+foreach(qml_file IN LISTS ekyc_component_qml_files)
+  get_filename_component(qml_name ${qml_file} NAME_WE)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/.rcc/qmlcache/ekyc_ui_components/${qml_name}_qml.cpp
+                              PROPERTIES COMPILE_OPTIONS -Wno-shadow)
+endforeach()
+# Shared by the two text fields only.
+set_source_files_properties(components/TextBox.qml PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
+list(APPEND EKYC_QML_INCLUDE_DIRS components)
