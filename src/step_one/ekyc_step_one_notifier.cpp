@@ -122,9 +122,12 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber)
 {
     setIsLoading(true);
     try {
-        const StepOneResponseModel answer =
-            changePhoneNumber ? co_await m_deps.api.stepOneSubmitChangePhoneNumber(m_phoneNumber, m_idNumber)
-                              : co_await m_deps.api.stepOneSubmit(m_phoneNumber, m_idNumber);
+        // Two statements: GCC 12 miscompiles co_await inside a conditional expression.
+        StepOneResponseModel answer;
+        if (changePhoneNumber)
+            answer = co_await m_deps.api.stepOneSubmitChangePhoneNumber(m_phoneNumber, m_idNumber);
+        else
+            answer = co_await m_deps.api.stepOneSubmit(m_phoneNumber, m_idNumber);
         if (answer.status == u"SUCCESS") {
             if (answer.code == u"LEAD-09" || answer.code == u"LEAD-01") {
                 setStepOneResponseModel(answer);
