@@ -83,7 +83,7 @@ FocusScope {
             visible: root.subTitle !== "" && d.error === ""
             text: root.subTitle
             fontSize: 12
-            color: "#6B7278"
+            color: EKycKit.secondaryTextColor
         }
     }
 }

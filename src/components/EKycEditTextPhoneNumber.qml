@@ -66,7 +66,7 @@ FocusScope {
             Layout.fillWidth: true
             text: EKycKit.phoneCounterText(input.length)
             fontSize: 12
-            color: "#6B7278"
+            color: EKycKit.secondaryTextColor
         }
     }
 }

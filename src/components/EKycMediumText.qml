@@ -18,6 +18,6 @@ Text {
     font.weight: fontWeight
     font.italic: fontStyle === EKycMediumText.Italic
     horizontalAlignment: textAlign
-    color: "#1B1D1F"
+    color: EKycKit.textColor
     wrapMode: Text.Wrap
 }

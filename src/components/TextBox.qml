@@ -38,7 +38,7 @@ TextField {
 
     font.family: EKycKit.mediumFamily
     font.pixelSize: 16
-    color: "#1B1D1F"
+    color: EKycKit.textColor
     placeholderTextColor: "#9AA1A7"
     leftPadding: 16
     rightPadding: 16

@@ -38,8 +38,12 @@ QList<qreal> dashPositions(qreal width);
 
 } // namespace ComponentRules
 
-// The colours that carry a meaning in the components.
+// The colours of the components: those that carry a meaning, and the text colours every
+// component shares.
 namespace Palette {
+inline const QColor kText{0x1B, 0x1D, 0x1F};
+inline const QColor kSecondaryText{0x6B, 0x72, 0x78};
+inline const QColor kDisabledText{0x1B, 0x1D, 0x1F, 0x80};
 inline const QColor kAccent{0x00, 0xB7, 0x4F};
 inline const QColor kInactiveConnector{0xA7, 0xAD, 0xB2};
 inline const QColor kError{0xE1, 0x07, 0x00};

@@ -19,6 +19,21 @@ qreal EKycKit::dashWidth() const
     return ComponentRules::kDashWidth;
 }
 
+QColor EKycKit::textColor() const
+{
+    return Palette::kText;
+}
+
+QColor EKycKit::secondaryTextColor() const
+{
+    return Palette::kSecondaryText;
+}
+
+QColor EKycKit::disabledTextColor() const
+{
+    return Palette::kDisabledText;
+}
+
 QColor EKycKit::accentColor() const
 {
     return Palette::kAccent;
@@ -84,7 +99,10 @@ QString EKycKit::stepTitle(int currentStep) const
     return ComponentRules::stepTitle(currentStep);
 }
 
-QList<qreal> EKycKit::dashPositions(qreal width) const
+QVariantList EKycKit::dashPositions(qreal width) const
 {
-    return ComponentRules::dashPositions(width);
+    QVariantList positions;
+    for (qreal x : ComponentRules::dashPositions(width))
+        positions.append(x);
+    return positions;
 }

@@ -16,6 +16,9 @@ class EKycKit : public QObject {
     Q_PROPERTY(int phoneNumberLength READ phoneNumberLength CONSTANT)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
     Q_PROPERTY(qreal dashWidth READ dashWidth CONSTANT)
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
+    Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor CONSTANT)
+    Q_PROPERTY(QColor disabledTextColor READ disabledTextColor CONSTANT)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor errorColor READ errorColor CONSTANT)
     // Border of a text field without error, focused or not.
@@ -32,6 +35,9 @@ public:
     int phoneNumberLength() const;
     int stepCount() const;
     qreal dashWidth() const;
+    QColor textColor() const;
+    QColor secondaryTextColor() const;
+    QColor disabledTextColor() const;
     QColor accentColor() const;
     QColor errorColor() const;
     QColor fieldBorderColor() const;
@@ -47,7 +53,9 @@ public:
     Q_INVOKABLE QUrl stepCircleSource(int circle, int currentStep) const;
     Q_INVOKABLE QColor stepConnectorColor(int circle, int currentStep) const;
     Q_INVOKABLE QString stepTitle(int currentStep) const;
-    Q_INVOKABLE QList<qreal> dashPositions(qreal width) const;
+    // A variant list rather than QList<qreal>: compiled bindings hand the value to a Repeater
+    // as it is, and a Repeater only takes variant lists.
+    Q_INVOKABLE QVariantList dashPositions(qreal width) const;
 };
 
 // Lets QML read the choices that the state holders hand to a drop-down.

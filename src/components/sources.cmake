@@ -8,9 +8,19 @@ list(APPEND EKYC_QML_SOURCES
   components/ekyc_kit.h components/ekyc_kit.cpp
   components/fonts.h components/fonts.cpp)
 set(ekyc_component_qml_files
+  components/EKycBanner.qml
+  components/EKycButtonAction.qml
+  components/EKycButtonActionNoBg.qml
+  components/EKycDashedSeperator.qml
+  components/EKycDropDownButton.qml
   components/EKycEditText.qml
   components/EKycEditTextPhoneNumber.qml
+  components/EKycLabelInfo.qml
+  components/EKycLabelInfoCMND.qml
   components/EKycMediumText.qml
+  components/EKycRadio.qml
+  components/EKycStepIndicator.qml
+  components/FormButton.qml
   components/TextBox.qml)
 list(APPEND EKYC_QML_FILES ${ekyc_component_qml_files})
 # The C++ that qmlcachegen 6.4 writes for bindings redeclares its lambdas' parameters; that is
@@ -20,6 +30,6 @@ foreach(qml_file IN LISTS ekyc_component_qml_files)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/.rcc/qmlcache/ekyc_ui_components/${qml_name}_qml.cpp
                               PROPERTIES COMPILE_OPTIONS -Wno-shadow)
 endforeach()
-# Shared by the two text fields only.
-set_source_files_properties(components/TextBox.qml PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
+# The parts that the two text fields and the two buttons share; not for the screens.
+set_source_files_properties(components/TextBox.qml components/FormButton.qml PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
 list(APPEND EKYC_QML_INCLUDE_DIRS components)

@@ -1,0 +1,28 @@
+// A horizontal dashed line across the width given: dashes 5 wide, one per 10 of width, from
+// the very start to the very end. `height` is the dashes' thickness.
+//
+// Object names: EKycDashedSeperator.dashes (the Repeater; its count is the number of dashes)
+import QtQuick
+import EKyc
+
+Item {
+    id: root
+
+    property color color: "#D5D9DC"
+
+    implicitHeight: 1
+
+    Repeater {
+        objectName: "EKycDashedSeperator.dashes"
+        model: EKycKit.dashPositions(root.width)
+
+        Rectangle {
+            required property real modelData
+
+            x: modelData
+            width: EKycKit.dashWidth
+            height: root.height
+            color: root.color
+        }
+    }
+}

@@ -1,0 +1,67 @@
+// A choice among `items` (EKycDropDownButtonModel values) that fills the rest of its row. It
+// shows items[selectedIndex] and reports the `index` of the entry picked; it never changes
+// `selectedIndex` itself, the owner stores the pick and redraws.
+//
+// Object names: EKycDropDownButton.box; the entries of the open list are
+// EKycDropDownButton.entry0, .entry1, ... by position (they live in the window's overlay, so a
+// path to them starts at the entry).
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import EKyc
+
+Item {
+    id: root
+
+    // List of EKycDropDownButtonModel.
+    property var items: []
+    property int selectedIndex: -1
+
+    signal changed(int index)
+
+    Layout.fillWidth: true
+    implicitWidth: box.implicitWidth
+    implicitHeight: box.implicitHeight
+
+    ComboBox {
+        id: box
+        objectName: "EKycDropDownButton.box"
+        anchors.fill: parent
+        model: root.items
+        currentIndex: root.selectedIndex
+        displayText: root.selectedIndex >= 0 && root.selectedIndex < root.items.length
+                     ? root.items[root.selectedIndex].name : ""
+        font.family: EKycKit.mediumFamily
+        font.pixelSize: 16
+        leftPadding: 16
+        rightPadding: 40
+        implicitHeight: 48
+        onActivated: (position) => root.changed(root.items[position].index)
+
+        indicator: Image {
+            x: box.width - width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            source: EKycKit.asset("assets/images/ic_arrow_down.png")
+        }
+        background: Rectangle {
+            radius: 8
+            color: "#F2F4F5"
+            border.width: 1
+            border.color: EKycKit.fieldBorderColor
+        }
+        delegate: ItemDelegate {
+            required property var modelData
+            required property int index
+
+            objectName: "EKycDropDownButton.entry" + index
+            width: box.width
+            highlighted: index === root.selectedIndex
+            contentItem: EKycMediumText {
+                text: modelData.name
+                fontSize: 16
+                color: highlighted ? EKycKit.accentColor : EKycKit.textColor
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

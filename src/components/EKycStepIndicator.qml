@@ -1,0 +1,91 @@
+// Where the customer is among the five steps: the step circles joined by lines, then the back
+// arrow and the current step's title. Only the back arrow reacts to a tap.
+//
+// Object names: EKycStepIndicator.circle1 .. circle5, EKycStepIndicator.connector1 ..
+// connector4 (connector k joins circle k to circle k + 1), EKycStepIndicator.back,
+// EKycStepIndicator.title
+import QtQuick
+import QtQuick.Layouts
+import EKyc
+
+Item {
+    id: root
+
+    // 1..5.
+    property int step
+
+    signal back
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 12
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+
+            Repeater {
+                model: EKycKit.stepCount
+
+                Row {
+                    required property int index
+                    readonly property int circle: index + 1
+
+                    Image {
+                        objectName: "EKycStepIndicator.circle" + circle
+                        width: 32
+                        height: 32
+                        source: EKycKit.stepCircleSource(circle, root.step)
+                    }
+                    Rectangle {
+                        objectName: "EKycStepIndicator.connector" + circle
+                        visible: circle < EKycKit.stepCount
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 28
+                        height: 2
+                        color: EKycKit.stepConnectorColor(circle, root.step)
+                    }
+                }
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: Math.max(back.height, title.implicitHeight)
+
+            MouseArea {
+                id: back
+                objectName: "EKycStepIndicator.back"
+                width: 44
+                height: 44
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: "Quay lại"
+                onClicked: root.back()
+
+                Image {
+                    anchors.centerIn: parent
+                    source: EKycKit.asset("./assets/images/ic_back.png")
+                }
+            }
+            Text {
+                id: title
+                objectName: "EKycStepIndicator.title"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: back.width
+                anchors.rightMargin: back.width
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: EKycKit.stepTitle(root.step)
+                color: EKycKit.accentColor
+                font.family: EKycKit.semiBoldFamily
+                font.pixelSize: 15
+            }
+        }
+    }
+}
