@@ -16,8 +16,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <iostream>
+
+Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
 
@@ -84,6 +87,8 @@ int main(int argc, char *argv[])
     QObject::connect(&module, &EKycModule::closeRequested, &app, &QGuiApplication::quit);
 
     QQmlApplicationEngine engine;
+    // The module's QML lives in its resources, under qrc:/EKyc.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     installModule(engine, module);
     engine.load(QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
     auto *window =

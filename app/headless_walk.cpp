@@ -6,11 +6,9 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTimer>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
@@ -69,15 +67,17 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
     if (!co_await waitForScreen(QStringLiteral("EKycStepOne")))
         co_return false;
 
-    // A number the rules refuse first, so the picture of the first screen shows its error lines.
-    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("1912345678"));
-    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("0790"));
-    tap(QStringLiteral("stepOne.submit"));
-    co_await settle();
+    // Numbers the rules refuse first, so that a picture shows both error lines: a short ID
+    // number fails the submission, a phone number starting with 1 fails when the field is left.
+    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("0912345678"));
     typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("12345"));
     tap(QStringLiteral("stepOne.submit"));
     co_await settle();
-    if (!saveScreen(QStringLiteral("EKycStepOne-errors")))
+    clearField(QStringLiteral("stepOne.phoneNumber"));
+    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("1912345678"));
+    tapBlankArea();
+    co_await settle();
+    if (m_failed || !saveScreen(QStringLiteral("EKycStepOne-errors")))
         co_return false;
 
     clearField(QStringLiteral("stepOne.phoneNumber"));
@@ -85,12 +85,14 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
     clearField(QStringLiteral("stepOne.idNumber"));
     typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("079123456789"));
     co_await settle();
-    if (!saveScreen(QStringLiteral("EKycStepOne")))
+    if (m_failed || !saveScreen(QStringLiteral("EKycStepOne")))
         co_return false;
 
     EKycStepOneNotifier &stepOne = m_module.stepOneNotifier();
     const QString before = m_module.navigator().currentScreen();
     tap(QStringLiteral("stepOne.submit"));
+    if (m_failed)
+        co_return false;
     while (stepOne.isLoading())
         co_await qCoro(&stepOne, &ChangeNotifier::changed);
     co_await settle();
@@ -139,8 +141,10 @@ bool HeadlessWalk::saveScreen(const QString &name)
 QQuickItem *HeadlessWalk::item(const QString &objectName)
 {
     QQuickItem *found = findByName(m_window.contentItem(), objectName);
-    if (!found)
+    if (!found) {
+        m_failed = true;
         err() << "headless walk: no item " << objectName << " on " << m_module.navigator().currentScreen() << Qt::endl;
+    }
     return found;
 }
 
@@ -150,13 +154,9 @@ void HeadlessWalk::typeInto(const QString &objectName, const QString &text)
     QQuickItem *input = field ? firstTextInput(field) : nullptr;
     if (!input)
         return;
-    input->forceActiveFocus();
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QGuiApplication::sendEvent(&m_window, &press);
-        QGuiApplication::sendEvent(&m_window, &release);
-    }
+    input->forceActiveFocus(Qt::MouseFocusReason);
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, character, Qt::NoModifier);
 }
 
 void HeadlessWalk::clearField(const QString &objectName)
@@ -165,14 +165,10 @@ void HeadlessWalk::clearField(const QString &objectName)
     QQuickItem *input = field ? firstTextInput(field) : nullptr;
     if (!input)
         return;
-    input->forceActiveFocus();
-    const int length = input->property("text").toString().size();
-    for (int i = 0; i < length; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-        QGuiApplication::sendEvent(&m_window, &press);
-        QGuiApplication::sendEvent(&m_window, &release);
-    }
+    input->forceActiveFocus(Qt::MouseFocusReason);
+    const int length = int(input->property("text").toString().size());
+    for (int i = 0; i < length; ++i)
+        QTest::keyClick(&m_window, Qt::Key_Backspace);
 }
 
 void HeadlessWalk::tap(const QString &objectName)
@@ -181,8 +177,11 @@ void HeadlessWalk::tap(const QString &objectName)
     if (!target)
         return;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(&m_window, &press);
-    QGuiApplication::sendEvent(&m_window, &release);
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void HeadlessWalk::tapBlankArea()
+{
+    // The bottom of a phone-sized screen is empty on every form of the flow.
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(12, m_window.height() - 12));
 }

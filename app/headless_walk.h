@@ -27,8 +27,10 @@ private:
     void typeInto(const QString &objectName, const QString &text);
     void clearField(const QString &objectName);
     void tap(const QString &objectName);
+    void tapBlankArea();
 
     QQuickWindow &m_window;
     EKycModule &m_module;
     QDir m_out;
+    bool m_failed = false; // a control the script needs was missing
 };

@@ -3,9 +3,10 @@
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
-EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel, QObject *parent)
+EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
+                       StackNavigator::ViewResolver views, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
-      m_events(hostChannel), m_navigator(StackNavigator::moduleResources(QStringLiteral("/EKyc"))),
+      m_events(hostChannel), m_navigator(std::move(views)),
       m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.

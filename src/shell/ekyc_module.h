@@ -27,8 +27,11 @@ class EKycModule : public QObject {
     Q_OBJECT
 
 public:
-    // The store and the channel belong to the host and must outlive the module.
-    EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel, QObject *parent = nullptr);
+    // The store and the channel belong to the host and must outlive the module. `views` finds
+    // each screen's view; by default the module's own QML resources.
+    EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
+               StackNavigator::ViewResolver views = StackNavigator::moduleResources(QStringLiteral("/EKyc")),
+               QObject *parent = nullptr);
     ~EKycModule() override;
 
     // Shows the first screen, with the device's cameras.

@@ -27,11 +27,13 @@ Page {
 
         // A tap outside the fields takes the keyboard away.
         MouseArea {
+            id: background
+
             objectName: "stepOne.background"
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
-                screen.forceActiveFocus();
+                background.forceActiveFocus();
                 mouse.accepted = false;
             }
         }
