@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "dev_handlers.h"
 #include "step_one_handlers.h"
+#include "step_two_handlers.h"
 
 #include <stdexcept>
 
@@ -16,8 +17,9 @@ std::string secretOrRandom(const std::string &secret)
 } // namespace
 
 struct Sandbox::Handlers {
-    explicit Handlers(Services &services) : stepOne(services), dev(services) {}
+    explicit Handlers(Services &services) : stepOne(services), stepTwo(services), dev(services) {}
     StepOneHandlers stepOne;
+    StepTwoHandlers stepTwo;
     DevHandlers dev;
 };
 
@@ -42,6 +44,7 @@ Sandbox::Sandbox(SandboxConfig config)
         m_log.line(request.method + " " + request.path + " -> " + std::to_string(response.status));
     });
     m_handlers->stepOne.install(m_router);
+    m_handlers->stepTwo.install(m_router);
     m_handlers->dev.install(m_router);
 }
 
