@@ -125,6 +125,11 @@ std::optional<std::string> base64UrlDecode(std::string_view text)
             out.push_back(static_cast<char>(value >> bits & 0xff));
         }
     }
+    // Only one spelling per byte string: leftover bits must be zero, so a signature cannot be
+    // altered in its last character and still verify.
+    if ((value & ((1u << bits) - 1)) != 0) {
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -7,12 +7,41 @@
 
 #include <stdexcept>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace sandbox {
 
 namespace {
 std::string secretOrRandom(const std::string &secret)
 {
     return secret.empty() ? crypto::randomHex(32) : secret;
+}
+// The packaged httplib listens with a backlog of five, so a burst of clients that connect at once
+// has connections dropped or reset before the accept loop sees them. Linux lets listen() be called
+// again on a listening socket to change its backlog; find ours by its bound port.
+void widenBacklog(int port)
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || listening == 0) {
+            continue;
+        }
+        sockaddr_storage address{};
+        socklen_t addressLength = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &addressLength) != 0) {
+            continue;
+        }
+        const auto boundPort =
+            address.ss_family == AF_INET    ? ntohs(reinterpret_cast<const sockaddr_in *>(&address)->sin_port)
+            : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_port)
+                                            : 0;
+        if (boundPort == port) {
+            listen(fd, SOMAXCONN);
+        }
+    }
 }
 } // namespace
 
@@ -63,6 +92,7 @@ int Sandbox::start()
     if (m_port <= 0) {
         throw std::runtime_error("cannot listen on " + m_config.host + ":" + std::to_string(m_config.port));
     }
+    widenBacklog(m_port);
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // stop() is a no-op until the listening loop has begun, so do not hand out a server that
     // could not be stopped yet.

@@ -66,6 +66,7 @@ Reply SandboxHarness::send(const std::string &method, const std::string &path, c
                                                   : client.Post(path.c_str(), requestHeaders, body, "");
     Reply reply;
     if (!result) {
+        reply.error = httplib::to_string(result.error());
         return reply;
     }
     reply.status = result->status;

@@ -28,9 +28,15 @@ struct Reply {
     std::string raw;
     std::string contentType;
 
-    std::string status_text() const { return body.value("status", std::string()); }
-    std::string code() const { return body.value("code", std::string()); }
-    std::string message() const { return body.value("message", std::string()); }
+    std::string error; // set when no HTTP answer arrived
+
+    std::string status_text() const { return field("status"); }
+    std::string code() const { return field("code"); }
+    std::string message() const { return field("message"); }
+    std::string field(const char *key) const
+    {
+        return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : "";
+    }
     const nlohmann::ordered_json &data() const { return body.at("data"); }
 };
 

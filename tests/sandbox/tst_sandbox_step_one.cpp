@@ -349,6 +349,11 @@ void TestSandboxStepOne::tokenRefusesForgeriesAndExpiry()
     QVERIFY(!tokens.verify(flipped));
     QVERIFY(!tokens.verify(otherSecret.issue(42)));
     QVERIFY(!tokens.verify(token.substr(0, dot)));
+    // The last character of a 32-byte signature carries two unused bits; setting one is a forgery too.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string unusedBit = token;
+    unusedBit.back() = alphabet[alphabet.find(token.back()) ^ 1];
+    QVERIFY(!tokens.verify(unusedBit));
     QVERIFY(!tokens.verify(""));
     // Same signature on another payload.
     const auto firstDot = token.find('.');

@@ -202,6 +202,7 @@ void TestSandboxStepTwo::concurrentReservationsOfOneNumberLetOneWin()
                 const Reply reply = sandbox.post(selectPath, selectBody(number, false), token);
                 (reply.status_text() == "SUCCESS" ? won : lost) += 1;
                 if (reply.status_text() != "SUCCESS" && reply.code() != "ACC-01") {
+                    qWarning("unexpected answer: %d %s %s", reply.status, reply.error.c_str(), reply.raw.c_str());
                     lost += 1000;
                 }
             });
