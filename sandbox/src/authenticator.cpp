@@ -1,0 +1,24 @@
+#include "authenticator.h"
+
+namespace sandbox {
+
+std::optional<Lead> Authenticator::fromBearer(const httplib::Request &request) const
+{
+    static const std::string prefix = "Bearer ";
+    const std::string header = request.get_header_value("Authorization");
+    if (header.rfind(prefix, 0) != 0) {
+        return std::nullopt;
+    }
+    return fromToken(header.substr(prefix.size()));
+}
+
+std::optional<Lead> Authenticator::fromToken(const std::string &token) const
+{
+    const auto claims = m_tokens.verify(token);
+    if (!claims) {
+        return std::nullopt;
+    }
+    return m_repository.inTransaction([&](Repository &repository) { return repository.leadById(claims->leadId); });
+}
+
+} // namespace sandbox

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sandbox {
+
+// A thin owner of one SQLite connection. Values only ever reach SQL through bound parameters.
+class Database {
+public:
+    explicit Database(const std::string &path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void exec(const char *sql);
+    int userVersion();
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database &db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, std::string_view value);
+    Statement &bind(int index, std::int64_t value);
+    Statement &bindNull(int index);
+    Statement &bind(int index, const std::optional<std::int64_t> &value);
+
+    // True while a row is available.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    std::string text(int column) const;
+    std::int64_t integer(int column) const;
+    bool isNull(int column) const;
+
+private:
+    Database &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// BEGIN IMMEDIATE takes the write lock up front, so two writers never both read and then collide.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// Thrown when a UNIQUE or PRIMARY KEY constraint refuses a write.
+struct ConstraintViolation : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace sandbox

@@ -1,0 +1,102 @@
+#include "fault_injector.h"
+
+#include "api.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace sandbox {
+
+namespace {
+constexpr int maxDelayMs = 30000;
+
+constexpr std::array<std::pair<const char *, Fault::Kind>, 4> kindNames{{{"status", Fault::Kind::Status},
+                                                                         {"fail", Fault::Kind::FailEnvelope},
+                                                                         {"not-json", Fault::Kind::NotJson},
+                                                                         {"delay", Fault::Kind::Delay}}};
+} // namespace
+
+void FaultInjector::set(const std::string &path, const Fault &fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults[path] = fault;
+}
+
+void FaultInjector::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+bool FaultInjector::apply(const httplib::Request &request, httplib::Response &response)
+{
+    Fault fault;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_faults.find(request.path);
+        if (found == m_faults.end()) {
+            return false;
+        }
+        fault = found->second;
+        if (found->second.remaining > 0 && --found->second.remaining == 0) {
+            m_faults.erase(found);
+        }
+    }
+    switch (fault.kind) {
+    case Fault::Kind::Delay:
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+        return false;
+    case Fault::Kind::NotJson:
+        response.status = fault.status;
+        response.set_content("<html><body>Service Unavailable</body></html>", "text/html");
+        return true;
+    case Fault::Kind::FailEnvelope:
+        response.status = fault.status;
+        response.set_content(Json{{"status", "FAIL"},
+                                  {"code", codes::internal},
+                                  {"message", texts::internal},
+                                  {"path", request.path},
+                                  {"requestId", ""}}
+                                 .dump(),
+                             "application/json; charset=utf-8");
+        return true;
+    case Fault::Kind::Status:
+        response.status = fault.status;
+        response.set_content("", "text/plain");
+        return true;
+    }
+    return false;
+}
+
+Fault FaultInjector::parse(const nlohmann::json &spec)
+{
+    Fault fault;
+    const auto mode = spec.value("mode", std::string("status"));
+    bool known = false;
+    for (const auto &[name, kind] : kindNames) {
+        if (mode == name) {
+            fault.kind = kind;
+            known = true;
+        }
+    }
+    if (!known) {
+        throw ApiError(400, codes::invalidField, "mode must be status, fail, not-json or delay");
+    }
+    fault.status = spec.value("status", fault.kind == Fault::Kind::FailEnvelope ? 200 : 500);
+    if (fault.status < 100 || fault.status > 599) {
+        throw ApiError(400, codes::invalidField, "status must be an HTTP status code");
+    }
+    fault.delayMs = spec.value("delayMs", 0);
+    if (fault.delayMs < 0 || fault.delayMs > maxDelayMs) {
+        throw ApiError(400, codes::invalidField, "delayMs must be between 0 and 30000");
+    }
+    fault.remaining = spec.value("count", 1);
+    if (fault.remaining == 0 || fault.remaining < -1) {
+        throw ApiError(400, codes::invalidField, "count must be positive, or -1 for until cleared");
+    }
+    return fault;
+}
+
+} // namespace sandbox

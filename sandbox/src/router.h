@@ -1,0 +1,62 @@
+#pragma once
+
+#include "api.h"
+#include "authenticator.h"
+#include "fault_injector.h"
+#include "log.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace sandbox {
+
+enum class Access {
+    Public,      // service path, no token; the client's channel headers are required
+    Private,     // service path with a valid bearer token
+    Open,        // pages and pictures opened by a web view or image loader
+    Development, // answers loopback peers only
+};
+
+// Exact-path dispatch. The paths are matched as sent, so "//user-api/..." and "/user-api/..." are
+// different routes. Unknown paths, wrong methods, oversized bodies and every exception become
+// "FAIL" answers; nothing a client sends can escape as a crash.
+class Router {
+public:
+    using JsonHandler = std::function<Json(Call &)>;
+    using RawHandler = std::function<void(Call &)>;
+
+    Router(httplib::Server &server, const Authenticator &authenticator, FaultInjector &faults, Log &log);
+
+    void json(const std::string &method, const std::string &path, Access access, JsonHandler handler,
+              std::size_t maxBody = defaultMaxBody);
+    void raw(const std::string &method, const std::string &path, Access access, RawHandler handler,
+             std::size_t maxBody = defaultMaxBody);
+
+    static constexpr std::size_t defaultMaxBody = 64 * 1024;
+    static bool isLoopback(const std::string &address);
+
+private:
+    struct Route {
+        Access access;
+        std::size_t maxBody;
+        RawHandler handler;
+    };
+
+    const Route *find(const httplib::Request &request, bool &pathKnown) const;
+    httplib::Server::HandlerResponse preRoute(const httplib::Request &request, httplib::Response &response);
+    void dispatch(const httplib::Request &request, httplib::Response &response);
+    bool admit(const Route &route, Call &call);
+
+    const Authenticator &m_authenticator;
+    FaultInjector &m_faults;
+    Log &m_log;
+    std::map<std::pair<std::string, std::string>, Route> m_routes;
+};
+
+void sendJson(httplib::Response &response, int status, const Json &body);
+
+} // namespace sandbox

@@ -1,0 +1,125 @@
+#include "sandbox.h"
+
+#include "crypto.h"
+#include "dev_handlers.h"
+#include "step_one_handlers.h"
+#include "step_two_handlers.h"
+
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace sandbox {
+
+namespace {
+std::string secretOrRandom(const std::string &secret)
+{
+    return secret.empty() ? crypto::randomHex(32) : secret;
+}
+// The packaged httplib listens with a backlog of five, so a burst of clients that connect at once
+// has connections dropped or reset before the accept loop sees them. Linux lets listen() be called
+// again on a listening socket to change its backlog; find ours by its bound port.
+void widenBacklog(int port)
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || listening == 0) {
+            continue;
+        }
+        sockaddr_storage address{};
+        socklen_t addressLength = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &addressLength) != 0) {
+            continue;
+        }
+        const auto boundPort =
+            address.ss_family == AF_INET    ? ntohs(reinterpret_cast<const sockaddr_in *>(&address)->sin_port)
+            : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_port)
+                                            : 0;
+        if (boundPort == port) {
+            listen(fd, SOMAXCONN);
+        }
+    }
+}
+} // namespace
+
+struct Sandbox::Handlers {
+    explicit Handlers(Services &services) : stepOne(services), stepTwo(services), dev(services) {}
+    StepOneHandlers stepOne;
+    StepTwoHandlers stepTwo;
+    DevHandlers dev;
+};
+
+Sandbox::Sandbox(SandboxConfig config)
+    : m_config(std::move(config)), m_clock(m_config.clock ? *m_config.clock : m_systemClock), m_log(*m_config.log),
+      m_repository(m_config.databasePath),
+      m_tokens(secretOrRandom(m_config.secret), m_config.tokenLifetimeSeconds, m_clock),
+      m_otp(m_clock, crypto::randomHex(32), m_config.fixedOtp, m_config.otp, m_log, m_outbox),
+      m_authenticator(m_tokens, m_repository), m_services{m_clock,  m_repository, m_tokens,
+                                                          m_otp,    m_outbox,     m_config.testData,
+                                                          m_faults, m_log,        m_config.partnerKey},
+      m_router(m_server, m_authenticator, m_faults, m_log), m_handlers(std::make_unique<Handlers>(m_services))
+{
+    const int threads = m_config.threads;
+    m_server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    m_server.set_payload_max_length(64 * 1024 * 1024);
+    m_server.set_keep_alive_timeout(5);
+    m_server.set_read_timeout(30);
+    m_server.set_write_timeout(30);
+    m_server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        // The path only: query strings can carry a token (the contract page).
+        m_log.line(request.method + " " + request.path + " -> " + std::to_string(response.status));
+    });
+    m_handlers->stepOne.install(m_router);
+    m_handlers->stepTwo.install(m_router);
+    m_handlers->dev.install(m_router);
+}
+
+Sandbox::~Sandbox()
+{
+    stop();
+}
+
+int Sandbox::start()
+{
+    if (m_config.port == 0) {
+        m_port = m_server.bind_to_any_port(m_config.host);
+    } else {
+        m_port = m_server.bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
+    }
+    if (m_port <= 0) {
+        throw std::runtime_error("cannot listen on " + m_config.host + ":" + std::to_string(m_config.port));
+    }
+    widenBacklog(m_port);
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // stop() is a no-op until the listening loop has begun, so do not hand out a server that
+    // could not be stopped yet.
+    while (!m_server.is_running()) {
+        std::this_thread::yield();
+    }
+    return m_port;
+}
+
+void Sandbox::stop()
+{
+    m_server.stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Sandbox::wait()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+std::string Sandbox::baseUrl() const
+{
+    return "http://" + m_config.host + ":" + std::to_string(m_port) + "/";
+}
+
+} // namespace sandbox

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "authenticator.h"
+#include "clock.h"
+#include "fault_injector.h"
+#include "log.h"
+#include "otp_service.h"
+#include "repository.h"
+#include "router.h"
+#include "services.h"
+#include "test_data.h"
+#include "token_service.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace sandbox {
+
+struct SandboxConfig {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string databasePath;
+    std::string filesDirectory; // empty: the database path followed by ".files"
+    std::string secret;         // empty: a random secret for this run only
+    std::optional<std::string> fixedOtp;
+    std::optional<std::string> partnerKey; // empty: any well-formed partner key
+    std::int64_t tokenLifetimeSeconds = 1800;
+    int threads = 256;
+    OtpPolicy otp;
+    TestData testData;
+    const Clock *clock = nullptr; // null: the system clock
+    std::ostream *log = &std::cerr;
+};
+
+// The local onboarding service: binds, serves on its own thread until stop() or destruction.
+class Sandbox {
+public:
+    explicit Sandbox(SandboxConfig config);
+    ~Sandbox();
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
+
+    // Binds and starts serving; returns the port. Throws when the address cannot be bound.
+    int start();
+    void stop();
+    // Blocks until the server stops.
+    void wait();
+
+    int port() const { return m_port; }
+    std::string baseUrl() const;
+    Repository &repository() { return m_repository; }
+
+private:
+    SandboxConfig m_config;
+    SystemClock m_systemClock;
+    const Clock &m_clock;
+    Log m_log;
+    Repository m_repository;
+    TokenService m_tokens;
+    OtpOutbox m_outbox;
+    OtpService m_otp;
+    FaultInjector m_faults;
+    Authenticator m_authenticator;
+    Services m_services;
+    httplib::Server m_server;
+    Router m_router;
+    struct Handlers;
+    std::unique_ptr<Handlers> m_handlers;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace sandbox

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "clock.h"
+#include "fault_injector.h"
+#include "log.h"
+#include "otp_service.h"
+#include "repository.h"
+#include "test_data.h"
+#include "token_service.h"
+
+#include <optional>
+#include <string>
+
+namespace sandbox {
+
+// What the handler areas share. Owned by Sandbox; handlers hold a reference.
+struct Services {
+    const Clock &clock;
+    Repository &repository;
+    const TokenService &tokens;
+    OtpService &otp;
+    OtpOutbox &outbox;
+    const TestData &testData;
+    FaultInjector &faults;
+    Log &log;
+    std::optional<std::string> partnerKey;
+};
+
+} // namespace sandbox

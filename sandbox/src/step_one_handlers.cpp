@@ -1,0 +1,229 @@
+#include "step_one_handlers.h"
+
+#include "crypto.h"
+#include "step_codes.h"
+
+#include <regex>
+
+namespace sandbox {
+
+namespace {
+const std::regex phonePattern("^0[1-9][0-9]{8}$");
+const std::regex partnerPattern("^[A-Za-z0-9_]{49}$");
+
+Json stepOneData(const std::string &jwt, const std::string &session, const std::string &phoneInput,
+                 const std::string &phoneDb, const std::string &phoneT24, const std::string &lastStep,
+                 const std::string &type)
+{
+    return Json{{"jwt", jwt},
+                {"sessionToConfirmed", session},
+                {"phoneInput", phoneInput},
+                {"phoneDB", phoneDb},
+                {"phoneT24", phoneT24},
+                {"lastStep", lastStep},
+                {"type", type},
+                {"showData", false}};
+}
+
+std::string minutesLeft(std::int64_t until, std::int64_t now)
+{
+    return std::to_string((until - now + 59) / 60);
+}
+
+Json lockedOut(const Call &call, std::int64_t until, std::int64_t now)
+{
+    return failure(call, "OTP-04",
+                   "Quý khách đã thực hiện quá số lần cho phép. Vui lòng thử lại sau " + minutesLeft(until, now) +
+                       " phút.");
+}
+
+Json phoneTaken(const Call &call)
+{
+    return failure(call, "LEAD-03",
+                   "Số điện thoại đã được sử dụng cho một hồ sơ đăng ký khác. Quý khách vui lòng sử dụng số điện "
+                   "thoại khác.");
+}
+} // namespace
+
+void StepOneHandlers::install(Router &router)
+{
+    router.json("POST", "/user-api/lead-auth/public/api/register", Access::Public,
+                [this](Call &call) { return submit(call, false); });
+    router.json("POST", "/user-api/lead-auth/public/api/update-phone", Access::Public,
+                [this](Call &call) { return submit(call, true); });
+    router.json("POST", "//user-api/lead-auth/public/api/confirmOTP", Access::Public,
+                [this](Call &call) { return confirm(call); });
+}
+
+StepOneHandlers::Identity StepOneHandlers::readIdentity(const Call &call, const JsonBody &body) const
+{
+    Identity who{body.text("phone", 32), body.text("pid", 32), body.text("channel", 64)};
+    const std::string partnerCode = body.text("partnerCode", 128);
+    if (!std::regex_match(who.phone, phonePattern)) {
+        throw ApiError(200, codes::invalidField, "Định dạng số điện thoại không đúng, vui lòng thử lại.");
+    }
+    if (!isDigits(who.pid) || (who.pid.size() != 9 && who.pid.size() != 12)) {
+        throw ApiError(200, codes::invalidField, "Số CMND/CCCD không đúng định dạng, vui lòng kiểm tra lại.");
+    }
+    if (who.channel != call.request.get_header_value("clientId")) {
+        throw ApiError(400, codes::wrongChannel, "Kênh giao dịch không được hỗ trợ.");
+    }
+    const bool partnerOk =
+        m_services.partnerKey ? partnerCode == *m_services.partnerKey : std::regex_match(partnerCode, partnerPattern);
+    if (!partnerOk) {
+        throw ApiError(200, codes::invalidField, "Mã đối tác không hợp lệ.");
+    }
+    return who;
+}
+
+Json StepOneHandlers::submit(Call &call, bool changePhone)
+{
+    const JsonBody body = JsonBody::parse(call.request);
+    const Identity who = readIdentity(call, body);
+    const auto now = m_services.clock.nowSeconds();
+    return m_services.repository.inTransaction([&](Repository &repo) -> Json {
+        const auto blocked = repo.blockedUntil(who.pid);
+        if (blocked > now) {
+            return lockedOut(call, blocked, now);
+        }
+        const auto lead = repo.leadByPid(who.pid);
+        const auto owner = repo.leadByPhone(who.phone);
+        if (owner && owner->pid != who.pid) {
+            return phoneTaken(call);
+        }
+        if (changePhone) {
+            if (!lead) {
+                return failure(call, "LEAD-06", "Không tìm thấy hồ sơ đăng ký với số CMND/CCCD này.");
+            }
+            return sendOtp(call, who, lead, "LEAD-01", repo);
+        }
+        if (lead && lead->phone != who.phone) {
+            return success(call, stepOneData("", "", who.phone, maskPhone(lead->phone), "", "", ""), "LEAD-02",
+                           "Quý khách đã có hồ sơ đăng ký với số điện thoại khác.");
+        }
+        if (m_services.testData.isTrusted(who.phone, who.pid)) {
+            Lead trusted = lead.value_or(Lead{});
+            trusted.sessionId = crypto::randomHex(16);
+            trusted.updatedAt = now;
+            if (!lead) {
+                trusted.pid = who.pid;
+                trusted.phone = who.phone;
+                trusted.channel = who.channel;
+                trusted.lastStep = steps::phoneVerified;
+                trusted.createdAt = now;
+                trusted.id = repo.insertLead(trusted);
+            } else {
+                repo.updateLead(trusted);
+            }
+            return success(call,
+                           stepOneData(m_services.tokens.issue(trusted.id), trusted.sessionId, who.phone, "",
+                                       maskPhone(who.phone), trusted.lastStep, trusted.accountType),
+                           "LEAD-08", "Thông tin của quý khách đã được xác thực.");
+        }
+        return sendOtp(call, who, lead, lead ? "LEAD-09" : "LEAD-01", repo);
+    });
+}
+
+Json StepOneHandlers::sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code,
+                              Repository &repo)
+{
+    const auto now = m_services.clock.nowSeconds();
+    auto session = repo.openSession("REGISTER", who.pid, who.phone);
+    if (!session) {
+        session = OtpSession{
+            crypto::randomHex(16), "REGISTER", who.pid, who.phone, std::nullopt, "", 0, 0, 0, "OPEN", 0, now};
+    }
+    if (lead) {
+        session->leadId = lead->id;
+    }
+    const bool sent = m_services.otp.send(*session);
+    repo.saveSession(*session);
+    if (!sent) {
+        return lockedOut(call, session->blockedUntil, now);
+    }
+    const std::string masked = maskPhone(who.phone);
+    const std::string message =
+        std::string(code) == "LEAD-09"
+            ? "Quý khách đã có hồ sơ đăng ký. Mã OTP đã được gửi tới số điện thoại " + masked + "."
+            : "Mã OTP đã được gửi tới số điện thoại " + masked + ".";
+    return success(call, stepOneData("", session->id, who.phone, lead ? maskPhone(lead->phone) : "", masked, "", ""),
+                   code, message);
+}
+
+Json StepOneHandlers::confirm(Call &call)
+{
+    const JsonBody body = JsonBody::parse(call.request);
+    const Identity who = readIdentity(call, body);
+    const std::string sessionId = body.text("sessionToConfirmed", 64);
+    const std::string code = body.text("otp", 16);
+    if (code.size() != 6 || !isDigits(code)) {
+        throw ApiError(200, "OTP-01", "Mã OTP phải gồm 6 chữ số.");
+    }
+    const auto now = m_services.clock.nowSeconds();
+    return m_services.repository.inTransaction([&](Repository &repo) -> Json {
+        auto session = repo.session(sessionId, "REGISTER");
+        if (!session || session->pid != who.pid || session->phone != who.phone) {
+            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
+        }
+        const auto outcome = m_services.otp.check(*session, code);
+        repo.saveSession(*session);
+        switch (outcome) {
+        case OtpService::Check::Wrong:
+            return failure(call, "OTP-01",
+                           "Mã OTP không chính xác. Quý khách còn " +
+                               std::to_string(m_services.otp.attemptsLeft(*session)) + " lần thử.");
+        case OtpService::Check::Expired:
+            return failure(call, "OTP-02", "Mã OTP đã hết hiệu lực, vui lòng yêu cầu gửi lại mã OTP.");
+        case OtpService::Check::Locked:
+            return lockedOut(call, session->blockedUntil, now);
+        case OtpService::Check::Closed:
+            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
+        case OtpService::Check::Accepted:
+            break;
+        }
+        auto lead = repo.leadByPid(who.pid);
+        if (m_services.testData.holdsAccount(who.pid) || (lead && lead->status == "COMPLETED")) {
+            return success(call, Json::object(), "LEAD-04",
+                           "Quý khách đã sở hữu tài khoản Sorvik Orlune, vui lòng đăng nhập Sorvik Orlune để thực "
+                           "hiện mở tài khoản mới.");
+        }
+        if (m_services.testData.isRefused(who.pid)) {
+            return success(call, Json::object(), "LEAD-05",
+                           "Hồ sơ của quý khách chưa đáp ứng điều kiện mở tài khoản trực tuyến. Quý khách vui lòng "
+                           "liên hệ chi nhánh Sorvik gần nhất hoặc hotline 1900000000 để được hỗ trợ.");
+        }
+        const auto owner = repo.leadByPhone(who.phone);
+        if (owner && owner->pid != who.pid) {
+            return phoneTaken(call);
+        }
+        if (!lead) {
+            Lead fresh;
+            fresh.pid = who.pid;
+            fresh.phone = who.phone;
+            fresh.channel = who.channel;
+            fresh.createdAt = now;
+            fresh.updatedAt = now;
+            fresh.id = repo.insertLead(fresh);
+            lead = repo.leadById(fresh.id);
+        }
+        lead->phone = who.phone;
+        lead->channel = who.channel;
+        lead->sessionId = session->id;
+        lead->lastStep = steps::furthest(lead->lastStep, steps::phoneVerified);
+        lead->updatedAt = now;
+        repo.updateLead(*lead);
+        return success(call,
+                       Json{{"id", lead->id},
+                            {"jwt", m_services.tokens.issue(lead->id)},
+                            {"sessionToConfirmed", session->id},
+                            {"phoneInput", who.phone},
+                            {"phoneDB", ""},
+                            {"phoneT24", maskPhone(who.phone)},
+                            {"lastStep", lead->lastStep},
+                            {"type", lead->accountType},
+                            {"showData", false}},
+                       codes::ok, "Xác thực OTP thành công.");
+    });
+}
+
+} // namespace sandbox

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "router.h"
+#include "services.h"
+
+namespace sandbox {
+
+// Register, update-phone and the phone OTP confirmation.
+class StepOneHandlers {
+public:
+    explicit StepOneHandlers(Services &services) : m_services(services) {}
+    void install(Router &router);
+
+private:
+    struct Identity {
+        std::string phone;
+        std::string pid;
+        std::string channel;
+    };
+    Identity readIdentity(const Call &call, const JsonBody &body) const;
+    Json submit(Call &call, bool changePhone);
+    Json confirm(Call &call);
+    Json sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code, Repository &repo);
+
+    Services &m_services;
+};
+
+} // namespace sandbox

@@ -1,0 +1,75 @@
+#include "token_service.h"
+
+#include "crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+const std::string encodedHeader = crypto::base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
+}
+
+TokenService::TokenService(std::string secret, std::int64_t lifetimeSeconds, const Clock &clock)
+    : m_secret(std::move(secret)), m_lifetime(lifetimeSeconds), m_clock(clock)
+{
+    if (m_secret.size() < 16) {
+        throw std::invalid_argument("the token secret must have at least 16 bytes");
+    }
+}
+
+std::string TokenService::issue(std::int64_t leadId) const
+{
+    const std::int64_t now = m_clock.nowSeconds();
+    nlohmann::ordered_json payload{
+        {"sub", std::to_string(leadId)}, {"iat", now}, {"exp", now + m_lifetime}, {"jti", crypto::randomHex(8)}};
+    const std::string signingInput = encodedHeader + "." + crypto::base64UrlEncode(payload.dump());
+    return signingInput + "." + crypto::base64UrlEncode(sign(signingInput));
+}
+
+std::optional<TokenClaims> TokenService::verify(const std::string &token) const
+{
+    const auto firstDot = token.find('.');
+    const auto secondDot = firstDot == std::string::npos ? std::string::npos : token.find('.', firstDot + 1);
+    if (secondDot == std::string::npos || token.find('.', secondDot + 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    if (token.compare(0, firstDot, encodedHeader) != 0 || firstDot != encodedHeader.size()) {
+        return std::nullopt;
+    }
+    const std::string signingInput = token.substr(0, secondDot);
+    const auto signature = crypto::base64UrlDecode(std::string_view(token).substr(secondDot + 1));
+    if (!signature || !crypto::constantTimeEquals(*signature, sign(signingInput))) {
+        return std::nullopt;
+    }
+    const auto payloadText =
+        crypto::base64UrlDecode(std::string_view(token).substr(firstDot + 1, secondDot - firstDot - 1));
+    if (!payloadText) {
+        return std::nullopt;
+    }
+    const auto payload = nlohmann::json::parse(*payloadText, nullptr, false);
+    if (!payload.is_object() || !payload.contains("sub") || !payload["sub"].is_string() || !payload.contains("exp") ||
+        !payload["exp"].is_number_integer()) {
+        return std::nullopt;
+    }
+    TokenClaims claims;
+    claims.expiresAt = payload["exp"].get<std::int64_t>();
+    try {
+        claims.leadId = std::stoll(payload["sub"].get<std::string>());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    if (claims.expiresAt <= m_clock.nowSeconds()) {
+        return std::nullopt;
+    }
+    return claims;
+}
+
+std::string TokenService::sign(const std::string &signingInput) const
+{
+    return crypto::hmacSha256(m_secret, signingInput);
+}
+
+} // namespace sandbox

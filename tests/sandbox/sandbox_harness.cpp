@@ -1,0 +1,161 @@
+#include "sandbox_harness.h"
+
+#include <QtTest>
+
+SandboxHarness::SandboxHarness() : SandboxHarness([](sandbox::SandboxConfig &) {}) {}
+
+SandboxHarness::SandboxHarness(const std::function<void(sandbox::SandboxConfig &)> &adjust) : m_adjust(adjust)
+{
+    startServer();
+}
+
+SandboxHarness::~SandboxHarness() = default;
+
+void SandboxHarness::startServer()
+{
+    sandbox::SandboxConfig config;
+    config.databasePath = databasePath();
+    config.filesDirectory = filesDirectory();
+    config.secret = "a fixed secret for the tests only";
+    config.clock = &m_clock;
+    config.log = &m_log;
+    config.threads = 32;
+    m_adjust(config);
+    m_server = std::make_unique<sandbox::Sandbox>(config);
+    m_server->start();
+}
+
+void SandboxHarness::restart()
+{
+    m_server.reset();
+    startServer();
+}
+
+std::string SandboxHarness::databasePath() const
+{
+    return m_dir.filePath("sandbox.db").toStdString();
+}
+
+std::string SandboxHarness::filesDirectory() const
+{
+    return m_dir.filePath("files").toStdString();
+}
+
+httplib::Headers SandboxHarness::headers(const std::string &token)
+{
+    httplib::Headers result{{"clientId", "MOBILE_KMW/android"},
+                            {"partnerCode", ""},
+                            {"campaignCode", ""},
+                            {"lang", "vi"},
+                            {"channel", "SDK"},
+                            {"deviceType", "test"}};
+    if (!token.empty()) {
+        result.emplace("Authorization", "Bearer " + token);
+    }
+    return result;
+}
+
+Reply SandboxHarness::send(const std::string &method, const std::string &path, const std::string &body,
+                           const httplib::Headers &requestHeaders)
+{
+    httplib::Client client("127.0.0.1", m_server->port());
+    client.set_read_timeout(30);
+    httplib::Result result = method == "GET"      ? client.Get(path.c_str(), requestHeaders)
+                             : method == "DELETE" ? client.Delete(path.c_str(), requestHeaders)
+                             : method == "PUT"    ? client.Put(path.c_str(), requestHeaders, body, "")
+                                                  : client.Post(path.c_str(), requestHeaders, body, "");
+    Reply reply;
+    if (!result) {
+        reply.error = httplib::to_string(result.error());
+        return reply;
+    }
+    reply.status = result->status;
+    reply.raw = result->body;
+    reply.contentType = result->get_header_value("Content-Type");
+    reply.body = nlohmann::ordered_json::parse(result->body, nullptr, false);
+    return reply;
+}
+
+Reply SandboxHarness::postRaw(const std::string &path, const std::string &body, const std::string &contentType,
+                              const std::string &token)
+{
+    auto requestHeaders = headers(token);
+    requestHeaders.emplace("Content-Type", contentType);
+    return send("POST", path, body, requestHeaders);
+}
+
+Reply SandboxHarness::post(const std::string &path, const nlohmann::json &body, const std::string &token)
+{
+    return postRaw(path, body.is_null() ? std::string() : body.dump(), "application/json", token);
+}
+
+Reply SandboxHarness::get(const std::string &path, const std::string &token)
+{
+    return send("GET", path, {}, headers(token));
+}
+
+Reply SandboxHarness::upload(const std::string &path, const std::string &bytes, const std::string &fileName,
+                             const std::string &contentType, const std::string &token)
+{
+    httplib::Client client("127.0.0.1", m_server->port());
+    httplib::MultipartFormDataItems items{{"file", bytes, fileName, contentType}};
+    auto result = client.Post(path.c_str(), headers(token), items);
+    Reply reply;
+    if (result) {
+        reply.status = result->status;
+        reply.raw = result->body;
+        reply.body = nlohmann::ordered_json::parse(result->body, nullptr, false);
+    }
+    return reply;
+}
+
+nlohmann::json SandboxHarness::stepOneBody(const std::string &phone, const std::string &pid)
+{
+    return {{"phone", phone}, {"pid", pid}, {"channel", "MOBILE_KMW/android"}, {"partnerCode", partnerKey}};
+}
+
+Reply SandboxHarness::registerPhone(const std::string &phone, const std::string &pid)
+{
+    return post("/user-api/lead-auth/public/api/register", stepOneBody(phone, pid));
+}
+
+std::string SandboxHarness::latestOtp(const std::string &phone)
+{
+    const Reply reply = get("/dev/otp?phone=" + phone);
+    return reply.status == 200 ? reply.data().at("otp").get<std::string>() : std::string();
+}
+
+Reply SandboxHarness::confirm(const std::string &phone, const std::string &pid, const std::string &session,
+                              const std::string &otp)
+{
+    const nlohmann::json body{{"phone", phone},
+                              {"pid", pid},
+                              {"channel", "MOBILE_KMW/android"},
+                              {"sessionToConfirmed", session},
+                              {"otp", otp},
+                              {"partnerCode", partnerKey}};
+    return post(confirmPath, body);
+}
+
+Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
+{
+    const Reply registered = registerPhone(phone, pid);
+    Session session;
+    if (registered.status != 200 || registered.status_text() != "SUCCESS") {
+        return session;
+    }
+    session.sessionToConfirmed = registered.data().value("sessionToConfirmed", std::string());
+    const Reply confirmed = confirm(phone, pid, session.sessionToConfirmed, latestOtp(phone));
+    if (confirmed.status == 200 && confirmed.body.contains("data")) {
+        session.confirmData = confirmed.data();
+        session.token = confirmed.data().value("jwt", std::string());
+    }
+    return session;
+}
+
+std::string wrongOtp(const std::string &otp)
+{
+    std::string wrong = otp;
+    wrong[0] = otp[0] == '9' ? '0' : static_cast<char>(otp[0] + 1);
+    return wrong;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "sandbox.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// Time for the sandbox that moves only when the test says so.
+class ManualClock final : public sandbox::Clock {
+public:
+    std::int64_t nowSeconds() const override { return m_now.load(); }
+    void advance(std::int64_t seconds) { m_now += seconds; }
+
+private:
+    std::atomic<std::int64_t> m_now{1'800'000'000};
+};
+
+struct Reply {
+    int status = 0;
+    nlohmann::ordered_json body;
+    std::string raw;
+    std::string contentType;
+
+    std::string error; // set when no HTTP answer arrived
+
+    std::string status_text() const { return field("status"); }
+    std::string code() const { return field("code"); }
+    std::string message() const { return field("message"); }
+    std::string field(const char *key) const
+    {
+        return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : "";
+    }
+    const nlohmann::ordered_json &data() const { return body.at("data"); }
+};
+
+struct Session {
+    std::string token;
+    std::string sessionToConfirmed;
+    nlohmann::ordered_json confirmData;
+};
+
+// One sandbox on 127.0.0.1, a free port, a fresh database, a fixed secret and a manual clock.
+class SandboxHarness {
+public:
+    static constexpr const char *partnerKey = "SANDBOX_TEST_PARTNER_KEY_0123456789abcdefghijklmn";
+    static constexpr const char *confirmPath = "//user-api/lead-auth/public/api/confirmOTP";
+
+    SandboxHarness();
+    explicit SandboxHarness(const std::function<void(sandbox::SandboxConfig &)> &adjust);
+    ~SandboxHarness();
+
+    // Stops the server and starts a new one on the same database and secret.
+    void restart();
+    ManualClock &clock() { return m_clock; }
+    sandbox::Sandbox &server() { return *m_server; }
+    std::string databasePath() const;
+    std::string filesDirectory() const;
+    std::string logText() const { return m_log.str(); }
+
+    Reply post(const std::string &path, const nlohmann::json &body, const std::string &token = {});
+    Reply postRaw(const std::string &path, const std::string &body, const std::string &contentType,
+                  const std::string &token = {});
+    Reply get(const std::string &path, const std::string &token = {});
+    Reply send(const std::string &method, const std::string &path, const std::string &body,
+               const httplib::Headers &headers);
+    Reply upload(const std::string &path, const std::string &bytes, const std::string &fileName,
+                 const std::string &contentType, const std::string &token);
+
+    static httplib::Headers headers(const std::string &token = {});
+    static nlohmann::json stepOneBody(const std::string &phone, const std::string &pid);
+
+    Reply registerPhone(const std::string &phone, const std::string &pid);
+    std::string latestOtp(const std::string &phone);
+    Reply confirm(const std::string &phone, const std::string &pid, const std::string &session, const std::string &otp);
+    // Register and confirm with the OTP that was sent.
+    Session signIn(const std::string &phone, const std::string &pid);
+
+private:
+    void startServer();
+
+    QTemporaryDir m_dir;
+    ManualClock m_clock;
+    std::ostringstream m_log;
+    std::function<void(sandbox::SandboxConfig &)> m_adjust;
+    std::unique_ptr<sandbox::Sandbox> m_server;
+};
+
+std::string wrongOtp(const std::string &otp);
