@@ -129,6 +129,9 @@ DiagnosticLog ApiHelper::diagnostics() const
 QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &headers) const
 {
     QNetworkRequest request{QUrl(address)};
+    // Qt sends every header again to wherever a redirect points, Authorization included; the
+    // token must not leave the service's origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name.toUtf8(), headerBytes(value));
     return request;

@@ -183,6 +183,32 @@ private Q_SLOTS:
     // The address is the base URL and the path as they are. On the wire, Qt's HTTP stack
     // collapses a doubled "/" right after the host (it would read as an authority), so the
     // service receives a single one there; a doubled "/" further on is sent as is.
+    void redirectsStayWithinTheServiceOrigin_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin: followed with the token") << true;
+        QTest::newRow("other origin: refused, the token stays") << false;
+    }
+
+    void redirectsStayWithinTheServiceOrigin()
+    {
+        QFETCH(bool, sameOrigin);
+        ApiFixture f;
+        RecordingServer elsewhere;
+        f.store.write("JWT", "tok.en");
+        const QString target = (sameOrigin ? f.server.baseUrl() : elsewhere.baseUrl()) + "moved";
+        f.server.expect("POST", "/lead", {307, {}, {{"Location", target.toLatin1()}}});
+        if (sameOrigin)
+            f.server.expect("POST", "/moved", {200, success});
+
+        const TaskOutcome<HttpResponse> outcome = outcomeOf(f.api.post("lead", QByteArray("{}")));
+        QCOMPARE(outcome.value.has_value(), sameOrigin);
+        QCOMPARE(f.server.pendingAnswers(), 0);
+        QVERIFY(elsewhere.requests().isEmpty());
+        if (sameOrigin)
+            QCOMPARE(f.server.requests().at(1).header("Authorization"), "Bearer tok.en");
+    }
+
     void addressIsBaseUrlFollowedByPath_data()
     {
         QTest::addColumn<QString>("baseSuffix");

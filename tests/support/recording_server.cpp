@@ -32,6 +32,13 @@ RecordingServer::RecordingServer(QObject *parent) : QObject(parent)
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+RecordingServer::~RecordingServer()
+{
+    // Open connections die with m_server, after the members their handlers use.
+    for (QTcpSocket *socket : m_buffers.keys())
+        socket->disconnect(this);
+}
+
 QString RecordingServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
@@ -115,6 +122,8 @@ void RecordingServer::send(QTcpSocket *socket, const ScriptedAnswer &answer)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.statusCode) + " Scripted\r\n";
     head += "Content-Type: application/json; charset=utf-8\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head + answer.body);
     socket->disconnectFromHost();

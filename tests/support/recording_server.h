@@ -26,8 +26,15 @@ struct RecordedRequest {
 };
 
 struct ScriptedAnswer {
-    int statusCode = 200;
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    ScriptedAnswer(int status, QByteArray content, Headers extraHeaders = {})
+        : statusCode(status), body(std::move(content)), headers(std::move(extraHeaders))
+    {
+    }
+
+    int statusCode;
     QByteArray body;
+    Headers headers; // besides Content-Type and Content-Length
 };
 
 // A loopback HTTP/1.1 server for tests. It serves on the thread's event loop, so whatever
@@ -39,6 +46,7 @@ class RecordingServer : public QObject {
     Q_OBJECT
 public:
     explicit RecordingServer(QObject *parent = nullptr);
+    ~RecordingServer() override;
 
     bool isListening() const { return m_server.isListening(); }
     // "http://127.0.0.1:<port>/", the service base URL for the code under test.
