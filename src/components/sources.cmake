@@ -23,13 +23,6 @@ set(ekyc_component_qml_files
   components/FormButton.qml
   components/TextBox.qml)
 list(APPEND EKYC_QML_FILES ${ekyc_component_qml_files})
-# The C++ that qmlcachegen 6.4 writes for bindings redeclares its lambdas' parameters; that is
-# the generator's style, not a fault in these files.
-foreach(qml_file IN LISTS ekyc_component_qml_files)
-  get_filename_component(qml_name ${qml_file} NAME_WE)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/.rcc/qmlcache/ekyc_ui_components/${qml_name}_qml.cpp
-                              PROPERTIES COMPILE_OPTIONS -Wno-shadow)
-endforeach()
 # The parts that the two text fields and the two buttons share; not for the screens.
 set_source_files_properties(components/TextBox.qml components/FormButton.qml PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
 list(APPEND EKYC_QML_INCLUDE_DIRS components)

@@ -28,8 +28,8 @@ public:
     explicit QuickFixture(QSize windowSize = {375, 812});
     ~QuickFixture();
 
-    // Loads a QML document body, with QtQuick, QtQuick.Layouts and EKyc imported for it, as the
-    // window's content; the content fills the window. Returns false (with the QML errors
+    // Loads a QML document body, with QtQuick, QtQuick.Controls, QtQuick.Layouts and EKyc
+    // imported for it, as the window's content; the content fills the window. Returns false (with the QML errors
     // printed) when it does not load.
     [[nodiscard]] bool loadQml(const QByteArray &body, const QVariantMap &initialProperties = {});
     // Same, from a file (e.g. "qrc:/EKyc/step_one/EKycStepOne.qml").
