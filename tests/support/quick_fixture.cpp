@@ -7,6 +7,8 @@
 #include <QtTest/qtestmouse.h>
 #include <QtTest/qtestsystem.h>
 
+#include <memory>
+
 namespace {
 
 void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
@@ -63,7 +65,6 @@ QuickFixture::~QuickFixture()
 bool QuickFixture::loadQml(const QByteArray &body, const QVariantMap &initialProperties)
 {
     QQmlComponent component(&m_engine);
-    // One line of imports, so that error line numbers are off by one only.
     component.setData("import QtQuick; import QtQuick.Controls; import QtQuick.Layouts; import EKyc\n" + body,
                       QUrl(QStringLiteral("qrc:/quick_fixture/Inline.qml")));
     return create(component, initialProperties);
