@@ -50,6 +50,8 @@ Item {
             border.color: EKycKit.fieldBorderColor
         }
         delegate: ItemDelegate {
+            id: entry
+
             required property var modelData
             required property int index
 
@@ -57,9 +59,9 @@ Item {
             width: box.width
             highlighted: index === root.selectedIndex
             contentItem: EKycMediumText {
-                text: modelData.name
+                text: entry.modelData.name
                 fontSize: 16
-                color: highlighted ? EKycKit.accentColor : EKycKit.textColor
+                color: entry.highlighted ? EKycKit.accentColor : EKycKit.textColor
                 verticalAlignment: Text.AlignVCenter
             }
         }

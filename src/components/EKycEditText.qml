@@ -60,6 +60,7 @@ FocusScope {
             ownerText: root.text
             hasError: d.error !== ""
             placeholderText: root.hintText
+            Accessible.name: root.title !== "" ? root.title : root.hintText
             inputMethodHints: root.currentTextInputType
             maximumLength: root.maxLength
             onOwnerRedrawn: d.error = root.errorText

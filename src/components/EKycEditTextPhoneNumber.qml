@@ -47,6 +47,7 @@ FocusScope {
             ownerText: root.text
             hasError: root.errorText !== ""
             placeholderText: "09xx xxx xxx"
+            Accessible.name: "Nhập số điện thoại"
             inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
             // The box itself refuses an eleventh character, also in pasted text.
             maximumLength: EKycKit.phoneNumberLength

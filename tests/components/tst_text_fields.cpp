@@ -166,6 +166,29 @@ private Q_SLOTS:
         QCOMPARE(fx.root()->property("lostFocusCount").toInt(), 1);
     }
 
+    // A screen that goes away takes its focused field with it; that is no focus loss to act on
+    // (the owner would validate a form the customer has left).
+    void aFieldRemovedWhileFocusedReportsNothing()
+    {
+        QuickFixture fx;
+        QVERIFY(fx.loadQml("Item {\n"
+                           "    property int lostFocusCount\n"
+                           "    Loader {\n"
+                           "        objectName: 'screen'\n"
+                           "        width: parent.width\n"
+                           "        sourceComponent: EKycEditText { onEditTextLostFocus: ++lostFocusCount }\n"
+                           "    }\n"
+                           "}"));
+        QUICK_FIND(screen, fx, "screen");
+        QUICK_FIND(box, fx, "screen/EKycEditText.input");
+        fx.click(box);
+        QVERIFY(box->hasActiveFocus());
+        const QPointer<QQuickItem> removed(box);
+        screen->setProperty("active", false);
+        QTRY_VERIFY(!removed);
+        QCOMPARE(fx.root()->property("lostFocusCount").toInt(), 0);
+    }
+
     void editTextHidesTheErrorAtTheFirstKeystroke()
     {
         FieldOwner owner;

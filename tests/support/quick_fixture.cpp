@@ -7,6 +7,8 @@
 #include <QtTest/qtestmouse.h>
 #include <QtTest/qtestsystem.h>
 
+#include <memory>
+
 namespace {
 
 void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
@@ -63,8 +65,7 @@ QuickFixture::~QuickFixture()
 bool QuickFixture::loadQml(const QByteArray &body, const QVariantMap &initialProperties)
 {
     QQmlComponent component(&m_engine);
-    // One line of imports, so that error line numbers are off by one only.
-    component.setData("import QtQuick; import QtQuick.Layouts; import EKyc\n" + body,
+    component.setData("import QtQuick; import QtQuick.Controls; import QtQuick.Layouts; import EKyc\n" + body,
                       QUrl(QStringLiteral("qrc:/quick_fixture/Inline.qml")));
     return create(component, initialProperties);
 }
@@ -78,11 +79,18 @@ bool QuickFixture::load(const QUrl &url, const QVariantMap &initialProperties)
 bool QuickFixture::create(QQmlComponent &component, const QVariantMap &initialProperties)
 {
     delete m_root;
+    // Qt 6.4 crashes when asked to create from a component that did not load.
+    if (!component.isReady()) {
+        qWarning().noquote() << "QuickFixture: cannot load" << component.url().toString() << "\n"
+                             << component.errorString();
+        return false;
+    }
     std::unique_ptr<QObject> object(component.createWithInitialProperties(initialProperties));
     auto *item = qobject_cast<QQuickItem *>(object.get());
     if (!item) {
-        qWarning().noquote() << "QuickFixture: cannot load" << component.url().toString() << "\n"
-                             << (object ? QStringLiteral("its root is not an Item") : component.errorString());
+        qWarning().noquote() << "QuickFixture: cannot create" << component.url().toString()
+                             << (object ? "as its root is not an Item" : "") << "\n"
+                             << component.errorString();
         return false;
     }
     object.release();

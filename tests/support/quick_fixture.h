@@ -9,8 +9,6 @@
 #include <QVariantMap>
 #include <QtTest/qtestcase.h>
 
-#include <memory>
-
 // One QML scene for a test: an offscreen phone-sized window whose content is a component of
 // the EKyc module, and the few gestures a customer makes on it.
 //
@@ -28,11 +26,13 @@ public:
     explicit QuickFixture(QSize windowSize = {375, 812});
     ~QuickFixture();
 
-    // Loads a QML document body, with QtQuick, QtQuick.Layouts and EKyc imported for it, as the
-    // window's content; the content fills the window. Returns false (with the QML errors
-    // printed) when it does not load.
+    // Loads a QML document body, with QtQuick, QtQuick.Controls, QtQuick.Layouts and EKyc
+    // imported for it, as the window's content; the content fills the window. Returns false
+    // (with the QML errors printed) when it does not load. Error line numbers count one line
+    // more than the body has, for the imports.
     [[nodiscard]] bool loadQml(const QByteArray &body, const QVariantMap &initialProperties = {});
-    // Same, from a file (e.g. "qrc:/EKyc/step_one/EKycStepOne.qml").
+    // Same, from a file (e.g. "qrc:/EKyc/step_one/EKycStepOne.qml"). Context properties and
+    // module objects a screen needs are given to engine() before loading.
     [[nodiscard]] bool load(const QUrl &url, const QVariantMap &initialProperties = {});
 
     QQmlEngine &engine() { return m_engine; }
