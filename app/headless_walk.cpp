@@ -4,7 +4,6 @@
 #include "step_one/ekyc_step_one_notifier.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -51,6 +50,8 @@ QQuickItem *firstTextInput(QQuickItem *root)
 HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
     : m_window(window), m_module(module), m_out(std::move(outputDirectory))
 {
+    QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
+                     [this](const QString &screen) { m_missingView = screen; });
 }
 
 QCoro::Task<bool> HeadlessWalk::run()
@@ -93,9 +94,14 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
     tap(QStringLiteral("stepOne.submit"));
     if (m_failed)
         co_return false;
-    while (stepOne.isLoading())
-        co_await qCoro(&stepOne, &ChangeNotifier::changed);
+    for (int waited = 0; waited < 100 && stepOne.isLoading(); ++waited)
+        co_await settle();
     co_await settle();
+    if (m_module.navigator().currentScreen() == before && !m_missingView.isEmpty()) {
+        err() << "headless walk: the flow goes on at " << m_missingView << ", which this build does not have yet"
+              << Qt::endl;
+        co_return true;
+    }
     if (m_module.navigator().currentScreen() == before) {
         err() << "headless walk: the basic information was not taken by the service at " << m_module.settings().baseUrl
               << Qt::endl;
@@ -107,8 +113,8 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
 
 QCoro::Task<bool> HeadlessWalk::waitForScreen(const QString &screen)
 {
-    for (int attempt = 0; attempt < 50 && m_module.navigator().currentScreen() != screen; ++attempt)
-        co_await qCoro(&m_module.navigator(), &StackNavigator::stackChanged, 200ms);
+    for (int waited = 0; waited < 100 && m_module.navigator().currentScreen() != screen; ++waited)
+        co_await settle();
     if (m_module.navigator().currentScreen() != screen) {
         err() << "headless walk: expected " << screen << ", the module shows " << m_module.navigator().currentScreen()
               << Qt::endl;

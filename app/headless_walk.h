@@ -33,4 +33,5 @@ private:
     EKycModule &m_module;
     QDir m_out;
     bool m_failed = false; // a control the script needs was missing
+    QString m_missingView; // the last screen the flow asked for that this build lacks
 };

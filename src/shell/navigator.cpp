@@ -9,12 +9,14 @@ StackNavigator::StackNavigator(ViewResolver resolveView, QObject *parent)
 {
 }
 
-QUrl StackNavigator::viewFor(const Route &route) const
+QUrl StackNavigator::viewFor(const Route &route)
 {
     const QUrl view = m_resolveView(route.screen);
-    if (view.isEmpty())
+    if (view.isEmpty()) {
         qCCritical(lcShell) << "screen" << Screen::name(route.screen) << "is not part of this build; staying on"
                             << currentScreen();
+        Q_EMIT viewMissing(Screen::name(route.screen));
+    }
     return view;
 }
 

@@ -56,9 +56,11 @@ Q_SIGNALS:
     void popToFirstRequested();
     void moduleCloseRequested();
     void stackChanged();
+    // The flow asked for a screen whose view this build does not have.
+    void viewMissing(const QString &screen);
 
 private:
-    QUrl viewFor(const Route &route) const;
+    QUrl viewFor(const Route &route);
 
     ViewResolver m_resolveView;
     QList<Route> m_stack;

@@ -93,6 +93,7 @@ private Q_SLOTS:
         StackNavigator navigator(viewsExcept({Screen::Id::EKycStepThree}));
         navigator.start(Routes::stepOne({}));
         QSignalSpy changed(&navigator, &StackNavigator::stackChanged);
+        QSignalSpy missingView(&navigator, &StackNavigator::viewMissing);
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("EKycStepThree.*not part of this build"));
         const Route missing = Routes::screen(Screen::Id::EKycStepThree);
@@ -100,6 +101,8 @@ private Q_SLOTS:
 
         QCOMPARE(changed.count(), 0);
         QCOMPARE(screens(navigator), QStringList{"EKycStepOne"});
+        QCOMPARE(missingView.count(), 1);
+        QCOMPARE(missingView.first().first().toString(), QStringLiteral("EKycStepThree"));
     }
 
     void moduleResourcesResolveOnlyExistingViews()
