@@ -87,8 +87,6 @@ int main(int argc, char *argv[])
     QObject::connect(&module, &EKycModule::closeRequested, &app, &QGuiApplication::quit);
 
     QQmlApplicationEngine engine;
-    // The module's QML lives in its resources, under qrc:/EKyc.
-    engine.addImportPath(QStringLiteral("qrc:/"));
     installModule(engine, module);
     engine.load(QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
     auto *window =

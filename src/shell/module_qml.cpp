@@ -9,6 +9,8 @@ constexpr const char *moduleProperty = "_ekycModule";
 void installModule(QQmlEngine &engine, EKycModule &module)
 {
     engine.setProperty(moduleProperty, QVariant::fromValue(&module));
+    // The module's QML lives in its resources, under qrc:/EKyc; Qt 6.4 does not look there.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     // All texts are Vietnamese literals; the root declares one locale for number formats.
     engine.setUiLanguage(QStringLiteral("en-US"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
