@@ -1,5 +1,6 @@
 #include "shell/ekyc_module.h"
 
+#include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
@@ -28,4 +29,12 @@ EKycStepOneNotifier &EKycModule::stepOneNotifier()
         m_stepOne = std::make_unique<EKycStepOneNotifier>(
             EKycStepOneNotifier::Dependencies{m_stepOneApi, m_store, m_navigator, m_dialogs, m_toasts});
     return *m_stepOne;
+}
+
+EKycOTPNotifier &EKycModule::otpNotifier()
+{
+    if (!m_otp)
+        m_otp = std::make_unique<EKycOTPNotifier>(
+            EKycOTPNotifier::Dependencies{m_stepOneApi, stepOneNotifier(), m_store, m_navigator, m_dialogs, m_toasts});
+    return *m_otp;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 class EKycStepOneNotifier;
+class EKycOTPNotifier;
 class HostChannel;
 class KeyValueStore;
 
@@ -46,6 +47,7 @@ public:
     ApiHelper &api() { return m_api; }
 
     EKycStepOneNotifier &stepOneNotifier();
+    EKycOTPNotifier &otpNotifier();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -65,4 +67,5 @@ private:
     StepOneApi m_stepOneApi;
 
     std::unique_ptr<EKycStepOneNotifier> m_stepOne;
+    std::unique_ptr<EKycOTPNotifier> m_otp;
 };

@@ -85,6 +85,12 @@ void EKycStepOneNotifier::submit()
     onSubmit();
 }
 
+void EKycStepOneNotifier::resend(EKycOTPNotifier *otp)
+{
+    if (otp)
+        resendOtp(*otp);
+}
+
 void EKycStepOneNotifier::setIsLoading(bool isLoading)
 {
     m_isLoading = isLoading;
@@ -149,6 +155,23 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber)
         qCDebug(lcStepOne) << "step one request failed:" << error.what();
     }
     setIsLoading(false);
+}
+
+QCoro::Task<> EKycStepOneNotifier::resendOtp(EKycOTPNotifier &otp)
+{
+    if (!otp.increaseResendOtpCount()) {
+        m_deps.navigator.close();
+        co_return;
+    }
+    try {
+        // Always a register, also when the first OTP came from update-phone. The new answer is not
+        // kept: the OTP still confirms the session of the answer that led to the screen.
+        const StepOneResponseModel answer = co_await m_deps.api.stepOneSubmit(m_phoneNumber, m_idNumber);
+        if (answer.status != u"SUCCESS")
+            m_deps.toasts.showError(answer.message);
+    } catch (const std::exception &error) {
+        qCDebug(lcStepOne) << "OTP resend failed:" << error.what();
+    }
 }
 
 void EKycStepOneNotifier::showExistingApplicationDialog(const QString &phoneDB)

@@ -2,6 +2,7 @@
 
 #include "apis/models/response/step_one_response_model.h"
 #include "camera/camera_types.h"
+#include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/change_notifier.h"
 
 #include <QCoroTask>
@@ -58,6 +59,8 @@ public:
     Q_INVOKABLE void setCameras(const QList<CameraDescriptor> &cameras);
     // The screen's "Tiếp tục": runs onSubmit without waiting for it.
     Q_INVOKABLE void submit();
+    // The OTP screen's resend control: runs resendOtp without waiting for it.
+    Q_INVOKABLE void resend(EKycOTPNotifier *otp);
 
     void setIsLoading(bool isLoading);
     void setSessionToConfirmed(const QString &sessionToConfirmed);
@@ -65,6 +68,9 @@ public:
 
     QCoro::Task<> onSubmit();
     QCoro::Task<> callStepOne(bool changePhoneNumber);
+    // Registers the numbers again so that the service sends a new OTP, unless `otp` counts one
+    // resend too many in this run: then the OTP screen closes.
+    QCoro::Task<> resendOtp(EKycOTPNotifier &otp);
 
 private:
     void showExistingApplicationDialog(const QString &phoneDB);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "apis/models/response/step_one_confirm_otp_response_model.h"
+#include "shell/change_notifier.h"
+
+#include <QCoroTask>
+
+class StepOneApi;
+class EKycStepOneNotifier;
+class KeyValueStore;
+class Navigator;
+class DialogService;
+class ToastHelper;
+
+// The one-time password of both confirmations: the digits typed, the busy flag and the two
+// attempt counters. Shared for the whole run, so the limits hold across visits of the OTP
+// screen and across both of its modes.
+class EKycOTPNotifier : public ChangeNotifier {
+    Q_OBJECT
+    // Rejected confirmations since the counter last passed the limit.
+    Q_PROPERTY(qint64 wrongOtpCount READ wrongOtpCount NOTIFY changed)
+    // Resend requests in this run; never reset.
+    Q_PROPERTY(qint64 resendOtpCount READ resendOtpCount NOTIFY changed)
+    // A confirmation request is running.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // The digits typed, at most six.
+    Q_PROPERTY(QString otp READ otp NOTIFY changed)
+    // The first digit typed since the held digits were last empty.
+    Q_PROPERTY(QString firstOtpDigit READ firstOtpDigit NOTIFY changed)
+    Q_PROPERTY(bool isOtpComplete READ isOtpComplete NOTIFY changed)
+
+public:
+    struct Dependencies {
+        StepOneApi &stepOneApi;
+        // The numbers and the session that the confirmation sends.
+        const EKycStepOneNotifier &stepOne;
+        KeyValueStore &store;
+        Navigator &navigator;
+        DialogService &dialogs;
+        ToastHelper &toasts;
+    };
+
+    static constexpr int otpLength = 6;
+    // More rejected confirmations, or more resend requests in a run, than this close the screen.
+    static constexpr qint64 attemptLimit = 3;
+
+    explicit EKycOTPNotifier(Dependencies dependencies, QObject *parent = nullptr);
+
+    qint64 wrongOtpCount() const { return m_wrongOtpCount; }
+    qint64 resendOtpCount() const { return m_resendOtpCount; }
+    bool isLoading() const { return m_isLoading; }
+    QString otp() const { return m_otp; }
+    QString firstOtpDigit() const { return m_firstOtpDigit; }
+    bool isOtpComplete() const { return m_isOtpComplete; }
+
+    Q_INVOKABLE void setOtp(const QString &digit);
+    Q_INVOKABLE void subStractOtp();
+    Q_INVOKABLE void clearOtp();
+    void setIsLoading(bool isLoading);
+
+    // Closes the OTP screen when the rejections pass the limit.
+    void increaseWrongOtpCount();
+    // False, after telling the customer, once the resend requests of the run pass the limit.
+    bool increaseResendOtpCount();
+
+    // The screen's "Tiếp tục": runs the confirmation of the screen's mode ("OTP_STEP_ONE" or
+    // "OTP_STEP_FOUR") without waiting for it; any other mode does nothing.
+    Q_INVOKABLE void confirm(const QString &otpType);
+
+    QCoro::Task<> stepOneConfirmOTP();
+
+    // Replaces the OTP screen by the screen where the application continues.
+    void navigateLastStep(const QString &lastStep, const QString &type);
+
+private:
+    bool holdsCompleteOtp() const { return m_otp.size() == otpLength; }
+    void onStepOneAnswer(const StepOneConfirmOTPResponseModel &answer);
+    void resumeWithToken(const StepOneConfirmOTPResponseModel::Data &data);
+    void showExistingAccountDialog();
+    void showServiceMessageDialog(const QString &message);
+
+    Dependencies m_deps;
+    qint64 m_wrongOtpCount = 0;
+    qint64 m_resendOtpCount = 0;
+    bool m_isLoading = false;
+    QString m_otp;
+    QString m_firstOtpDigit;
+    bool m_isOtpComplete = false;
+};
