@@ -50,6 +50,14 @@ void EKycOTPNotifier::clearOtp()
     notifyListeners();
 }
 
+void EKycOTPNotifier::boxChanged(const QString &content)
+{
+    if (content.size() == 1)
+        setOtp(content);
+    else if (content.isEmpty())
+        subStractOtp();
+}
+
 void EKycOTPNotifier::setIsLoading(bool isLoading)
 {
     m_isLoading = isLoading;

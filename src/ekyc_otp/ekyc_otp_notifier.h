@@ -56,6 +56,9 @@ public:
     Q_INVOKABLE void setOtp(const QString &digit);
     Q_INVOKABLE void subStractOtp();
     Q_INVOKABLE void clearOtp();
+    // A digit box changed to `content`: a digit typed is appended, an emptied box takes the last
+    // digit off, whichever box it was.
+    Q_INVOKABLE void boxChanged(const QString &content);
     void setIsLoading(bool isLoading);
 
     // Closes the OTP screen when the rejections pass the limit.

@@ -5,9 +5,9 @@
 #include "step_one/ekyc_step_one_notifier.h"
 
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
-                       StackNavigator::ViewResolver views, QObject *parent)
+                       StackNavigator::ViewResolver views, TimerSource *timers, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
-      m_events(hostChannel), m_navigator(std::move(views)),
+      m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers), m_navigator(std::move(views)),
       m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.

@@ -29,10 +29,11 @@ class EKycModule : public QObject {
 
 public:
     // The store and the channel belong to the host and must outlive the module. `views` finds
-    // each screen's view; by default the module's own QML resources.
+    // each screen's view; by default the module's own QML resources. `timers` is the clock of
+    // the screens' countdowns (it must outlive the module); by default the Qt event loop's.
     EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                StackNavigator::ViewResolver views = StackNavigator::moduleResources(QStringLiteral("/EKyc")),
-               QObject *parent = nullptr);
+               TimerSource *timers = nullptr, QObject *parent = nullptr);
     ~EKycModule() override;
 
     // Shows the first screen, with the device's cameras.
@@ -60,7 +61,8 @@ private:
     SystemDeviceInfo m_deviceInfo;
     ToastHelper m_toasts;
     EventHelper m_events;
-    QtTimerSource m_timers;
+    QtTimerSource m_qtTimers;
+    TimerSource &m_timers;
     StackNavigator m_navigator;
     ModalDialogService m_dialogs;
     ApiHelper m_api;

@@ -29,6 +29,8 @@ class EKycStepOneNotifier : public ChangeNotifier {
     Q_PROPERTY(QString idNumberError READ idNumberError NOTIFY changed)
     // A register or update-phone request is running.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // The core system's phone number in the answer that opened the OTP screen; empty before.
+    Q_PROPERTY(QString phoneT24 READ phoneT24 NOTIFY changed)
 
 public:
     struct Dependencies {
@@ -46,6 +48,7 @@ public:
     QString idNumber() const { return m_idNumber; }
     QString idNumberError() const { return m_idNumberError; }
     bool isLoading() const { return m_isLoading; }
+    QString phoneT24() const { return m_stepOneResponseModel ? m_stepOneResponseModel->data.phoneT24 : QString(); }
 
     // Set before they are read by the flow; reading one still unset is a programming error
     // and throws std::logic_error.

@@ -1,0 +1,59 @@
+// One digit box of the OTP: a field of one character, numeric keyboard. It takes `text` once,
+// when it is made, and keeps its own content afterwards; its row decides what a change means.
+//
+// Object names: EKycOTPEditText.input
+import QtQuick
+import QtQuick.Controls.Basic
+import EKyc
+
+FocusScope {
+    id: root
+
+    // Initial content.
+    property string text
+
+    // Each change of the content made by the customer.
+    signal callback(string text)
+
+    // Gives the box the keyboard focus (the box is its own focus handle).
+    function requestFocus() {
+        input.forceActiveFocus(Qt.OtherFocusReason);
+    }
+
+    implicitWidth: 45
+    implicitHeight: 48
+
+    TextField {
+        id: input
+        objectName: "EKycOTPEditText.input"
+        anchors.fill: parent
+        focus: true
+        maximumLength: 1
+        inputMethodHints: Qt.ImhDigitsOnly
+        horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignVCenter
+        padding: 0
+        font.family: EKycKit.semiBoldFamily
+        font.pixelSize: 20
+        color: EKycKit.textColor
+        Accessible.name: "OTP"
+        Component.onCompleted: text = root.text
+        onTextEdited: root.callback(text)
+        background: Rectangle {
+            radius: 8
+            color: "#F2F4F5"
+            border.width: input.activeFocus ? 1 : 0
+            border.color: EKycKit.accentColor
+        }
+    }
+
+    // A tap focuses the box with the cursor after its digit, so one backspace empties it
+    // wherever on the digit the finger landed.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: {
+            root.requestFocus();
+            input.cursorPosition = input.length;
+        }
+    }
+}
