@@ -3,12 +3,15 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_two/ekyc_step_two_notifier.h"
+#include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                        StackNavigator::ViewResolver views, TimerSource *timers, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
       m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers), m_navigator(std::move(views)),
-      m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings)
+      m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings),
+      m_stepTwoApi(m_api, m_toasts)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -37,4 +40,19 @@ EKycOTPNotifier &EKycModule::otpNotifier()
         m_otp = std::make_unique<EKycOTPNotifier>(
             EKycOTPNotifier::Dependencies{m_stepOneApi, stepOneNotifier(), m_store, m_navigator, m_dialogs, m_toasts});
     return *m_otp;
+}
+
+FeeDetailModalNotifier &EKycModule::feeDetailModalNotifier()
+{
+    if (!m_feeDetailModal)
+        m_feeDetailModal = std::make_unique<FeeDetailModalNotifier>();
+    return *m_feeDetailModal;
+}
+
+EKycStepTwoNotifier &EKycModule::stepTwoNotifier()
+{
+    if (!m_stepTwo)
+        m_stepTwo = std::make_unique<EKycStepTwoNotifier>(
+            EKycStepTwoNotifier::Dependencies{m_stepTwoApi, stepOneNotifier(), m_navigator});
+    return *m_stepTwo;
 }

@@ -3,6 +3,7 @@
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
 #include "apis/step_one_api.h"
+#include "apis/step_two_api.h"
 #include "camera/camera_types.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
@@ -18,6 +19,8 @@
 
 class EKycStepOneNotifier;
 class EKycOTPNotifier;
+class FeeDetailModalNotifier;
+class EKycStepTwoNotifier;
 class HostChannel;
 class KeyValueStore;
 
@@ -49,6 +52,8 @@ public:
 
     EKycStepOneNotifier &stepOneNotifier();
     EKycOTPNotifier &otpNotifier();
+    FeeDetailModalNotifier &feeDetailModalNotifier();
+    EKycStepTwoNotifier &stepTwoNotifier();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -67,7 +72,10 @@ private:
     ModalDialogService m_dialogs;
     ApiHelper m_api;
     StepOneApi m_stepOneApi;
+    StepTwoApi m_stepTwoApi;
 
     std::unique_ptr<EKycStepOneNotifier> m_stepOne;
     std::unique_ptr<EKycOTPNotifier> m_otp;
+    std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
+    std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
 };

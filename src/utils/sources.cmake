@@ -1,4 +1,5 @@
 list(APPEND EKYC_CORE_SOURCES
   utils/timer_source.h utils/timer_source.cpp
   utils/throttler.h utils/throttler.cpp
-  utils/money_text.h utils/money_text.cpp)
+  utils/money_text.h utils/money_text.cpp
+  utils/variant_list.h)

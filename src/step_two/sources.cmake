@@ -1,0 +1,6 @@
+list(APPEND EKYC_CORE_SOURCES
+  step_two/ekyc_step_two_notifier.h step_two/ekyc_step_two_notifier.cpp
+  step_two/select_buttons/ekyc_step_two_select_button_model.h
+  step_two/account_list/ekyc_account_list_model.h
+  step_two/account_list/account_list_rows.h step_two/account_list/account_list_rows.cpp
+  step_two/fee_modal/fee_detail_modal_notifier.h step_two/fee_modal/fee_detail_modal_notifier.cpp)
