@@ -18,9 +18,21 @@ public:
     QCoro::Task<bool> run();
 
 private:
-    QCoro::Task<bool> walkStepOne();
+    // How a part of the walk ended.
+    enum class Leg {
+        Next,       // the flow moved on to the next screen
+        BuildsEdge, // the flow asked for a screen this build does not have yet: the walk is done
+        Failed,
+    };
 
-    QCoro::Task<bool> waitForScreen(const QString &screen);
+    QCoro::Task<Leg> walkStepOne();
+    QCoro::Task<Leg> walkOtp();
+    QCoro::Task<Leg> walkStepTwo();
+
+    // Waits until the flow leaves `screen` after a control was used; `what` names the request
+    // in the message when it does not.
+    QCoro::Task<Leg> leave(QString screen, QString what);
+    QCoro::Task<bool> waitForScreen(QString screen);
     QCoro::Task<> settle();
     bool saveScreen(const QString &name);
     QQuickItem *item(const QString &objectName);
@@ -28,6 +40,8 @@ private:
     void clearField(const QString &objectName);
     void tap(const QString &objectName);
     void tapBlankArea();
+    // Scrolls the page that holds the item so that the item is near its top.
+    void scrollTo(const QString &objectName);
 
     QQuickWindow &m_window;
     EKycModule &m_module;
