@@ -159,7 +159,7 @@ QCoro::Task<HeadlessWalk::Leg> HeadlessWalk::walkStepTwo()
         saveScreen(QStringLiteral("EKycStepTwo-searched"));
         co_return Leg::Failed;
     }
-    scrollTo(QStringLiteral("stepTwo.submit"));
+    scrollTo(QStringLiteral("stepTwo.tailWay"));
     co_await settle();
     if (m_failed || !saveScreen(QStringLiteral("EKycStepTwo")))
         co_return Leg::Failed;

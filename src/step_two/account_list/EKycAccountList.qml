@@ -10,7 +10,7 @@ import EKyc
 Rectangle {
     id: root
 
-    readonly property int choiceWidth: 84
+    readonly property int choiceWidth: 76
 
     visible: EKycStepTwoNotifier.accountList.length > 0
     implicitHeight: visible ? table.implicitHeight + 2 : 0
@@ -80,21 +80,28 @@ Rectangle {
                     anchors.bottomMargin: 8
                     spacing: 0
 
-                    Row {
+                    Item {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignCenter
-                        spacing: 6
+                        implicitHeight: numberRow.implicitHeight
 
-                        Image {
-                            anchors.verticalCenter: parent.verticalCenter
-                            source: EKycKit.asset("assets/images/ic_account.png")
-                        }
-                        EKycMediumText {
-                            objectName: "EKycAccountList.number"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: row.modelData.account.accountNumber
-                            fontWeight: Font.DemiBold
+                        Row {
+                            id: numberRow
+
+                            anchors.centerIn: parent
+                            spacing: 6
+
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: EKycKit.asset("assets/images/ic_account.png")
+                            }
+                            EKycMediumText {
+                                objectName: "EKycAccountList.number"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: row.modelData.account.accountNumber
+                                fontWeight: Font.DemiBold
+                                wrapMode: Text.NoWrap
+                            }
                         }
                     }
                     Column {
@@ -106,6 +113,7 @@ Rectangle {
                             objectName: "EKycAccountList.fee"
                             width: parent.width
                             text: row.modelData.feeText
+                            fontSize: 13
                             textAlign: Text.AlignHCenter
                             color: EKycKit.accentColor
                         }
@@ -121,8 +129,8 @@ Rectangle {
                     }
                     EKycAccountListButton {
                         objectName: "EKycAccountList.select"
-                        Layout.preferredWidth: root.choiceWidth - 12
-                        Layout.rightMargin: 12
+                        Layout.preferredWidth: root.choiceWidth - 8
+                        Layout.rightMargin: 8
                         Layout.alignment: Qt.AlignCenter
                         title: "Chọn"
                         enabled: row.modelData.enabled

@@ -83,10 +83,12 @@ Popup {
                             required property string modelData
 
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             text: modelData
                             fontWeight: Font.DemiBold
                             textAlign: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
                         }
                     }
                 }
@@ -102,15 +104,15 @@ Popup {
 
                         objectName: "FeeDetailModal.row" + index
                         Layout.fillWidth: true
-                        implicitHeight: cells.implicitHeight + 20
+                        implicitHeight: cells.implicitHeight + 16
                         color: FeeDetailModalNotifier.rowBackground(modelData.index)
 
                         RowLayout {
                             id: cells
 
                             anchors.fill: parent
-                            anchors.margins: 10
-                            spacing: 6
+                            anchors.margins: 6
+                            spacing: 4
 
                             Column {
                                 objectName: "FeeDetailModal.package"
@@ -173,7 +175,7 @@ Popup {
                                 Layout.preferredWidth: 1
                                 Layout.alignment: Qt.AlignVCenter
                                 text: row.modelData.example
-                                fontSize: 12
+                                fontSize: 11
                                 textAlign: Text.AlignHCenter
                             }
                         }
