@@ -4,6 +4,7 @@
 #include "dev_handlers.h"
 #include "step_one_handlers.h"
 #include "step_two_handlers.h"
+#include "upload_handlers.h"
 
 #include <stdexcept>
 
@@ -46,9 +47,10 @@ void widenBacklog(int port)
 } // namespace
 
 struct Sandbox::Handlers {
-    explicit Handlers(Services &services) : stepOne(services), stepTwo(services), dev(services) {}
+    explicit Handlers(Services &services) : stepOne(services), stepTwo(services), uploads(services), dev(services) {}
     StepOneHandlers stepOne;
     StepTwoHandlers stepTwo;
+    UploadHandlers uploads;
     DevHandlers dev;
 };
 
@@ -57,9 +59,10 @@ Sandbox::Sandbox(SandboxConfig config)
       m_repository(m_config.databasePath),
       m_tokens(secretOrRandom(m_config.secret), m_config.tokenLifetimeSeconds, m_clock),
       m_otp(m_clock, crypto::randomHex(32), m_config.fixedOtp, m_config.otp, m_log, m_outbox),
-      m_authenticator(m_tokens, m_repository), m_services{m_clock,  m_repository, m_tokens,
-                                                          m_otp,    m_outbox,     m_config.testData,
-                                                          m_faults, m_log,        m_config.partnerKey},
+      m_files(m_config.filesDirectory.empty() ? m_config.databasePath + ".files" : m_config.filesDirectory),
+      m_authenticator(m_tokens, m_repository), m_services{m_clock,  m_repository,      m_tokens,           m_otp,
+                                                          m_outbox, m_config.testData, m_faults,           m_log,
+                                                          m_files,  m_liveness,        m_config.partnerKey},
       m_router(m_server, m_authenticator, m_faults, m_log), m_handlers(std::make_unique<Handlers>(m_services))
 {
     const int threads = m_config.threads;
@@ -74,6 +77,7 @@ Sandbox::Sandbox(SandboxConfig config)
     });
     m_handlers->stepOne.install(m_router);
     m_handlers->stepTwo.install(m_router);
+    m_handlers->uploads.install(m_router);
     m_handlers->dev.install(m_router);
 }
 

@@ -16,6 +16,9 @@ constexpr PrivatePath privatePaths[] = {
     {"POST", "/user-api/lead-auth/private/api/search/special-account"},
     {"POST", "/user-api/lead-auth/private/api/select/special-account"},
     {"POST", "/user-api/lead-auth/private/api/un-selected/special-account"},
+    {"POST", "/user-api/lead-auth/private/api/pid/front"},
+    {"POST", "/user-api/lead-auth/private/api/pid/back"},
+    {"POST", "/user-api/lead-auth/private/api/pid/liveness"},
 };
 
 constexpr const char *secret = "a fixed secret for the tests only";
