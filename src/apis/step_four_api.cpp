@@ -17,52 +17,52 @@ const QString fourPointTwoPath = QStringLiteral("user-api/lead-auth/private/api/
 const QString registerOtpPath = QStringLiteral("user-api/lead-auth/private/api/registerOTP");
 // The service publishes this one with a leading "/"; it is appended like every other path.
 const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/private/api/confirmOTP");
-} // namespace
 
-StepFourApi::StepFourApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
-
-// As postForModel() does for posts.
-template <typename Model> QCoro::Task<Model> StepFourApi::getForModel(QString path, Get get)
+// What postForModel() does for posts, for a get already under way.
+template <typename Model> QCoro::Task<Model> modelOf(ToastHelper &toasts, QCoro::Task<HttpResponse> get)
 {
-    const HttpResponse response = co_await (m_api.*get)(std::move(path));
+    const HttpResponse response = co_await std::move(get);
     if (response.statusCode != 200) {
-        m_toasts.show(ApiHelper::genericErrorMessage);
+        toasts.show(ApiHelper::genericErrorMessage);
         throw ApiError(ApiHelper::genericErrorMessage);
     }
     co_return Model::fromJson(wire::parseObject(response.body));
 }
+} // namespace
+
+StepFourApi::StepFourApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
 
 QCoro::Task<LeadInfoResponseModel41> StepFourApi::getLeadInfo41()
 {
-    return getForModel<LeadInfoResponseModel41>(leadInfo41Path, &ApiHelper::get);
+    return modelOf<LeadInfoResponseModel41>(m_toasts, m_api.get(leadInfo41Path));
 }
 
 QCoro::Task<LeadInfoResponseModel> StepFourApi::getLeadInfo42()
 {
-    return getForModel<LeadInfoResponseModel>(leadInfo42Path, &ApiHelper::get);
+    return modelOf<LeadInfoResponseModel>(m_toasts, m_api.get(leadInfo42Path));
 }
 
 QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceNotHasBranch()
 {
     // The place lists are too large for the diagnostic log.
-    return getForModel<ProvinceResponseModel>(placesPath, &ApiHelper::getNoLog);
+    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesPath));
 }
 
 QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceHasBranch()
 {
-    return getForModel<ProvinceResponseModel>(placesWithBranchesPath, &ApiHelper::getNoLog);
+    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesWithBranchesPath));
 }
 
 QCoro::Task<CardInfoResponseModel> StepFourApi::getListCards()
 {
-    return getForModel<CardInfoResponseModel>(cardsPath, &ApiHelper::get);
+    return modelOf<CardInfoResponseModel>(m_toasts, m_api.get(cardsPath));
 }
 
 QCoro::Task<DAOResponseModel> StepFourApi::getDAO(QString daoNumber)
 {
     // Typed freely: a "&" or "#" sent as it is would end the value and change the request.
-    return getForModel<DAOResponseModel>(daoPath + QString::fromLatin1(QUrl::toPercentEncoding(daoNumber)),
-                                         &ApiHelper::get);
+    const QString code = QString::fromLatin1(QUrl::toPercentEncoding(daoNumber));
+    return modelOf<DAOResponseModel>(m_toasts, m_api.get(daoPath + code));
 }
 
 QCoro::Task<BaseResponseModel> StepFourApi::submitFourPointOne(FourPointOneRequestModel request)

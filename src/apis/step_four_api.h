@@ -10,12 +10,11 @@
 #include "apis/models/response/lead_info_response_model_41.h"
 #include "apis/models/response/province_response_model.h"
 
-#include "apis/api_helper.h"
-
 #include <QString>
 
 #include <QCoroTask>
 
+class ApiHelper;
 class ToastHelper;
 
 // Account details, card and contract: the lead as steps one to three left it, the places of the
@@ -43,9 +42,6 @@ public:
     QCoro::Task<FinishResponseModel> stepFourConfirmOtp(QString sessionToConfirmed, QString otp);
 
 private:
-    using Get = QCoro::Task<HttpResponse> (ApiHelper::*)(QString);
-    template <typename Model> QCoro::Task<Model> getForModel(QString path, Get get);
-
     ApiHelper &m_api;
     ToastHelper &m_toasts;
 };
