@@ -18,7 +18,8 @@ namespace {
 const QString fixedOtp = QStringLiteral("246813");
 const QString otpPhone = QStringLiteral("0912000301");
 const QString otpPid = QStringLiteral("079201000301");
-// Known to the sandbox's core system, so register hands out the token at once.
+// Configured as trusted below, so register hands out the token at once: the flow's one way to a
+// token that does not pass the OTP confirmation, which this sandbox does not serve yet.
 const QString trustedPhone = QStringLiteral("0912000302");
 const QString trustedPid = QStringLiteral("079201000302");
 
