@@ -64,7 +64,8 @@ bool FaultInjector::apply(const httplib::Request &request, httplib::Response &re
         return true;
     case Fault::Kind::Status:
         response.status = fault.status;
-        response.set_content("", "text/plain");
+        // A body of its own, so the server's error envelope does not stand in for the bare status.
+        response.set_content("planned fault", "text/plain");
         return true;
     }
     return false;

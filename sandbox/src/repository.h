@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace sandbox {
 
@@ -54,7 +55,12 @@ public:
     std::optional<std::string> testIdentity(const std::string &pid);
     void setTestIdentity(const std::string &pid, const std::string &identity);
 
-    std::int64_t leadCount();
+    struct LoadFigures {
+        std::int64_t leads = 0;
+        std::int64_t completed = 0;
+        std::int64_t reservations = 0;
+    };
+    LoadFigures loadFigures();
 
 private:
     void migrate();

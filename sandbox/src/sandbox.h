@@ -3,6 +3,8 @@
 #include "authenticator.h"
 #include "clock.h"
 #include "fault_injector.h"
+#include "file_store.h"
+#include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
 #include "repository.h"
@@ -65,6 +67,8 @@ private:
     OtpOutbox m_outbox;
     OtpService m_otp;
     FaultInjector m_faults;
+    FileStore m_files;
+    LivenessGate m_liveness;
     Authenticator m_authenticator;
     Services m_services;
     httplib::Server m_server;

@@ -81,6 +81,8 @@ public:
     Reply confirm(const std::string &phone, const std::string &pid, const std::string &session, const std::string &otp);
     // Register and confirm with the OTP that was sent.
     Session signIn(const std::string &phone, const std::string &pid);
+    // Signs in, keeps the phone number as account number and passes step three.
+    Session throughStepThree(const std::string &phone, const std::string &pid);
 
 private:
     void startServer();
@@ -93,3 +95,13 @@ private:
 };
 
 std::string wrongOtp(const std::string &otp);
+
+// Real media for uploads: a JPEG encoded by Qt, and an MP4 made of well-formed boxes.
+std::string sampleJpeg();
+std::string sampleMp4();
+std::string mp4Box(const std::string &type, const std::string &payload);
+
+inline constexpr const char *frontPath = "/user-api/lead-auth/private/api/pid/front";
+inline constexpr const char *backPath = "/user-api/lead-auth/private/api/pid/back";
+inline constexpr const char *livenessPath = "/user-api/lead-auth/private/api/pid/liveness";
+inline constexpr const char *selectPath = "/user-api/lead-auth/private/api/select/special-account";

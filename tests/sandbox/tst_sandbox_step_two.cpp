@@ -11,7 +11,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 constexpr const char *searchPath = "/user-api/lead-auth/private/api/search/special-account";
-constexpr const char *selectPath = "/user-api/lead-auth/private/api/select/special-account";
 constexpr const char *unselectPath = "/user-api/lead-auth/private/api/un-selected/special-account";
 
 std::string phoneFor(int index)
