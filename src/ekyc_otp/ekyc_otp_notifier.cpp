@@ -1,5 +1,6 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 
+#include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "helpers/toast_helper.h"
 #include "shell/dialog_service.h"
@@ -89,6 +90,8 @@ void EKycOTPNotifier::confirm(const QString &otpType)
 {
     if (otpType == otpTypeText(OtpType::StepOne))
         stepOneConfirmOTP();
+    else if (otpType == otpTypeText(OtpType::StepFour))
+        stepFourConfirmOTP();
 }
 
 QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
@@ -108,6 +111,28 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
     } catch (const std::exception &error) {
         // The endpoint has already told the customer; they may confirm again.
         qCDebug(lcOtp) << "OTP confirmation failed:" << error.what();
+    }
+    setIsLoading(false);
+}
+
+QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP()
+{
+    if (!holdsCompleteOtp()) {
+        m_deps.toasts.showError(incompleteOtpMessage);
+        notifyListeners();
+        co_return;
+    }
+    setIsLoading(true);
+    try {
+        // The digits stay: a rejected final OTP can be corrected box by box.
+        const FinishResponseModel answer =
+            co_await m_deps.stepFourApi.stepFourConfirmOtp(m_deps.stepOne.sessionToConfirmed(), m_otp);
+        if (answer.status == u"SUCCESS")
+            m_deps.navigator.open(Routes::success(answer));
+        else
+            increaseWrongOtpCount();
+    } catch (const std::exception &error) {
+        qCDebug(lcOtp) << "final OTP confirmation failed:" << error.what();
     }
     setIsLoading(false);
 }

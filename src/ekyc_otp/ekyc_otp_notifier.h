@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 class StepOneApi;
+class StepFourApi;
 class EKycStepOneNotifier;
 class KeyValueStore;
 class Navigator;
@@ -32,7 +33,8 @@ class EKycOTPNotifier : public ChangeNotifier {
 public:
     struct Dependencies {
         StepOneApi &stepOneApi;
-        // The numbers and the session that the confirmation sends.
+        StepFourApi &stepFourApi;
+        // The numbers and the session that the confirmations send.
         const EKycStepOneNotifier &stepOne;
         KeyValueStore &store;
         Navigator &navigator;
@@ -71,6 +73,8 @@ public:
     Q_INVOKABLE void confirm(const QString &otpType);
 
     QCoro::Task<> stepOneConfirmOTP();
+    // The final confirmation of the application, with the session obtained in step one.
+    QCoro::Task<> stepFourConfirmOTP();
 
     // Replaces the OTP screen by the screen where the application continues.
     void navigateLastStep(const QString &lastStep, const QString &type);

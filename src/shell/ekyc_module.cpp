@@ -11,7 +11,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
       m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers), m_navigator(std::move(views)),
       m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings),
-      m_stepTwoApi(m_api, m_toasts)
+      m_stepTwoApi(m_api, m_toasts), m_stepFourApi(m_api, m_toasts)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -37,8 +37,8 @@ EKycStepOneNotifier &EKycModule::stepOneNotifier()
 EKycOTPNotifier &EKycModule::otpNotifier()
 {
     if (!m_otp)
-        m_otp = std::make_unique<EKycOTPNotifier>(
-            EKycOTPNotifier::Dependencies{m_stepOneApi, stepOneNotifier(), m_store, m_navigator, m_dialogs, m_toasts});
+        m_otp = std::make_unique<EKycOTPNotifier>(EKycOTPNotifier::Dependencies{
+            m_stepOneApi, m_stepFourApi, stepOneNotifier(), m_store, m_navigator, m_dialogs, m_toasts});
     return *m_otp;
 }
 

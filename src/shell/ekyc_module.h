@@ -2,6 +2,7 @@
 
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
+#include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "apis/step_two_api.h"
 #include "camera/camera_types.h"
@@ -73,6 +74,7 @@ private:
     ApiHelper m_api;
     StepOneApi m_stepOneApi;
     StepTwoApi m_stepTwoApi;
+    StepFourApi m_stepFourApi;
 
     std::unique_ptr<EKycStepOneNotifier> m_stepOne;
     std::unique_ptr<EKycOTPNotifier> m_otp;

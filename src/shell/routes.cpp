@@ -18,6 +18,11 @@ Route stepTwo(const QString &lastStep)
     return {Screen::Id::EKycStepTwo, {{QStringLiteral("lastStep"), lastStep}}};
 }
 
+Route success(const FinishResponseModel &finishResponse)
+{
+    return {Screen::Id::EKycSuccess, {{QStringLiteral("finishResponse"), QVariant::fromValue(finishResponse)}}};
+}
+
 Route screen(Screen::Id id)
 {
     return {id, {}};

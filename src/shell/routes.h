@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apis/models/response/finish_response_model.h"
 #include "camera/camera_types.h"
 #include "shell/screen.h"
 
@@ -16,6 +17,7 @@ namespace Routes {
 Route stepOne(const QList<CameraDescriptor> &cameras);
 Route otp(OtpType type, const QString &leadCode);
 Route stepTwo(const QString &lastStep);
+Route success(const FinishResponseModel &finishResponse);
 Route screen(Screen::Id id); // a screen without arguments
 } // namespace Routes
 

@@ -1,3 +1,4 @@
+#include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
+const QByteArray finalConfirmPath = "/user-api/lead-auth/private/api/confirmOTP";
 const QString limitMessage = QStringLiteral("Quý khách thực hiện quá số lần cho phép, vui lòng thực hiện lại.");
 const QString noTokenMessage = QStringLiteral("Có lỗi xảy ra, vui lòng thử lại sau");
 const QString lengthMessage = QStringLiteral("Mã OTP phải có độ dài 6 ký tự.");
@@ -71,10 +73,11 @@ struct Fixture : ApiFixture {
     }
 
     StepOneApi stepOneApi{api, toasts, settings};
+    StepFourApi stepFourApi{api, toasts};
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
     EKycStepOneNotifier stepOne{{stepOneApi, store, navigator, dialogs, toasts}};
-    EKycOTPNotifier otp{{stepOneApi, stepOne, store, navigator, dialogs, toasts}};
+    EKycOTPNotifier otp{{stepOneApi, stepFourApi, stepOne, store, navigator, dialogs, toasts}};
     QSignalSpy changed{&otp, &ChangeNotifier::changed};
 };
 
@@ -353,6 +356,94 @@ private Q_SLOTS:
         QCOMPARE(f.stepOne.sessionToConfirmed(), QStringLiteral("session-7"));
         QVERIFY(f.navigator.steps.isEmpty());
         QVERIFY(!f.stepOne.isLoading());
+    }
+
+    void finalConfirmation_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("opensSuccess");
+        QTest::addColumn<qint64>("wrongOtpCount");
+        QTest::newRow("accepted") << QByteArray(R"({"status":"SUCCESS","code":"00","message":"","path":"/p",)"
+                                                R"("data":{"fullName":"NGUYEN VAN A","accountNumber":"68686"}})")
+                                  << true << qint64(0);
+        QTest::newRow("rejected") << QByteArray(R"({"status":"FAIL","code":"OTP-01","message":"Sai mã","path":"/p"})")
+                                  << false << qint64(1);
+    }
+
+    void finalConfirmation()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, opensSuccess);
+        QFETCH(qint64, wrongOtpCount);
+        Fixture f;
+        f.server.expect("POST", finalConfirmPath, {200, answer});
+        f.type(QStringLiteral("123456"));
+        awaitTask(f.otp.stepFourConfirmOTP());
+
+        QCOMPARE(QJsonDocument::fromJson(f.server.requests().first().body).object(),
+                 (QJsonObject{{"sessionToConfirmed", "session-7"}, {"otp", "123456"}}));
+        QCOMPARE(f.navigator.steps.size(), opensSuccess ? 1 : 0);
+        if (opensSuccess) {
+            const Step &step = f.navigator.steps.first();
+            QCOMPARE(step.move, Move::Open);
+            QCOMPARE(step.route->screen, Screen::Id::EKycSuccess);
+            const auto shown =
+                step.route->arguments.value(QStringLiteral("finishResponse")).value<FinishResponseModel>();
+            QCOMPARE(shown.data.accountNumber, QStringLiteral("68686"));
+            QCOMPARE(shown.data.fullName, QStringLiteral("NGUYEN VAN A"));
+        }
+        QCOMPARE(f.otp.wrongOtpCount(), wrongOtpCount);
+        QCOMPARE(f.otp.otp(), QStringLiteral("123456")); // this mode keeps the digits
+        QVERIFY(!f.otp.isLoading());
+        QVERIFY(f.store.read(HostKeys::jwt) == std::nullopt);
+    }
+
+    void rejectionsCountAcrossBothModes()
+    {
+        Fixture f;
+        for (int attempt = 1; attempt <= 3; ++attempt)
+            f.confirmWith(rejected);
+        f.server.expect("POST", finalConfirmPath, {200, QByteArray(R"({"status":"FAIL","path":"/p"})")});
+        f.type(QStringLiteral("123456"));
+        awaitTask(f.otp.stepFourConfirmOTP());
+        QCOMPARE(f.navigator.steps, (QList<Step>{{Move::Close, std::nullopt}}));
+        QCOMPARE(f.otp.wrongOtpCount(), 0);
+    }
+
+    void finalConfirmationNeedsSixDigits()
+    {
+        Fixture f;
+        f.type(QStringLiteral("123"));
+        f.changed.clear();
+        awaitTask(f.otp.stepFourConfirmOTP());
+        QCOMPARE(f.errorToasts(), (QList<ShownToast>{{lengthMessage, true}}));
+        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(f.changed.count(), 1);
+    }
+
+    void confirmRunsTheModesConfirmation_data()
+    {
+        QTest::addColumn<QString>("otpType");
+        QTest::addColumn<QByteArray>("path"); // empty: nothing may be sent
+        QTest::newRow("step one") << "OTP_STEP_ONE" << confirmPath;
+        QTest::newRow("step four") << "OTP_STEP_FOUR" << finalConfirmPath;
+        QTest::newRow("unknown mode") << "OTP_STEP_TWO" << QByteArray();
+    }
+
+    void confirmRunsTheModesConfirmation()
+    {
+        QFETCH(QString, otpType);
+        QFETCH(QByteArray, path);
+        Fixture f;
+        if (!path.isEmpty())
+            f.server.expect("POST", path, {200, QByteArray(R"({"status":"FAIL","path":"/p"})")});
+        f.type(QStringLiteral("123456"));
+        f.otp.confirm(otpType);
+        if (!path.isEmpty())
+            QTRY_COMPARE(f.server.requests().size(), 1);
+        QTRY_VERIFY(!f.otp.isLoading());
+        QCOMPARE(f.server.requests().size(), path.isEmpty() ? 0 : 1);
+        QCOMPARE(f.otp.wrongOtpCount(), path.isEmpty() ? 0 : 1);
     }
 
     void fourthResendClosesTheScreenWithoutARequest()
