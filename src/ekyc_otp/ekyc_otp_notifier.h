@@ -55,9 +55,9 @@ public:
     QString firstOtpDigit() const { return m_firstOtpDigit; }
     bool isOtpComplete() const { return m_isOtpComplete; }
 
-    Q_INVOKABLE void setOtp(const QString &digit);
-    Q_INVOKABLE void subStractOtp();
-    Q_INVOKABLE void clearOtp();
+    void setOtp(const QString &digit);
+    void subStractOtp();
+    void clearOtp();
     // A digit box changed to `content`: a digit typed is appended, an emptied box takes the last
     // digit off, whichever box it was.
     Q_INVOKABLE void boxChanged(const QString &content);

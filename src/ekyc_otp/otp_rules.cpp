@@ -1,5 +1,7 @@
 #include "ekyc_otp/otp_rules.h"
 
+#include "components/component_rules.h"
+
 namespace OtpRules {
 
 int focusAfterChange(int box, const QString &content)
@@ -32,7 +34,7 @@ QString explanation(const QString &leadCode, const QString &phoneT24)
 
 QColor resendColor(bool isResendEnabled)
 {
-    return isResendEnabled ? QColor(0x00, 0xB7, 0x4F) : QColor(0x6D, 0x76, 0x7E);
+    return isResendEnabled ? Palette::kAccent : QColor(0x6D, 0x76, 0x7E);
 }
 
 } // namespace OtpRules

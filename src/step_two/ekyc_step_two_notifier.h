@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE void setLastStep(const QString &lastStep);
     Q_INVOKABLE void setSpecialNumberType(const QString &specialNumberType);
     // Stores without redrawing: the field already shows what was typed.
-    Q_INVOKABLE void setTailNumber(const QString &tailNumber);
+    void setTailNumber(const QString &tailNumber);
     void setIsLoading(bool isLoading);
     Q_INVOKABLE void setSelectedTailNumberType(int selectedTailNumberType);
     void setIsLoadingUnselectedAccount(bool isLoadingUnselectedAccount);
