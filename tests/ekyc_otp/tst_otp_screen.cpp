@@ -44,13 +44,13 @@ ModuleSettings settingsFor(const RecordingServer &server)
     return settings;
 }
 
-StepOneResponseModel registerAnswer()
+StepOneResponseModel registerAnswer(const QString &phoneT24 = QStringLiteral("0987654321"))
 {
     StepOneResponseModel answer;
     answer.status = QStringLiteral("SUCCESS");
     answer.code = QStringLiteral("LEAD-01");
     answer.data.sessionToConfirmed = QStringLiteral("session-1");
-    answer.data.phoneT24 = QStringLiteral("0987654321");
+    answer.data.phoneT24 = phoneT24;
     return answer;
 }
 
@@ -279,22 +279,32 @@ private Q_SLOTS:
     void explanation_data()
     {
         QTest::addColumn<QString>("leadCode");
+        QTest::addColumn<QString>("phoneT24");
         QTest::addColumn<QString>("shown");
         QTest::newRow("OTP sent") << "LEAD-01"
+                                  << "0987654321"
                                   << "Mã OTP đã được gửi về số điện thoại 0987654321 Vui lòng nhập để tiếp tục";
         QTest::newRow("application on record")
             << "LEAD-09"
+            << "0987654321"
             << "Quý khách đã có thông tin đăng ký ở Sorvik với số điện thoại  0987654321 vui lòng nhập mã xác thực "
                "OTP được gửi về số điện thoại này. Số điện thoại 0987654321 sẽ được sử dụng để đăng ký các dịch vụ mà "
                "quý khách thực hiện trong giao dịch này. Nếu quý khách muốn sử dụng số điện thoại mới, vui lòng tới "
                "chi nhánh gần nhất để được hỗ trợ";
+        // The number comes from the service: shown as it is, never read as markup.
+        QTest::newRow("markup in the number") << "LEAD-01"
+                                              << "<i>09</i>&amp;"
+                                              << "Mã OTP đã được gửi về số điện thoại <i>09</i>&amp; Vui lòng nhập để "
+                                                 "tiếp tục";
     }
 
     void explanation()
     {
         QFETCH(QString, leadCode);
+        QFETCH(QString, phoneT24);
         QFETCH(QString, shown);
         ScreenFixture f;
+        f.module.stepOneNotifier().setStepOneResponseModel(registerAnswer(phoneT24));
         QVERIFY(f.open(OtpType::StepOne, leadCode));
         QTextDocument document;
         document.setHtml(f.text(QStringLiteral("otp.explanation")));
