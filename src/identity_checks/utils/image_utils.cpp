@@ -57,6 +57,11 @@ std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v)
     return pixel(y, u, v);
 }
 
+QImage ImageUtils::toPixelImage(const QImage &image)
+{
+    return image.format() == pixelFormat ? image : image.convertToFormat(pixelFormat);
+}
+
 std::optional<QImage> ImageUtils::convertCameraImage(const CameraFrame &frame)
 {
     switch (frame.format) {

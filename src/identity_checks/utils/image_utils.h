@@ -25,6 +25,9 @@ class ImageUtils {
 public:
     static constexpr QImage::Format pixelFormat = QImage::Format_RGBA8888;
 
+    // Images from elsewhere (files, tests) in the pixel format; a pixel image is returned as it is.
+    static QImage toPixelImage(const QImage &image);
+
     // Nothing for a format other than YUV 4:2:0 or BGRA 8888; throws FrameError for a malformed frame.
     static std::optional<QImage> convertCameraImage(const CameraFrame &frame);
     static QImage convertYUV420ToImage(const CameraFrame &frame);
