@@ -17,8 +17,11 @@ QImage blobs(QSize size, const QList<QRect> &faces, stand_in_design::Rgb ground)
 {
     QImage image = filled(size, ground);
     QPainter painter(&image);
-    for (const QRect &face : faces)
-        painter.fillRect(face, Qt::white);
+    int grey = 255;
+    for (const QRect &face : faces) {
+        painter.fillRect(face, QColor(grey, grey, grey));
+        grey -= 8;
+    }
     return image;
 }
 

@@ -1,0 +1,49 @@
+#include "identity_checks/ai_service/detector.h"
+
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/tensor_image.h"
+#include "shell/logging.h"
+
+const ModelContract Detector::contract{{{1, -1, -1, 3}, {}}, {{{}, 896 * 16}, {{}, 896}}};
+
+const OptionsFace &Detector::options()
+{
+    static const OptionsFace instance;
+    return instance;
+}
+
+const AnchorOption &Detector::anchors()
+{
+    static const AnchorOption instance;
+    return instance;
+}
+
+Detector::Detector(const QString &modelDirectory)
+    : m_model(model_assets::path(modelDirectory, model_assets::faceDetection), contract)
+{
+}
+
+Detector::Detector(std::shared_ptr<Interpreter> loaded) : m_model(std::move(loaded)) {}
+
+std::optional<std::vector<Detection>> Detector::predict(const QImage &image)
+{
+    const std::shared_ptr<Interpreter> interpreter = m_model.interpreter();
+    if (!interpreter) {
+        qCDebug(lcIdentityChecks) << "Interpreter not initialized";
+        return std::nullopt;
+    }
+    if (!m_anchorList)
+        m_anchorList = detector_utils::getAnchors(anchors());
+    if (!m_inputSize) {
+        const TensorShape shape = interpreter->inputShape();
+        m_inputSize = QSize(shape[2], shape[1]);
+    }
+    interpreter->invoke(rgbTensor(
+        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
+        symmetricUnitRange));
+    std::vector<Detection> detections =
+        detector_utils::process(options(), interpreter->output(1), interpreter->output(0), *m_anchorList);
+    detections = detector_utils::origNms(detections, image.width(), image.height());
+    return detector_utils::removePhantom(std::move(detections));
+}
