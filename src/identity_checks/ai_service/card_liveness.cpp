@@ -1,7 +1,7 @@
 #include "identity_checks/ai_service/card_liveness.h"
 
-#include "identity_checks/ai_service/card_validation_class.h"
 #include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/card_validation_class.h"
 
 // The model scores the 26 outcomes it can see; the last outcome comes from the side rule.
 const ModelContract CardLiveness::contract{ImageClassifier::contract.input, {{{1, cardValidationModelClasses}, {}}}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "identity_checks/ai_service/card_validation_class.h"
+#include "identity_checks/utils/card_validation_class.h"
 
 #include <QImage>
 

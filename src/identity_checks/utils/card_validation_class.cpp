@@ -1,4 +1,4 @@
-#include "identity_checks/ai_service/card_validation_class.h"
+#include "identity_checks/utils/card_validation_class.h"
 
 #include "identity_checks/callback/on_card_validation_callback.h"
 
