@@ -11,3 +11,8 @@ CardLiveness::CardLiveness(const QString &modelDirectory, const InterpreterOptio
                    ImageClassifier::Tracing::Quiet)
 {
 }
+
+CardLiveness::CardLiveness(std::shared_ptr<Interpreter> loaded)
+    : m_classifier(BackgroundModel(std::move(loaded)), ImageClassifier::Tracing::Quiet)
+{
+}

@@ -10,6 +10,7 @@ public:
 
     // options.makeDelegate is where Android's GPU delegate (version 2, default options) goes.
     explicit CardLiveness(const QString &modelDirectory, const InterpreterOptions &options = {});
+    explicit CardLiveness(std::shared_ptr<Interpreter> loaded);
 
     std::optional<std::vector<float>> predict(const QImage &image) { return m_classifier.predict(image); }
     bool isLoaded() const { return m_classifier.interpreter() != nullptr; }

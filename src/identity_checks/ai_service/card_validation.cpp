@@ -1,7 +1,6 @@
 #include "identity_checks/ai_service/card_validation.h"
 
 #include "identity_checks/utils/image_utils.h"
-#include "identity_checks/utils/scores.h"
 
 CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                                const InterpreterOptions &documentModelOptions)
@@ -19,8 +18,6 @@ void CardValidation::detectImage(const QImage &image)
     const std::optional<std::vector<float>> scores = _cardLiveness.predict(image);
     if (!scores)
         throw InferenceError("the document model is not loaded");
-    // No confidence threshold: the highest score decides, however low.
-    const CardValidationClass outcome = cardValidationClassAt(getMaxIndex(*scores));
-    const bool isValid = isValidFor(outcome, _sdkConfig.step);
-    _validationCallBack.takePicture(image, applySideRule(outcome, isValid), isValid);
+    const CardVerdict verdict = classifyDocument(*scores, _sdkConfig.step);
+    _validationCallBack.takePicture(image, verdict.result, verdict.isValid);
 }

@@ -1,6 +1,7 @@
 #include "identity_checks/utils/card_validation_class.h"
 
 #include "identity_checks/callback/on_card_validation_callback.h"
+#include "identity_checks/utils/scores.h"
 
 #include <array>
 #include <stdexcept>
@@ -119,4 +120,11 @@ bool isValidFor(CardValidationClass result, ValidationStep step)
 CardValidationClass applySideRule(CardValidationClass result, bool isValid)
 {
     return !isValid && (isFrontSide(result) || isBackSide(result)) ? CardValidationClass::invalid_SIDE : result;
+}
+
+CardVerdict classifyDocument(std::span<const float> scores, ValidationStep step)
+{
+    const CardValidationClass outcome = cardValidationClassAt(getMaxIndex(scores));
+    const bool isValid = isValidFor(outcome, step);
+    return {applySideRule(outcome, isValid), isValid};
 }

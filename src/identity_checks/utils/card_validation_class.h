@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <span>
+
 // What the customer holds inside the guide frame. Member i is the document model's output i;
 // invalid_SIDE is never scored but comes from the side rule.
 enum class CardValidationClass {
@@ -50,6 +52,15 @@ QString message(CardValidationClass result);
 // Whether an outcome is an accepted picture on a screen that expects the given side; a passport
 // is accepted on both.
 bool isValidFor(CardValidationClass result, ValidationStep step);
+
+struct CardVerdict {
+    CardValidationClass result;
+    bool isValid;
+};
+
+// The document classifier's decision on a screen: the first highest score wins, without a
+// threshold, then the side rule.
+CardVerdict classifyDocument(std::span<const float> scores, ValidationStep step);
 
 // A readable document side shown to the screen of the other side becomes invalid_SIDE; spoiled
 // pictures keep their own outcome.
