@@ -33,17 +33,25 @@ std::optional<std::vector<Detection>> Detector::predict(const QImage &image)
         qCDebug(lcIdentityChecks) << "Interpreter not initialized";
         return std::nullopt;
     }
+    interpreter->invoke(getProcessedImage(image, interpreter->inputShape()));
+    return decode(interpreter->output(1), interpreter->output(0), image.size());
+}
+
+std::vector<float> Detector::getProcessedImage(const QImage &image, const TensorShape &inputShape)
+{
+    if (!m_inputSize)
+        m_inputSize = QSize(inputShape[2], inputShape[1]);
+    return rgbTensor(
+        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
+        symmetricUnitRange);
+}
+
+std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,
+                                        QSize imageSize)
+{
     if (!m_anchorList)
         m_anchorList = detector_utils::getAnchors(anchors());
-    if (!m_inputSize) {
-        const TensorShape shape = interpreter->inputShape();
-        m_inputSize = QSize(shape[2], shape[1]);
-    }
-    interpreter->invoke(rgbTensor(
-        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
-        symmetricUnitRange));
-    std::vector<Detection> detections =
-        detector_utils::process(options(), interpreter->output(1), interpreter->output(0), *m_anchorList);
-    detections = detector_utils::origNms(detections, image.width(), image.height());
+    std::vector<Detection> detections = detector_utils::process(options(), rawScores, rawBoxes, *m_anchorList);
+    detections = detector_utils::origNms(detections, imageSize.width(), imageSize.height());
     return detector_utils::removePhantom(std::move(detections));
 }

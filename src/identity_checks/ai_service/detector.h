@@ -24,6 +24,12 @@ public:
     std::optional<std::vector<Detection>> predict(const QImage &image);
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
 
+    // The steps of predict around the model run, for callers that time them apart.
+    // The image resized by nearest neighbour to the model's input and normalised to [-1, 1].
+    std::vector<float> getProcessedImage(const QImage &image, const TensorShape &inputShape);
+    // Decoding, suppression in pixels of the image size, and the phantom filter.
+    std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
+
 private:
     BackgroundModel m_model;
     std::optional<std::vector<Anchor>> m_anchorList; // built on the first prediction

@@ -5,25 +5,84 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr std::uint32_t opaque = 0xFF000000u;
 
-inline std::uint32_t clampChannel(int value)
+// Every term of the colour formulas is a multiple of 1/1024 or 1/131072, so the sums are exact in
+// fixed point, and adding a half before an arithmetic shift (a floor) rounds halves away from
+// zero for every sum that survives the clamp (a negative sum clamps to 0 either way). As y is a
+// whole number, floor(y + t) = y + floor(t): each channel is luma plus an offset that depends on
+// the chroma sample alone, which four pixels share.
+struct ChromaOffsets {
+    int red;
+    int green;
+    int blue;
+};
+
+inline ChromaOffsets chromaOffsets(int u, int v)
 {
-    return static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+    return {(v * 1436 - 179 * 1024 + 512) >> 10, ((44 + 91) * 131072 + 65536 - u * 46549 - v * 93604) >> 17,
+            (u * 1814 - 227 * 1024 + 512) >> 10};
 }
 
-// Every term of the conversion formulas is a multiple of 1/1024 or 1/131072, so it is exact in
-// fixed point, and adding a half then flooring (an arithmetic shift) rounds halves away from zero
-// for every sum that survives the clamp; a negative sum clamps to 0 either way.
-inline std::uint32_t pixel(int y, int u, int v)
+// Offsets lie within [-227, 180], so luma plus offset fits 16 bits, which vectorises twice as wide.
+[[gnu::always_inline]] inline std::uint32_t channel(std::int16_t luma, std::int16_t offset)
 {
-    const int red = (y * 1024 + v * 1436 - 179 * 1024 + 512) >> 10;
-    const int green = (y * 131072 - u * 46549 + (44 + 91) * 131072 - v * 93604 + 65536) >> 17;
-    const int blue = (y * 1024 + u * 1814 - 227 * 1024 + 512) >> 10;
-    return opaque | clampChannel(blue) << 16 | clampChannel(green) << 8 | clampChannel(red);
+    return static_cast<std::uint8_t>(std::clamp<std::int16_t>(static_cast<std::int16_t>(luma + offset), 0, 255));
+}
+
+[[gnu::always_inline]] inline std::uint32_t pixel(std::int16_t y, std::int16_t red, std::int16_t green,
+                                                  std::int16_t blue)
+{
+    return opaque | channel(y, blue) << 16 | channel(y, green) << 8 | channel(y, red);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define EKYC_VECTOR_CLONES
+#endif
+
+template <int PixelStride>
+[[gnu::always_inline]] inline void chromaSamples(const std::uint8_t *u, const std::uint8_t *v, int stride, int samples,
+                                                 std::int16_t *red, std::int16_t *green, std::int16_t *blue)
+{
+    if constexpr (PixelStride > 0)
+        stride = PixelStride;
+    for (int c = 0; c < samples; ++c) {
+        const ChromaOffsets o = chromaOffsets(u[c * stride], v[c * stride]);
+        red[2 * c] = red[2 * c + 1] = static_cast<std::int16_t>(o.red);
+        green[2 * c] = green[2 * c + 1] = static_cast<std::int16_t>(o.green);
+        blue[2 * c] = blue[2 * c + 1] = static_cast<std::int16_t>(o.blue);
+    }
+}
+
+// The chroma offsets of one chroma row, spread to both columns that share each sample. The planar and interleaved
+// layouts get loops of their own, which the compiler vectorises; on x86-64 every vectorised loop
+// is also built for AVX2 and picked at run time.
+EKYC_VECTOR_CLONES
+void chromaRow(const std::uint8_t *u, const std::uint8_t *v, int pixelStride, int samples, std::int16_t *red,
+               std::int16_t *green, std::int16_t *blue)
+{
+    if (pixelStride == 1)
+        chromaSamples<1>(u, v, pixelStride, samples, red, green, blue);
+    else if (pixelStride == 2)
+        chromaSamples<2>(u, v, pixelStride, samples, red, green, blue);
+    else
+        chromaSamples<0>(u, v, pixelStride, samples, red, green, blue);
+}
+
+// One row of pixels from luma and the chroma offsets spread to every column.
+EKYC_VECTOR_CLONES
+void convertRow(const std::uint8_t *luma, const std::int16_t *red, const std::int16_t *green, const std::int16_t *blue,
+                std::uint32_t *out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        out[x] = pixel(luma[x], red[x], green[x], blue[x]);
+    }
 }
 
 [[noreturn]] void refuse(const QString &reason)
@@ -54,7 +113,9 @@ const std::uint32_t *pixels(const QImage &image)
 
 std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v)
 {
-    return pixel(y, u, v);
+    const ChromaOffsets o = chromaOffsets(u, v);
+    return pixel(static_cast<std::int16_t>(y), static_cast<std::int16_t>(o.red), static_cast<std::int16_t>(o.green),
+                 static_cast<std::int16_t>(o.blue));
 }
 
 QImage ImageUtils::toPixelImage(const QImage &image)
@@ -105,14 +166,17 @@ QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame)
     const auto *us = reinterpret_cast<const std::uint8_t *>(uPlane.bytes.constData());
     const auto *vs = reinterpret_cast<const std::uint8_t *>(vPlane.bytes.constData());
     std::uint32_t *out = pixels(image);
+    const int samples = (width + 1) / 2;
+    std::vector<std::int16_t> offsets(static_cast<std::size_t>(samples) * 6);
+    std::int16_t *red = offsets.data();
+    std::int16_t *green = red + 2 * samples;
+    std::int16_t *blue = green + 2 * samples;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t *lumaRow = luma + qsizetype(y) * width;
-        const qsizetype chromaRow = qsizetype(uvRowStride) * (y / 2);
-        std::uint32_t *outRow = out + qsizetype(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const qsizetype uvIndex = chromaRow + qsizetype(uvPixelStride) * (x / 2);
-            outRow[x] = pixel(lumaRow[x], us[uvIndex], vs[uvIndex]);
+        if (y % 2 == 0) {
+            const qsizetype chromaRowStart = qsizetype(uvRowStride) * (y / 2);
+            chromaRow(us + chromaRowStart, vs + chromaRowStart, uvPixelStride, samples, red, green, blue);
         }
+        convertRow(luma + qsizetype(y) * width, red, green, blue, out + qsizetype(y) * width, width);
     }
     return image;
 }
@@ -184,24 +248,37 @@ QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
         throw std::invalid_argument("images turn by quarter turns only");
     if (turn == 0)
         return image;
-    const int w = image.width();
-    const int h = image.height();
+    const qsizetype w = image.width();
+    const qsizetype h = image.height();
     const bool sideways = turn != 180;
-    QImage rotated(sideways ? h : w, sideways ? w : h, image.format());
+    QImage rotated(int(sideways ? h : w), int(sideways ? w : h), image.format());
+    // Output pixel (x, y) reads source pixel origin + x * dx + y * dy.
+    qsizetype origin = (h - 1) * w + w - 1, dx = -1, dy = -w; // 180
+    if (turn == 90) {
+        origin = (h - 1) * w;
+        dx = -w;
+        dy = 1;
+    } else if (turn == 270) {
+        origin = w - 1;
+        dx = w;
+        dy = -1;
+    }
     const std::uint32_t *in = pixels(image);
     std::uint32_t *out = pixels(rotated);
     const int outWidth = rotated.width();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int outX = w - 1 - x, outY = h - 1 - y; // 180
-            if (turn == 90) {
-                outX = h - 1 - y;
-                outY = x;
-            } else if (turn == 270) {
-                outX = y;
-                outY = w - 1 - x;
+    const int outHeight = rotated.height();
+    // In tiles, so that the source rows a tile reads across stay in the cache.
+    constexpr int tile = 32;
+    for (int tileY = 0; tileY < outHeight; tileY += tile) {
+        for (int tileX = 0; tileX < outWidth; tileX += tile) {
+            const int endY = std::min(tileY + tile, outHeight);
+            const int endX = std::min(tileX + tile, outWidth);
+            for (int y = tileY; y < endY; ++y) {
+                std::uint32_t *outRow = out + qsizetype(y) * outWidth;
+                const std::uint32_t *source = in + origin + y * dy;
+                for (int x = tileX; x < endX; ++x)
+                    outRow[x] = source[x * dx];
             }
-            out[qsizetype(outY) * outWidth + outX] = in[qsizetype(y) * w + x];
         }
     }
     return rotated;
@@ -216,10 +293,14 @@ QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
     QImage resized(width, height, image.format());
     const std::uint32_t *in = pixels(image);
     std::uint32_t *out = pixels(resized);
+    std::vector<int> sourceColumns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        sourceColumns[static_cast<std::size_t>(x)] = int(qsizetype(x) * image.width() / width);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *inRow = in + qsizetype(y) * image.height() / height * image.width();
+        std::uint32_t *outRow = out + qsizetype(y) * width;
         for (int x = 0; x < width; ++x)
-            out[qsizetype(y) * width + x] = inRow[qsizetype(x) * image.width() / width];
+            outRow[x] = inRow[sourceColumns[static_cast<std::size_t>(x)]];
     }
     return resized;
 }
