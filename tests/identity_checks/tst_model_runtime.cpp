@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,8 @@ std::vector<float> uniformInput(const TensorShape &shape, stand_in_design::Rgb c
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ModelContract)
 
 // The generated models run on the real runtime and answer as designed; bad files are refused
 // with a reason instead of crashing.
@@ -73,6 +76,41 @@ private Q_SLOTS:
         const auto boxes = interpreter->output(0);
         QCOMPARE(boxes[2], stand_in_design::smallBoxSize * 256);
         QCOMPARE(boxes[895 * 16 + 3], stand_in_design::largeBoxSize * 256);
+    }
+
+    // XNNPACK runs by default; it must answer as the builtin kernels do, up to float rounding.
+    void xnnpackMatchesTheBuiltinKernels_data()
+    {
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<ModelContract>("contract");
+        QTest::newRow("document") << model_assets::cardLiveness << classifierContract;
+        QTest::newRow("face liveness") << model_assets::faceLiveness << classifierContract;
+        QTest::newRow("face detection") << model_assets::faceDetection << detectorContract;
+    }
+
+    void xnnpackMatchesTheBuiltinKernels()
+    {
+        QFETCH(QString, asset);
+        QFETCH(ModelContract, contract);
+        const auto accelerated = Interpreter::fromFile(generated(asset), contract);
+        const auto builtin = Interpreter::fromFile(generated(asset), contract, InterpreterOptions{1, {}});
+        std::vector<float> input(std::size_t(accelerated->inputShape()[1] * accelerated->inputShape()[2] * 3));
+        for (std::size_t i = 0; i < input.size(); ++i)
+            input[i] = float((i * 37) % 256) / 127.5f - 1.0f;
+        accelerated->invoke(input);
+        builtin->invoke(input);
+        for (int output = 0; output < accelerated->outputCount(); ++output) {
+            const auto fast = accelerated->output(output);
+            const auto reference = builtin->output(output);
+            QCOMPARE(fast.size(), reference.size());
+            for (std::size_t i = 0; i < fast.size(); ++i)
+                QVERIFY2(std::abs(fast[i] - reference[i]) <= 1e-5f * std::max(1.0f, std::abs(reference[i])),
+                         qPrintable(QStringLiteral("output %1 value %2: %3 against %4")
+                                        .arg(output)
+                                        .arg(i)
+                                        .arg(fast[i])
+                                        .arg(reference[i])));
+        }
     }
 
     void unusableModelIsRefusedWithAReason_data()

@@ -36,11 +36,19 @@ struct ModelContract {
 
 using DelegatePtr = std::unique_ptr<TfLiteDelegate, void (*)(TfLiteDelegate *)>;
 
+// XNNPACK, the runtime's optimised CPU kernels. The library exports the delegate but ships no
+// header for it, so only the two calls that need no knowledge of its options struct are declared:
+// creation with no options (the library then takes its defaults, among them no thread pool of
+// its own, which suits models already run on worker threads) and deletion. tst_model_runtime
+// holds the results with the delegate to those of the builtin kernels for every model.
+DelegatePtr makeXnnpackDelegate();
+
 struct InterpreterOptions {
     int threads = 1;
-    // The hardware delegate the interpreter runs with (the GPU delegate on Android, which this
-    // desktop build of the runtime does not ship). Empty: the builtin kernels.
-    std::function<DelegatePtr()> makeDelegate;
+    // The delegate the interpreter runs with: XNNPACK's CPU kernels unless a caller asks for
+    // another (Android's GPU delegate for the document model, which this desktop build of the
+    // runtime does not ship). Empty: the builtin kernels.
+    std::function<DelegatePtr()> makeDelegate = makeXnnpackDelegate;
 };
 
 // One loaded model with its interpreter and allocated tensors. Not thread-safe: one thread runs
