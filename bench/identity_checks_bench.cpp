@@ -78,8 +78,8 @@ void BM_Yuv420ToPixelImage(benchmark::State &state)
 BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // One frame of the face checks as the detection worker runs it: convert, turn upright, cut to
-// the guide frame, and the detector on the whole image and on the crop. The model's own run is
-// timed apart from the module's work around it.
+// the guide frame, and the detector on the whole image and on the crop. Each stage is timed; the
+// model's own run is kept apart from the module's work around it.
 void BM_FaceFramePath(benchmark::State &state)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
@@ -91,26 +91,35 @@ void BM_FaceFramePath(benchmark::State &state)
                            {QStringLiteral("front"), LensDirection::Front, 270},
                            Platform::Android};
     QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double own = 0, model = 0, reference = 0;
+    double convert = 0, rotate = 0, crop = 0, preprocess = 0, model = 0, decode = 0, reference = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        double modelThisFrame = 0;
         Detector detector(interpreter); // a fresh one per frame, like the worker
-        const QImage image = ImageUtils::prepareFrame(frame, config);
-        const QImage crop = ImageUtils::cropImage(image, config);
-        for (const QImage *input : {&image, &crop}) {
-            const std::vector<float> tensor = detector.getProcessedImage(*input, interpreter->inputShape());
-            modelThisFrame += secondsOf([&] { interpreter->invoke(tensor); });
-            benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), input->size()));
+        QImage sideways, image, guide;
+        convert += secondsOf([&] { sideways = *ImageUtils::convertCameraImage(frame); });
+        rotate += secondsOf([&] { image = ImageUtils::rotateClockwise(sideways, config.camera.sensorOrientation); });
+        crop += secondsOf([&] { guide = ImageUtils::cropImage(image, config); });
+        for (const QImage *input : {&image, &guide}) {
+            std::vector<float> tensor;
+            preprocess += secondsOf([&] { tensor = detector.getProcessedImage(*input, interpreter->inputShape()); });
+            model += secondsOf([&] { interpreter->invoke(tensor); });
+            decode += secondsOf([&] {
+                benchmark::DoNotOptimize(
+                    detector.decode(interpreter->output(1), interpreter->output(0), input->size()));
+            });
         }
-        own += std::chrono::duration<double>(Clock::now() - start).count() - modelThisFrame;
-        model += modelThisFrame;
         reference += libyuvSeconds(frame, libyuvOut);
     }
     const double n = double(state.iterations());
-    state.counters["own_ms"] = 1e3 * own / n;
-    state.counters["model_ms"] = 1e3 * model / n;
-    state.counters["libyuv_ms"] = 1e3 * reference / n;
+    const double own = convert + rotate + crop + preprocess + decode;
+    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
+    state.counters["convert_ms"] = ms(convert);
+    state.counters["rotate_ms"] = ms(rotate);
+    state.counters["crop_ms"] = ms(crop);
+    state.counters["preprocess_ms"] = ms(preprocess);
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["own_ms"] = ms(own);
+    state.counters["model_ms"] = ms(model);
+    state.counters["libyuv_ms"] = ms(reference);
     state.counters["own_per_libyuv"] = own / reference;
 }
 BENCHMARK(BM_FaceFramePath)->Unit(benchmark::kMillisecond);

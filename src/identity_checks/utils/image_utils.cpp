@@ -267,18 +267,16 @@ QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
     std::uint32_t *out = pixels(rotated);
     const int outWidth = rotated.width();
     const int outHeight = rotated.height();
-    // In tiles, so that the source rows a tile reads across stay in the cache.
-    constexpr int tile = 32;
-    for (int tileY = 0; tileY < outHeight; tileY += tile) {
-        for (int tileX = 0; tileX < outWidth; tileX += tile) {
-            const int endY = std::min(tileY + tile, outHeight);
-            const int endX = std::min(tileX + tile, outWidth);
-            for (int y = tileY; y < endY; ++y) {
-                std::uint32_t *outRow = out + qsizetype(y) * outWidth;
-                const std::uint32_t *source = in + origin + y * dy;
-                for (int x = tileX; x < endX; ++x)
-                    outRow[x] = source[x * dx];
-            }
+    // In strips a few columns wide and the image tall: a quarter turn then reads a few source rows
+    // front to back, which the processor streams, instead of walking source columns.
+    constexpr int strip = 4;
+    for (int stripX = 0; stripX < outWidth; stripX += strip) {
+        const int endX = std::min(stripX + strip, outWidth);
+        for (int y = 0; y < outHeight; ++y) {
+            std::uint32_t *outRow = out + qsizetype(y) * outWidth;
+            const std::uint32_t *source = in + origin + y * dy;
+            for (int x = stripX; x < endX; ++x)
+                outRow[x] = source[x * dx];
         }
     }
     return rotated;
