@@ -38,7 +38,6 @@ void FaceValidation::_handleDetection(DetectWorker::Reply reply)
         if (!_isRecog) {
             _forRecogDetections = reply->whole;
             _forRecogFaceInCenterBox = reply->inCrop;
-            _forRecogBoxImage = reply->crop;
             _isRecog = true;
             if (reply->inCrop.size() != 1) {
                 _faceLivenessValidation(std::nullopt);

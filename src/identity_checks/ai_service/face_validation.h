@@ -50,7 +50,6 @@ private:
     bool _isRecog = false;
     std::vector<Detection> _forRecogDetections;
     std::vector<Detection> _forRecogFaceInCenterBox;
-    QImage _forRecogBoxImage;
     // Last, so that they stop before anything their replies touch goes away.
     DetectWorker _detectWorker;
     FaceLivenessWorker _faceLivenessWorker;

@@ -15,14 +15,6 @@ QString seconds(const QElapsedTimer &timer)
     return QString::number(double(timer.nsecsElapsed()) / 1e9);
 }
 
-QString describe(const TensorShape &shape)
-{
-    QStringList parts;
-    for (int extent : shape)
-        parts << QString::number(extent);
-    return QLatin1Char('[') + parts.join(QLatin1String(", ")) + QLatin1Char(']');
-}
-
 } // namespace
 
 ImageClassifier::ImageClassifier(BackgroundModel model, Tracing tracing) : m_model(std::move(model)), m_tracing(tracing)

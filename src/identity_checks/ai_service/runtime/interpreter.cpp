@@ -24,14 +24,6 @@ TensorShape shapeOf(const TfLiteTensor *tensor)
     return shape;
 }
 
-QString describe(const TensorShape &shape)
-{
-    QStringList parts;
-    for (int extent : shape)
-        parts << QString::number(extent);
-    return QLatin1Char('[') + parts.join(QLatin1String(", ")) + QLatin1Char(']');
-}
-
 void check(const TfLiteTensor *tensor, const TensorContract &contract, const QString &what)
 {
     if (!tensor)
@@ -56,6 +48,14 @@ void check(const TfLiteTensor *tensor, const TensorContract &contract, const QSt
 }
 
 } // namespace
+
+QString describe(const TensorShape &shape)
+{
+    QStringList parts;
+    for (int extent : shape)
+        parts << QString::number(extent);
+    return QLatin1Char('[') + parts.join(QLatin1String(", ")) + QLatin1Char(']');
+}
 
 std::shared_ptr<Interpreter> Interpreter::fromFile(const QString &path, const ModelContract &contract,
                                                    const InterpreterOptions &options)

@@ -22,6 +22,9 @@ public:
 
 using TensorShape = std::vector<int>;
 
+// "[1, 256, 256, 3]", for messages and logs.
+QString describe(const TensorShape &shape);
+
 // What a runner relies on for one float tensor. The runtime checks declared shapes of constant
 // tensors only, so a model that would make a runner read past a buffer is refused at load.
 struct TensorContract {
