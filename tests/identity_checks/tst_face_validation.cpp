@@ -181,6 +181,7 @@ private Q_SLOTS:
         QFETCH(QString, liveness);
         QFETCH(QString, livenessText);
         Recorder recorder(platform);
+        QTRY_VERIFY(recorder.validation.isReady());
         QVERIFY(offerUntilTaken(recorder.validation, frameWith(faces, stand_in_design::codeColour(ground), platform)));
         QTRY_COMPARE(recorder.liveness.size(), 1);
         QCOMPARE(recorder.detections.size(), 1);

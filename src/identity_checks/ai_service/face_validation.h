@@ -31,6 +31,8 @@ public:
     // Returns at once; the frame is copied to the detection worker unless one is in flight.
     void runDetect(const CameraFrame &frame);
 
+    // Both models loaded; until then frames are dropped or no liveness request is sent.
+    bool isReady() const { return _detector.interpreter() && _faceLiveness.interpreter(); }
     bool isDetecting() const { return _isDetecting; }
     bool isRecognising() const { return _isRecog; }
 
