@@ -296,6 +296,10 @@ void TestSandboxStepOne::updatePhoneMovesTheApplicationAfterVerification()
     QCOMPARE(sandbox.registerPhone("0912000061", pid).code(), std::string("LEAD-02"));
     const Reply changed = sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0912000061", pid));
     QCOMPARE(changed.code(), std::string("LEAD-01"));
+    // The client resends with a plain register: that continues the change on the same session.
+    const Reply resent = sandbox.registerPhone("0912000061", pid);
+    QCOMPARE(resent.code(), std::string("LEAD-01"));
+    QCOMPARE(resent.data().at("sessionToConfirmed"), changed.data().at("sessionToConfirmed"));
     // Until the new phone is verified the application keeps the old one.
     QCOMPARE(sandbox.registerPhone("0912000060", pid).code(), std::string("LEAD-09"));
 
@@ -306,6 +310,19 @@ void TestSandboxStepOne::updatePhoneMovesTheApplicationAfterVerification()
     const Reply old = sandbox.registerPhone("0912000060", pid);
     QCOMPARE(old.code(), std::string("LEAD-02"));
     QCOMPARE(old.data().at("phoneDB").get<std::string>(), std::string("091****061"));
+
+    // Two first registrations of one document with different phones: the later one cannot take over.
+    const Reply one = sandbox.registerPhone("0912000063", "012345000063");
+    const Reply two = sandbox.registerPhone("0912000064", "012345000063");
+    QCOMPARE(
+        sandbox
+            .confirm("0912000063", "012345000063", one.data().at("sessionToConfirmed"), sandbox.latestOtp("0912000063"))
+            .code(),
+        std::string("00"));
+    const Reply late = sandbox.confirm("0912000064", "012345000063", two.data().at("sessionToConfirmed"),
+                                       sandbox.latestOtp("0912000064"));
+    QCOMPARE(late.status_text(), std::string("FAIL"));
+    QCOMPARE(late.code(), std::string("LEAD-02"));
 
     const Reply unknown = sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0912000062", "012345000062"));
     QCOMPARE(unknown.status_text(), std::string("FAIL"));
