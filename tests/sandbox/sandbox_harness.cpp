@@ -143,7 +143,7 @@ Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
 {
     const Reply registered = registerPhone(phone, pid);
     Session session;
-    if (registered.status != 200 || registered.status_text() != "SUCCESS") {
+    if (registered.status != 200 || registered.envelopeStatus() != "SUCCESS") {
         return session;
     }
     session.sessionToConfirmed = registered.data().value("sessionToConfirmed", std::string());

@@ -30,7 +30,7 @@ struct Reply {
 
     std::string error; // set when no HTTP answer arrived
 
-    std::string status_text() const { return field("status"); }
+    std::string envelopeStatus() const { return field("status"); }
     std::string code() const { return field("code"); }
     std::string message() const { return field("message"); }
     std::string field(const char *key) const

@@ -78,7 +78,7 @@ void TestSandboxAccess::privatePathsRefuseBadTokens()
     for (const auto &[method, path] : privatePaths) {
         const Reply reply = sandbox.send(method, path, "{}", headers);
         QVERIFY2(reply.status == 401, path);
-        QCOMPARE(reply.status_text(), std::string("FAIL"));
+        QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
         QCOMPARE(reply.code(), std::string("AUTH-01"));
         QCOMPARE(reply.body.at("path").get<std::string>(), std::string(path).substr(0, std::string(path).find('?')));
     }
@@ -109,7 +109,7 @@ void TestSandboxAccess::unknownPathsAndMethods()
     SandboxHarness sandbox;
     const Reply reply = sandbox.send(method.toStdString(), path.toStdString(), "", SandboxHarness::headers());
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
     QVERIFY(!reply.message().empty());
 }
 

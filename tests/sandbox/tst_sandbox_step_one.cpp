@@ -99,7 +99,7 @@ void TestSandboxStepOne::registerAnswers()
     }
     const Reply reply = sandbox.registerPhone(phone.toStdString(), pid.toStdString());
     QCOMPARE(reply.status, 200);
-    QCOMPARE(QString::fromStdString(reply.status_text()), status);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
     QCOMPARE(QString::fromStdString(reply.body.at("path").get<std::string>()), QString(registerPath));
@@ -181,7 +181,7 @@ void TestSandboxStepOne::refusesBadInput()
     headers.emplace("Content-Type", contentType.toStdString());
     const Reply reply = sandbox.send("POST", registerPath, body.toStdString(), headers);
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(QString::fromStdString(reply.status_text()), QString("FAIL"));
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), QString("FAIL"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
     // Nothing was registered, and the server still serves.
@@ -215,7 +215,7 @@ void TestSandboxStepOne::confirmAnswers()
     const std::string session = registered.data().at("sessionToConfirmed");
     const Reply reply = sandbox.confirm(phone, pid.toStdString(), session, sandbox.latestOtp(phone));
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QCOMPARE(QString::fromStdString(reply.body.at("path").get<std::string>()), QString(SandboxHarness::confirmPath));
     QVERIFY(!reply.message().empty());
@@ -227,7 +227,7 @@ void TestSandboxStepOne::confirmAnswers()
     }
     // A used code cannot be replayed.
     const Reply again = sandbox.confirm(phone, pid.toStdString(), session, sandbox.latestOtp(phone));
-    QCOMPARE(again.status_text(), std::string("FAIL"));
+    QCOMPARE(again.envelopeStatus(), std::string("FAIL"));
 }
 
 void TestSandboxStepOne::wrongCodesLockTheSessionForAWhile()
@@ -321,11 +321,11 @@ void TestSandboxStepOne::updatePhoneMovesTheApplicationAfterVerification()
         std::string("00"));
     const Reply late = sandbox.confirm("0912000064", "012345000063", two.data().at("sessionToConfirmed"),
                                        sandbox.latestOtp("0912000064"));
-    QCOMPARE(late.status_text(), std::string("FAIL"));
+    QCOMPARE(late.envelopeStatus(), std::string("FAIL"));
     QCOMPARE(late.code(), std::string("LEAD-02"));
 
     const Reply unknown = sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0912000062", "012345000062"));
-    QCOMPARE(unknown.status_text(), std::string("FAIL"));
+    QCOMPARE(unknown.envelopeStatus(), std::string("FAIL"));
     QCOMPARE(unknown.code(), std::string("LEAD-06"));
 }
 
