@@ -93,8 +93,8 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
-    // Runs before httplib reads the body. Oversized bodies are still read (up to the server-wide
-    // cap) and refused afterwards: a client that is cut off while sending never sees the answer.
+    // Planned faults answer before the body is read. Oversized bodies, though, are read (up to the
+    // server-wide cap) and refused in dispatch: a client cut off while sending never sees an answer.
     bool pathKnown = false;
     const Route *route = find(request, pathKnown);
     if (route == nullptr) {
