@@ -72,6 +72,25 @@ StepOneHandlers::Identity StepOneHandlers::readIdentity(const Call &call, const 
 
 Json StepOneHandlers::submit(Call &call, bool changePhone)
 {
+    // The client decodes a register answer only with its "data", refusals included; without it a
+    // refusal would reach the customer as a failed request instead of the service's message.
+    Json answer;
+    try {
+        answer = decide(call, changePhone);
+    } catch (const ApiError &error) {
+        if (error.httpStatus != 200) {
+            throw;
+        }
+        answer = failure(call, error.code, error.what());
+    }
+    if (!answer.contains("data")) {
+        answer["data"] = stepOneData("", "", "", "", "", "", "");
+    }
+    return answer;
+}
+
+Json StepOneHandlers::decide(Call &call, bool changePhone)
+{
     const JsonBody body = JsonBody::parse(call.request);
     const Identity who = readIdentity(call, body);
     const auto now = m_services.clock.nowSeconds();

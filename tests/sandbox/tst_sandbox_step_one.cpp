@@ -103,10 +103,12 @@ void TestSandboxStepOne::registerAnswers()
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
     QCOMPARE(QString::fromStdString(reply.body.at("path").get<std::string>()), QString(registerPath));
+    // Refusals carry "data" too: the client cannot decode a register answer without it.
+    const json &data = reply.data();
     if (status == "FAIL") {
+        QCOMPARE(data.at("jwt").get<std::string>(), std::string());
         return;
     }
-    const json &data = reply.data();
     // The documented key order, so that an ordered decoder reads the same message.
     std::vector<std::string> keys;
     for (const auto &item : data.items()) {
@@ -184,6 +186,7 @@ void TestSandboxStepOne::refusesBadInput()
     QCOMPARE(QString::fromStdString(reply.envelopeStatus()), QString("FAIL"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
+    QCOMPARE(reply.body.contains("data"), httpStatus == 200);
     // Nothing was registered, and the server still serves.
     QVERIFY(sandbox.latestOtp("0912000010").empty());
     QCOMPARE(sandbox.registerPhone("0912000011", "012345000011").code(), std::string("LEAD-01"));
