@@ -132,13 +132,6 @@ void Sandbox::stop()
     }
 }
 
-void Sandbox::wait()
-{
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
 std::string Sandbox::baseUrl() const
 {
     return "http://" + m_config.host + ":" + std::to_string(m_port) + "/";

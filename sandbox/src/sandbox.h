@@ -49,8 +49,6 @@ public:
     // Binds and starts serving; returns the port. Throws when the address cannot be bound.
     int start();
     void stop();
-    // Blocks until the server stops.
-    void wait();
 
     int port() const { return m_port; }
     std::string baseUrl() const;
