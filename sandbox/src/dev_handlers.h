@@ -5,7 +5,8 @@
 
 namespace sandbox {
 
-// Development aids, answered to loopback peers only: the last OTP sent to a phone, planned faults.
+// Development aids, answered to loopback peers only: the last OTP sent to a phone, the identity a
+// document reading finds, refusals of the face check, planned faults.
 class DevHandlers {
 public:
     explicit DevHandlers(Services &services) : m_services(services) {}
@@ -14,6 +15,8 @@ public:
 private:
     Json latestOtp(Call &call);
     Json setFault(Call &call);
+    Json setIdentity(Call &call);
+    Json refuseLiveness(Call &call);
 
     Services &m_services;
 };

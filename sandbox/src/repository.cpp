@@ -66,6 +66,10 @@ CREATE TABLE test_identities (
     identity TEXT NOT NULL
 );
 )sql",
+    // Every special-number search asks whether each offer is already some application's number.
+    R"sql(
+CREATE INDEX leads_account_number ON leads(account_number);
+)sql",
 };
 
 constexpr const char *leadColumns =
@@ -315,14 +319,6 @@ void Repository::insertUpload(std::int64_t leadId, const std::string &kind, cons
     statement.bind(1, leadId).bind(2, kind).bind(3, storedName).bind(4, size).bind(5, now).run();
 }
 
-std::int64_t Repository::uploadCount(std::int64_t leadId, const std::string &kind)
-{
-    Statement statement(m_db, "SELECT COUNT(*) FROM uploads WHERE lead_id = ? AND kind = ?");
-    statement.bind(1, leadId).bind(2, kind);
-    statement.step();
-    return statement.integer(0);
-}
-
 std::optional<std::string> Repository::testIdentity(const std::string &pid)
 {
     Statement statement(m_db, "SELECT identity FROM test_identities WHERE pid = ?");
@@ -340,11 +336,12 @@ void Repository::setTestIdentity(const std::string &pid, const std::string &iden
     statement.bind(1, pid).bind(2, identity).run();
 }
 
-std::int64_t Repository::leadCount()
+Repository::LoadFigures Repository::loadFigures()
 {
-    Statement statement(m_db, "SELECT COUNT(*) FROM leads");
+    Statement statement(m_db, "SELECT (SELECT COUNT(*) FROM leads), (SELECT COUNT(*) FROM leads WHERE status = "
+                              "'COMPLETED'), (SELECT COUNT(*) FROM reservations)");
     statement.step();
-    return statement.integer(0);
+    return LoadFigures{statement.integer(0), statement.integer(1), statement.integer(2)};
 }
 
 } // namespace sandbox

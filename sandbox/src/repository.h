@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace sandbox {
 
@@ -49,12 +50,16 @@ public:
 
     void insertUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName, std::int64_t size,
                       std::int64_t now);
-    std::int64_t uploadCount(std::int64_t leadId, const std::string &kind);
 
     std::optional<std::string> testIdentity(const std::string &pid);
     void setTestIdentity(const std::string &pid, const std::string &identity);
 
-    std::int64_t leadCount();
+    struct LoadFigures {
+        std::int64_t leads = 0;
+        std::int64_t completed = 0;
+        std::int64_t reservations = 0;
+    };
+    LoadFigures loadFigures();
 
 private:
     void migrate();

@@ -93,19 +93,12 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
-    // Runs before httplib reads the body, so an oversized upload is refused without being read.
+    // Planned faults answer before the body is read. Oversized bodies, though, are read (up to the
+    // server-wide cap) and refused in dispatch: a client cut off while sending never sees an answer.
     bool pathKnown = false;
     const Route *route = find(request, pathKnown);
     if (route == nullptr) {
         return httplib::Server::HandlerResponse::Unhandled;
-    }
-    Call call{request, response, crypto::randomHex(8), std::nullopt};
-    if (request.has_header("Content-Length")) {
-        const std::string length = request.get_header_value("Content-Length");
-        if (!isDigits(length) || length.size() > 12 || std::stoull(length) > route->maxBody) {
-            sendJson(response, 413, failure(call, codes::tooLarge, "Dữ liệu gửi lên vượt quá dung lượng cho phép."));
-            return httplib::Server::HandlerResponse::Handled;
-        }
     }
     if (route->access != Access::Development && m_faults.apply(request, response)) {
         return httplib::Server::HandlerResponse::Handled;
@@ -156,7 +149,11 @@ void Router::dispatch(const httplib::Request &request, httplib::Response &respon
         }
         return;
     }
-    if (request.body.size() > route->maxBody) {
+    std::size_t received = request.body.size();
+    for (const auto &[name, part] : request.files) {
+        received += part.content.size();
+    }
+    if (received > route->maxBody) {
         sendJson(response, 413, failure(call, codes::tooLarge, "Dữ liệu gửi lên vượt quá dung lượng cho phép."));
         return;
     }

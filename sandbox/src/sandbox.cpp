@@ -2,8 +2,12 @@
 
 #include "crypto.h"
 #include "dev_handlers.h"
+#include "final_step_handlers.h"
+#include "page_handlers.h"
+#include "step_four_handlers.h"
 #include "step_one_handlers.h"
 #include "step_two_handlers.h"
+#include "upload_handlers.h"
 
 #include <stdexcept>
 
@@ -46,21 +50,41 @@ void widenBacklog(int port)
 } // namespace
 
 struct Sandbox::Handlers {
-    explicit Handlers(Services &services) : stepOne(services), stepTwo(services), dev(services) {}
+    Handlers(Services &services, const Authenticator &authenticator)
+        : stepOne(services), stepTwo(services), uploads(services), stepFour(services), finalStep(services),
+          pages(services, authenticator), dev(services)
+    {
+    }
+    void install(Router &router)
+    {
+        stepOne.install(router);
+        stepTwo.install(router);
+        uploads.install(router);
+        stepFour.install(router);
+        finalStep.install(router);
+        pages.install(router);
+        dev.install(router);
+    }
     StepOneHandlers stepOne;
     StepTwoHandlers stepTwo;
+    UploadHandlers uploads;
+    StepFourHandlers stepFour;
+    FinalStepHandlers finalStep;
+    PageHandlers pages;
     DevHandlers dev;
 };
 
 Sandbox::Sandbox(SandboxConfig config)
-    : m_config(std::move(config)), m_clock(m_config.clock ? *m_config.clock : m_systemClock), m_log(*m_config.log),
+    : m_config(std::move(config)), m_clock(m_config.clock ? *m_config.clock : m_systemClock), m_log(m_config.logSink),
       m_repository(m_config.databasePath),
       m_tokens(secretOrRandom(m_config.secret), m_config.tokenLifetimeSeconds, m_clock),
       m_otp(m_clock, crypto::randomHex(32), m_config.fixedOtp, m_config.otp, m_log, m_outbox),
-      m_authenticator(m_tokens, m_repository), m_services{m_clock,  m_repository, m_tokens,
-                                                          m_otp,    m_outbox,     m_config.testData,
-                                                          m_faults, m_log,        m_config.partnerKey},
-      m_router(m_server, m_authenticator, m_faults, m_log), m_handlers(std::make_unique<Handlers>(m_services))
+      m_files(m_config.filesDirectory.empty() ? m_config.databasePath + ".files" : m_config.filesDirectory),
+      m_authenticator(m_tokens, m_repository), m_services{m_clock,  m_repository,      m_tokens,           m_otp,
+                                                          m_outbox, m_config.testData, m_faults,           m_log,
+                                                          m_files,  m_liveness,        m_config.partnerKey},
+      m_router(m_server, m_authenticator, m_faults, m_log),
+      m_handlers(std::make_unique<Handlers>(m_services, m_authenticator))
 {
     const int threads = m_config.threads;
     m_server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -72,9 +96,7 @@ Sandbox::Sandbox(SandboxConfig config)
         // The path only: query strings can carry a token (the contract page).
         m_log.line(request.method + " " + request.path + " -> " + std::to_string(response.status));
     });
-    m_handlers->stepOne.install(m_router);
-    m_handlers->stepTwo.install(m_router);
-    m_handlers->dev.install(m_router);
+    m_handlers->install(m_router);
 }
 
 Sandbox::~Sandbox()
@@ -105,13 +127,6 @@ int Sandbox::start()
 void Sandbox::stop()
 {
     m_server.stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
-void Sandbox::wait()
-{
     if (m_thread.joinable()) {
         m_thread.join();
     }

@@ -3,6 +3,8 @@
 #include "authenticator.h"
 #include "clock.h"
 #include "fault_injector.h"
+#include "file_store.h"
+#include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
 #include "repository.h"
@@ -13,7 +15,6 @@
 
 #include <httplib.h>
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,7 @@ struct SandboxConfig {
     OtpPolicy otp;
     TestData testData;
     const Clock *clock = nullptr; // null: the system clock
-    std::ostream *log = &std::cerr;
+    Log::Sink logSink;            // null: standard error
 };
 
 // The local onboarding service: binds, serves on its own thread until stop() or destruction.
@@ -48,8 +49,6 @@ public:
     // Binds and starts serving; returns the port. Throws when the address cannot be bound.
     int start();
     void stop();
-    // Blocks until the server stops.
-    void wait();
 
     int port() const { return m_port; }
     std::string baseUrl() const;
@@ -65,6 +64,8 @@ private:
     OtpOutbox m_outbox;
     OtpService m_otp;
     FaultInjector m_faults;
+    FileStore m_files;
+    LivenessGate m_liveness;
     Authenticator m_authenticator;
     Services m_services;
     httplib::Server m_server;

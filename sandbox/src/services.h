@@ -2,6 +2,8 @@
 
 #include "clock.h"
 #include "fault_injector.h"
+#include "file_store.h"
+#include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
 #include "repository.h"
@@ -23,6 +25,8 @@ struct Services {
     const TestData &testData;
     FaultInjector &faults;
     Log &log;
+    FileStore &files;
+    LivenessGate &liveness;
     std::optional<std::string> partnerKey;
 };
 

@@ -1,5 +1,7 @@
 #include "sandbox_harness.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 SandboxHarness::SandboxHarness() : SandboxHarness([](sandbox::SandboxConfig &) {}) {}
@@ -18,7 +20,10 @@ void SandboxHarness::startServer()
     config.filesDirectory = filesDirectory();
     config.secret = "a fixed secret for the tests only";
     config.clock = &m_clock;
-    config.log = &m_log;
+    config.logSink = [this](const std::string &line) {
+        std::lock_guard lock(m_logMutex);
+        m_log += line + "\n";
+    };
     config.threads = 32;
     m_adjust(config);
     m_server = std::make_unique<sandbox::Sandbox>(config);
@@ -29,6 +34,12 @@ void SandboxHarness::restart()
 {
     m_server.reset();
     startServer();
+}
+
+std::string SandboxHarness::logText() const
+{
+    std::lock_guard lock(m_logMutex);
+    return m_log;
 }
 
 std::string SandboxHarness::databasePath() const
@@ -141,7 +152,7 @@ Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
 {
     const Reply registered = registerPhone(phone, pid);
     Session session;
-    if (registered.status != 200 || registered.status_text() != "SUCCESS") {
+    if (registered.status != 200 || registered.envelopeStatus() != "SUCCESS") {
         return session;
     }
     session.sessionToConfirmed = registered.data().value("sessionToConfirmed", std::string());
@@ -158,4 +169,43 @@ std::string wrongOtp(const std::string &otp)
     std::string wrong = otp;
     wrong[0] = otp[0] == '9' ? '0' : static_cast<char>(otp[0] + 1);
     return wrong;
+}
+
+Session SandboxHarness::throughStepThree(const std::string &phone, const std::string &pid)
+{
+    Session session = signIn(phone, pid);
+    post(selectPath, {{"accountNumber", phone}, {"isPhone", true}}, session.token);
+    upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
+    upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
+    upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
+    return session;
+}
+
+std::string sampleJpeg()
+{
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG")) {
+        qFatal("cannot encode a JPEG");
+    }
+    return bytes.toStdString();
+}
+
+std::string mp4Box(const std::string &type, const std::string &payload)
+{
+    const auto size = static_cast<std::uint32_t>(payload.size() + 8);
+    std::string box;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        box.push_back(static_cast<char>(size >> shift & 0xff));
+    }
+    return box + type + payload;
+}
+
+std::string sampleMp4()
+{
+    return mp4Box("ftyp", std::string("isom") + std::string("\0\0\x02\0", 4) + "isomiso2mp41") +
+           mp4Box("moov", mp4Box("mvhd", std::string(100, '\0'))) + mp4Box("mdat", std::string(4096, '\x5a'));
 }

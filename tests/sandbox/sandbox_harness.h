@@ -9,7 +9,7 @@
 
 #include <atomic>
 #include <memory>
-#include <sstream>
+#include <mutex>
 #include <string>
 
 // Time for the sandbox that moves only when the test says so.
@@ -30,7 +30,7 @@ struct Reply {
 
     std::string error; // set when no HTTP answer arrived
 
-    std::string status_text() const { return field("status"); }
+    std::string envelopeStatus() const { return field("status"); }
     std::string code() const { return field("code"); }
     std::string message() const { return field("message"); }
     std::string field(const char *key) const
@@ -62,7 +62,7 @@ public:
     sandbox::Sandbox &server() { return *m_server; }
     std::string databasePath() const;
     std::string filesDirectory() const;
-    std::string logText() const { return m_log.str(); }
+    std::string logText() const;
 
     Reply post(const std::string &path, const nlohmann::json &body, const std::string &token = {});
     Reply postRaw(const std::string &path, const std::string &body, const std::string &contentType,
@@ -81,15 +81,28 @@ public:
     Reply confirm(const std::string &phone, const std::string &pid, const std::string &session, const std::string &otp);
     // Register and confirm with the OTP that was sent.
     Session signIn(const std::string &phone, const std::string &pid);
+    // Signs in, keeps the phone number as account number and passes step three.
+    Session throughStepThree(const std::string &phone, const std::string &pid);
 
 private:
     void startServer();
 
     QTemporaryDir m_dir;
     ManualClock m_clock;
-    std::ostringstream m_log;
+    mutable std::mutex m_logMutex;
+    std::string m_log;
     std::function<void(sandbox::SandboxConfig &)> m_adjust;
     std::unique_ptr<sandbox::Sandbox> m_server;
 };
 
 std::string wrongOtp(const std::string &otp);
+
+// Real media for uploads: a JPEG encoded by Qt, and an MP4 made of well-formed boxes.
+std::string sampleJpeg();
+std::string sampleMp4();
+std::string mp4Box(const std::string &type, const std::string &payload);
+
+inline constexpr const char *frontPath = "/user-api/lead-auth/private/api/pid/front";
+inline constexpr const char *backPath = "/user-api/lead-auth/private/api/pid/back";
+inline constexpr const char *livenessPath = "/user-api/lead-auth/private/api/pid/liveness";
+inline constexpr const char *selectPath = "/user-api/lead-auth/private/api/select/special-account";

@@ -16,6 +16,17 @@ constexpr PrivatePath privatePaths[] = {
     {"POST", "/user-api/lead-auth/private/api/search/special-account"},
     {"POST", "/user-api/lead-auth/private/api/select/special-account"},
     {"POST", "/user-api/lead-auth/private/api/un-selected/special-account"},
+    {"POST", "/user-api/lead-auth/private/api/pid/front"},
+    {"POST", "/user-api/lead-auth/private/api/pid/back"},
+    {"POST", "/user-api/lead-auth/private/api/pid/liveness"},
+    {"GET", "/user-api/lead-auth/private/api/get-lead"},
+    {"GET", "/user-api/lead-auth/private/api/leadInfo"},
+    {"GET", "/user-api/lead-auth/private/api/cardInfo"},
+    {"GET", "/user-api/lead-auth/private/api/daoInfo?daoNumber=1234"},
+    {"POST", "/user-api/lead-auth/private/api/additional/information"},
+    {"POST", "/user-api/lead-auth/private/api/stepFourSubmit"},
+    {"POST", "/user-api/lead-auth/private/api/registerOTP"},
+    {"POST", "//user-api/lead-auth/private/api/confirmOTP"},
 };
 
 constexpr const char *secret = "a fixed secret for the tests only";
@@ -67,9 +78,9 @@ void TestSandboxAccess::privatePathsRefuseBadTokens()
     for (const auto &[method, path] : privatePaths) {
         const Reply reply = sandbox.send(method, path, "{}", headers);
         QVERIFY2(reply.status == 401, path);
-        QCOMPARE(reply.status_text(), std::string("FAIL"));
+        QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
         QCOMPARE(reply.code(), std::string("AUTH-01"));
-        QCOMPARE(reply.body.at("path").get<std::string>(), std::string(path));
+        QCOMPARE(reply.body.at("path").get<std::string>(), std::string(path).substr(0, std::string(path).find('?')));
     }
 }
 
@@ -98,7 +109,7 @@ void TestSandboxAccess::unknownPathsAndMethods()
     SandboxHarness sandbox;
     const Reply reply = sandbox.send(method.toStdString(), path.toStdString(), "", SandboxHarness::headers());
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
     QVERIFY(!reply.message().empty());
 }
 

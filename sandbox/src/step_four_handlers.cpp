@@ -1,0 +1,285 @@
+#include "step_four_handlers.h"
+
+#include "crypto.h"
+#include "lead_view.h"
+#include "reference_data.h"
+#include "step_codes.h"
+#include "step_two_handlers.h"
+#include "text.h"
+
+#include <array>
+#include <regex>
+
+namespace sandbox {
+
+namespace {
+constexpr std::array<const char *, 5> purposes{"OTHER", "SALARY", "NATIONAL_PAYMENT", "INTERNATIONAL_PAYMENT",
+                                               "CASH_FLOW"};
+constexpr std::array<const char *, 2> securityQuestions{"SQM", "SQS"};
+constexpr std::size_t maxText = 255;
+
+constexpr std::array<const char *, 20> servicesTextKeys{"answerQuestion",
+                                                        "cardRegister",
+                                                        "daoCode",
+                                                        "emailRegisterOrlune",
+                                                        "receiveAtHomeDetail",
+                                                        "receiveAtHomeDistrict",
+                                                        "receiveAtHomeDistrictCode",
+                                                        "receiveAtHomeProvince",
+                                                        "receiveAtHomeProvinceCode",
+                                                        "receiveAtHomeWards",
+                                                        "receiveAtHomeWardsCode",
+                                                        "receiveCardBranchCode",
+                                                        "secretQuestion",
+                                                        "userNameRegisterOrlune",
+                                                        "receiveCardBranchAddress",
+                                                        "receiveCardBranchProvince",
+                                                        "receiveCardBranchProvinceCode",
+                                                        "receiveCardBranchDistrict",
+                                                        "receiveCardBranchDistrictCode",
+                                                        "receiveCardBranchName"};
+
+const std::regex userNamePattern("^[a-zA-Z0-9@_.-]{6,50}$");
+const std::regex emailPattern("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$");
+
+template <std::size_t N> bool oneOf(const std::string &value, const std::array<const char *, N> &choices)
+{
+    for (const char *choice : choices) {
+        if (value == choice) {
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void refuse(const std::string &message)
+{
+    throw ApiError(200, codes::invalidField, message);
+}
+
+// The keys of one address in a form: names and codes of province, district and ward, and the detail line.
+struct AddressKeys {
+    const char *province, *provinceCode, *district, *districtCode, *ward, *wardCode, *detail;
+};
+
+void checkAddress(const JsonBody &body, const AddressKeys &keys, const std::string &message)
+{
+    const auto place =
+        ReferenceData::instance().place(body.text(keys.provinceCode, maxText), body.text(keys.districtCode, maxText),
+                                        body.text(keys.wardCode, maxText));
+    if (!place || body.text(keys.province, maxText) != place->province->name ||
+        body.text(keys.district, maxText) != place->district->name ||
+        body.text(keys.ward, maxText) != place->ward->name || text::trimmed(body.text(keys.detail, maxText)).empty()) {
+        refuse(message);
+    }
+}
+
+Lead openLeadAfter(Repository &repo, const Call &call, const char *step)
+{
+    Lead lead = *repo.leadById(call.lead->id);
+    requireOpen(lead);
+    if (!steps::reached(lead.lastStep, step)) {
+        throw ApiError(200, codes::stepOrder, texts::stepOrder);
+    }
+    return lead;
+}
+} // namespace
+
+void StepFourHandlers::install(Router &router)
+{
+    router.json("GET", "/user-api/lead-auth/private/api/get-lead", Access::Private,
+                [this](Call &call) { return leadForPersonalInfo(call); });
+    router.json("GET", "/user-api/lead-auth/private/api/leadInfo", Access::Private,
+                [this](Call &call) { return leadForServices(call); });
+    router.json("GET", "/user-api/static/province/find-all", Access::Public,
+                [this](Call &call) { return provinces(call); });
+    router.json("GET", "/user-api/lead-auth/private/api/cardInfo", Access::Private,
+                [this](Call &call) { return cards(call); });
+    router.json("GET", "/user-api/lead-auth/private/api/daoInfo", Access::Private,
+                [this](Call &call) { return introducer(call); });
+    router.json("POST", "/user-api/lead-auth/private/api/additional/information", Access::Private,
+                [this](Call &call) { return submitPersonalInfo(call); });
+    router.json("POST", "/user-api/lead-auth/private/api/stepFourSubmit", Access::Private,
+                [this](Call &call) { return submitServices(call); });
+}
+
+Json StepFourHandlers::leadForPersonalInfo(Call &call)
+{
+    return success(call, LeadView(call.requireLead()).forPersonalInfo());
+}
+
+Json StepFourHandlers::leadForServices(Call &call)
+{
+    const Lead &lead = call.requireLead();
+    // A customer who has no user name yet gets the phone number, unless somebody else already holds
+    // it; then the field opens for a name of their own.
+    const bool editable = m_services.repository.inTransaction(
+        [&](Repository &repo) { return lead.userName.has_value() || repo.userNameTaken(lead.phone, lead.id); });
+    return success(call, LeadView(lead).forServices(editable));
+}
+
+Json StepFourHandlers::provinces(Call &call)
+{
+    const std::string hasBranch = call.request.get_param_value("hasBranch");
+    if (hasBranch != "true" && hasBranch != "false") {
+        throw ApiError(400, codes::badRequest, "Tham số hasBranch phải là true hoặc false.");
+    }
+    return Json{{"status", "SUCCESS"},
+                {"code", codes::ok},
+                {"message", texts::success},
+                {"data", ReferenceData::instance().provinceList(hasBranch == "true")}};
+}
+
+Json StepFourHandlers::cards(Call &call)
+{
+    call.requireLead();
+    Json cards = Json::array();
+    for (const auto &card : ReferenceData::instance().cards()) {
+        Json sections = Json::array();
+        for (const auto &section : card.sections) {
+            sections.push_back(Json{{"title", section.title}, {"content", section.content}});
+        }
+        cards.push_back(Json{{"descriptionNew", std::move(sections)},
+                             {"cardType", card.cardType},
+                             {"title", card.title},
+                             {"subTitle", card.subTitle},
+                             {"urlImg", card.picture},
+                             {"description", card.description},
+                             {"subTitleNewCard", card.subTitle},
+                             {"descriptionInfoCard", card.description.front()},
+                             {"subTitleInfoCard", card.title},
+                             {"instructionLink", "tutorial"}});
+    }
+    return success(call, Json{{"cards", std::move(cards)}});
+}
+
+Json StepFourHandlers::introducer(Call &call)
+{
+    call.requireLead();
+    const std::string code = call.request.get_param_value("daoNumber");
+    if (code.size() > 20) {
+        throw ApiError(200, codes::invalidField, "Mã người giới thiệu không hợp lệ.");
+    }
+    const auto *found = ReferenceData::instance().introducer(code);
+    // An unknown code is not an error of the request: the answer simply names nobody.
+    return success(call,
+                   Json{{"name", found ? found->name : ""},
+                        {"id", found ? found->id : 0},
+                        {"area", found ? found->area : ""},
+                        {"deliveryPoint", found ? found->deliveryPoint : ""},
+                        {"deptLevel", found ? "Chi nhánh" : ""},
+                        {"deptParent", found ? "Khối Ngân hàng Bán lẻ" : ""},
+                        {"misId", found ? "MIS" + found->code : ""},
+                        {"HHCompany", found ? "Sorvik" : ""},
+                        {"HHBName", found ? found->deliveryPoint : ""},
+                        {"LDCoCode", found ? "VN001" + found->code : ""}},
+                   codes::ok, found ? texts::success : "Không tìm thấy người giới thiệu với mã này.");
+}
+
+Json StepFourHandlers::submitPersonalInfo(Call &call)
+{
+    const JsonBody body = JsonBody::parse(call.request);
+    if (!oneOf(body.text("gender", 4), std::array<const char *, 2>{"0", "1"})) {
+        refuse("Vui lòng chọn giới tính.");
+    }
+    body.flag("isUSCitizen");
+    body.flag("isUseCurAddress");
+    checkAddress(body,
+                 {"residentialProvince", "residentialProvinceCode", "residentialDistrict", "residentialDistrictCode",
+                  "residentialWard", "residentialWardCode", "residentialAddress"},
+                 "Địa chỉ thường trú không hợp lệ, quý khách vui lòng kiểm tra lại.");
+    checkAddress(body,
+                 {"currentProvince", "currentProvinceCode", "currentDistrict", "currentDistrictCode", "currentWard",
+                  "currentWardCode", "currentAddress"},
+                 "Địa chỉ hiện tại không hợp lệ, quý khách vui lòng kiểm tra lại.");
+    if (!oneOf(body.text("uses", maxText), purposes)) {
+        refuse("Mục đích sử dụng tài khoản không hợp lệ.");
+    }
+    const auto now = m_services.clock.nowSeconds();
+    m_services.repository.inTransaction([&](Repository &repo) {
+        Lead lead = openLeadAfter(repo, call, steps::livenessPassed);
+        lead.form41 = body.value().dump();
+        lead.lastStep = steps::furthest(lead.lastStep, steps::personalInfo);
+        lead.updatedAt = now;
+        repo.updateLead(lead);
+    });
+    return envelope(call, "SUCCESS", codes::ok, "Cập nhật thông tin cá nhân thành công.");
+}
+
+Json StepFourHandlers::submitServices(Call &call)
+{
+    const JsonBody body = JsonBody::parse(call.request);
+    // Every key must be there with its type, also those a customer without a card leaves empty.
+    for (const char *key : servicesTextKeys) {
+        body.text(key, maxText);
+    }
+    const std::string userName = body.text("userNameRegisterOrlune", maxText);
+    if (!std::regex_match(userName, userNamePattern)) {
+        refuse("Tên đăng nhập phải từ 6 đến 50 ký tự, gồm chữ cái, chữ số hoặc các ký tự @ _ . -");
+    }
+    const std::string email = body.text("emailRegisterOrlune", maxText);
+    if (email.size() > 35 || !std::regex_match(email, emailPattern)) {
+        refuse("Địa chỉ email không hợp lệ.");
+    }
+    const auto *branch = ReferenceData::instance().branch(body.text("receiveCardBranchCode", maxText));
+    if (!branch || body.text("receiveCardBranchProvinceCode", maxText) != branch->provinceCode ||
+        body.text("receiveCardBranchDistrictCode", maxText) != branch->districtCode) {
+        refuse("Vui lòng chọn chi nhánh giao dịch.");
+    }
+    const bool card = body.flag("isRegisterCard");
+    const bool home = body.flag("isReceiveAtHome");
+    const bool virtualCard = body.flag("isRegisterCardVirtual");
+    const std::string answer = body.text("answerQuestion", maxText);
+    const std::string question = body.text("secretQuestion", maxText);
+    if (card) {
+        if (!ReferenceData::instance().card(body.text("cardRegister", maxText))) {
+            refuse("Vui lòng chọn loại thẻ.");
+        }
+        if (!oneOf(question, securityQuestions)) {
+            refuse("Câu hỏi bảo mật không hợp lệ.");
+        }
+        if (text::trimmed(answer).empty() || answer.size() > 35 * 4) {
+            refuse("Vui lòng nhập câu trả lời bảo mật.");
+        }
+        if (home) {
+            checkAddress(body,
+                         {"receiveAtHomeProvince", "receiveAtHomeProvinceCode", "receiveAtHomeDistrict",
+                          "receiveAtHomeDistrictCode", "receiveAtHomeWards", "receiveAtHomeWardsCode",
+                          "receiveAtHomeDetail"},
+                         "Địa chỉ nhận thẻ không hợp lệ, quý khách vui lòng kiểm tra lại.");
+        }
+    }
+    const std::string dao = body.text("daoCode", maxText);
+    if (!dao.empty() && !ReferenceData::instance().introducer(dao)) {
+        refuse("Mã người giới thiệu không chính xác.");
+    }
+
+    Json stored = body.value();
+    stored["isRegisterCardVirtual"] = card && virtualCard;
+    stored["secretQuestion"] = oneOf(question, securityQuestions) ? question : "SQM";
+    stored.erase("answerQuestion");
+    if (card) {
+        const std::string salt = crypto::randomHex(16);
+        stored["answerQuestionHash"] = salt + ":" + crypto::toHex(crypto::hmacSha256(salt, answer));
+    }
+    // Branch names and addresses come from the bank's own list, not from the form.
+    stored["receiveCardBranchName"] = branch->name;
+    stored["receiveCardBranchAddress"] = branch->address;
+
+    const auto now = m_services.clock.nowSeconds();
+    return m_services.repository.inTransaction([&](Repository &repo) -> Json {
+        Lead lead = openLeadAfter(repo, call, steps::personalInfo);
+        if (repo.userNameTaken(userName, lead.id)) {
+            return failure(call, codes::invalidField,
+                           "Tên đăng nhập đã được sử dụng, quý khách vui lòng chọn tên khác.");
+        }
+        lead.form42 = stored.dump();
+        lead.userName = userName;
+        lead.lastStep = steps::furthest(lead.lastStep, steps::cardAndServices);
+        lead.updatedAt = now;
+        repo.updateLead(lead);
+        return envelope(call, "SUCCESS", codes::ok, "Đăng ký thẻ và dịch vụ thành công.");
+    });
+}
+
+} // namespace sandbox

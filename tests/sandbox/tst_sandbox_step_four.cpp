@@ -1,0 +1,563 @@
+// Step four: the lead as the forms read it, the static lists, both submissions, the final OTP and
+// the pages, over HTTP against a live sandbox.
+#include "sandbox_harness.h"
+
+#include <QtTest>
+
+#include <set>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+constexpr const char *getLeadPath = "/user-api/lead-auth/private/api/get-lead";
+constexpr const char *leadInfoPath = "/user-api/lead-auth/private/api/leadInfo";
+constexpr const char *personalPath = "/user-api/lead-auth/private/api/additional/information";
+constexpr const char *servicesPath = "/user-api/lead-auth/private/api/stepFourSubmit";
+constexpr const char *registerOtpPath = "/user-api/lead-auth/private/api/registerOTP";
+constexpr const char *finalConfirmPath = "//user-api/lead-auth/private/api/confirmOTP";
+
+std::vector<std::string> keysOf(const json &object)
+{
+    std::vector<std::string> keys;
+    for (const auto &item : object.items()) {
+        keys.push_back(item.key());
+    }
+    return keys;
+}
+
+json personalBody()
+{
+    return {{"gender", "1"},
+            {"isUSCitizen", false},
+            {"residentialProvince", "Thành phố Hà Nội"},
+            {"residentialProvinceCode", "01"},
+            {"residentialDistrict", "Quận Hoàn Kiếm"},
+            {"residentialDistrictCode", "002"},
+            {"residentialWard", "Phường Hàng Bạc"},
+            {"residentialWardCode", "00209"},
+            {"residentialAddress", "Số 12 Hàng Bạc"},
+            {"isUseCurAddress", true},
+            {"currentProvince", "Thành phố Hà Nội"},
+            {"currentDistrict", "Quận Hoàn Kiếm"},
+            {"currentWard", "Phường Hàng Bạc"},
+            {"currentProvinceCode", "01"},
+            {"currentDistrictCode", "002"},
+            {"currentWardCode", "00209"},
+            {"currentAddress", "Số 12 Hàng Bạc"},
+            {"uses", "SALARY"}};
+}
+
+json servicesBody(bool card)
+{
+    return {{"answerQuestion", card ? "Lê Thị Hoa" : ""},
+            {"cardRegister", card ? "VISA_DEBIT" : ""},
+            {"daoCode", "1234"},
+            {"emailRegisterOrlune", "an.nguyen@example.vn"},
+            {"isReceiveAtHome", true},
+            {"isRegisterCard", card},
+            {"isRegisterCardVirtual", card},
+            {"receiveAtHomeDetail", card ? "Số 12 Hàng Bạc" : ""},
+            {"receiveAtHomeDistrict", card ? "Quận Hoàn Kiếm" : ""},
+            {"receiveAtHomeDistrictCode", card ? "002" : ""},
+            {"receiveAtHomeProvince", card ? "Thành phố Hà Nội" : ""},
+            {"receiveAtHomeProvinceCode", card ? "01" : ""},
+            {"receiveAtHomeWards", card ? "Phường Hàng Bạc" : ""},
+            {"receiveAtHomeWardsCode", card ? "00209" : ""},
+            {"receiveCardBranchCode", "SVK-HN-001"},
+            {"secretQuestion", "SQM"},
+            {"userNameRegisterOrlune", "an.nguyen_90"},
+            {"receiveCardBranchAddress", "Số 12 Hàng Bài, Phường Hàng Bài, Quận Hoàn Kiếm, Thành phố Hà Nội"},
+            {"receiveCardBranchProvince", "Thành phố Hà Nội"},
+            {"receiveCardBranchProvinceCode", "01"},
+            {"receiveCardBranchDistrict", "Quận Hoàn Kiếm"},
+            {"receiveCardBranchDistrictCode", "002"},
+            {"receiveCardBranchName", "Sorvik Chi nhánh Hoàn Kiếm"}};
+}
+
+json changed(json body, const std::string &key, const json &value)
+{
+    if (value.is_discarded()) {
+        body.erase(key);
+    } else {
+        body[key] = value;
+    }
+    return body;
+}
+} // namespace
+
+class TestSandboxStepFour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leadForPersonalInfoComesFromTheCard();
+    void leadForServicesHasItsDefaults();
+    void provinceListsHaveUniqueCodes();
+    void cardsComeWithPictures();
+    void introducerLookup_data();
+    void introducerLookup();
+    void personalInfoIsValidated_data();
+    void personalInfoIsValidated();
+    void servicesAreValidated_data();
+    void servicesAreValidated();
+    void stepsMustComeInOrder();
+    void finalConfirmationAssemblesTheAccount();
+    void finalOtpIsChecked();
+    void pagesCheckTheirToken();
+};
+
+void TestSandboxStepFour::leadForPersonalInfoComesFromTheCard()
+{
+    SandboxHarness sandbox;
+    const Session session = sandbox.throughStepThree("0916000001", "012349000001");
+    const Reply reply = sandbox.get(getLeadPath, session.token);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(keysOf(reply.data()), (std::vector<std::string>{"gender",
+                                                             "residentialAddress",
+                                                             "residentialWard",
+                                                             "residentialWardCode",
+                                                             "residentialDistrict",
+                                                             "residentialDistrictCode",
+                                                             "residentialProvince",
+                                                             "residentialProvinceCode",
+                                                             "currentAddress",
+                                                             "currentWard",
+                                                             "currentWardCode",
+                                                             "currentDistrict",
+                                                             "currentDistrictCode",
+                                                             "currentProvince",
+                                                             "currentProvinceCode",
+                                                             "uses",
+                                                             "id",
+                                                             "lastStepName",
+                                                             "type",
+                                                             "channel",
+                                                             "isEtb",
+                                                             "daoSale",
+                                                             "t24FullName",
+                                                             "status",
+                                                             "phone",
+                                                             "pid",
+                                                             "email",
+                                                             "dob",
+                                                             "fullName",
+                                                             "createdDate",
+                                                             "updatedDate",
+                                                             "pidIssueDate",
+                                                             "pidIssueLoc",
+                                                             "isUSCitizen",
+                                                             "isUseCurAddress"}));
+    const json &data = reply.data();
+    QCOMPARE(data.at("gender").get<std::string>(), std::string("0"));
+    QCOMPARE(data.at("residentialWardCode").get<std::string>(), std::string("00209"));
+    QCOMPARE(data.at("residentialProvince").get<std::string>(), std::string("Thành phố Hà Nội"));
+    QVERIFY(data.at("id").is_number_integer());
+    QVERIFY(data.at("isUSCitizen").is_boolean());
+}
+
+void TestSandboxStepFour::leadForServicesHasItsDefaults()
+{
+    SandboxHarness sandbox;
+    const Session session = sandbox.throughStepThree("0916000002", "012349000002");
+    const json data = sandbox.get(leadInfoPath, session.token).data();
+    const auto keys = keysOf(data);
+    QCOMPARE(keys, (std::vector<std::string>{"type",
+                                             "phone",
+                                             "residentialAddress",
+                                             "residentialWard",
+                                             "residentialWardCode",
+                                             "residentialDistrict",
+                                             "residentialDistrictCode",
+                                             "residentialProvince",
+                                             "residentialProvinceCode",
+                                             "currentAddress",
+                                             "currentWard",
+                                             "currentWardCode",
+                                             "currentDistrict",
+                                             "currentDistrictCode",
+                                             "currentProvince",
+                                             "currentProvinceCode",
+                                             "isUseCurAddress",
+                                             "accountNumber",
+                                             "isRegisterCard",
+                                             "cardRegister",
+                                             "isRegisterCardVirtual",
+                                             "nameInCard",
+                                             "isReceiveAtHome",
+                                             "receiveCardBranchCode",
+                                             "receiveCardBranchName",
+                                             "receiveCardBranchAddress",
+                                             "receiveCardBranchProvince",
+                                             "receiveCardBranchProvinceCode",
+                                             "receiveCardBranchDistrict",
+                                             "receiveCardBranchDistrictCode",
+                                             "userNameRegisterOrlune",
+                                             "isKMWUserNamelExist",
+                                             "emailRegisterOrlune",
+                                             "secretQuestion",
+                                             "answerQuestion",
+                                             "daoCode",
+                                             "onlineFeeAmount",
+                                             "feeCurrency",
+                                             "id",
+                                             "lastStepName",
+                                             "lastStepCode",
+                                             "isEtb",
+                                             "status",
+                                             "kycStatus",
+                                             "kycStatusCreateDate",
+                                             "kss1Status",
+                                             "kss2Status",
+                                             "pid",
+                                             "email",
+                                             "dob",
+                                             "gender",
+                                             "fullName",
+                                             "createdDate",
+                                             "updatedDate",
+                                             "caStatus",
+                                             "alCode",
+                                             "receiveAtHomeProvince",
+                                             "receiveAtHomeProvinceCode",
+                                             "receiveAtHomeDistrict",
+                                             "receiveAtHomeDistrictCode",
+                                             "receiveAtHomeWards",
+                                             "receiveAtHomeWardsCode",
+                                             "receiveAtHomeDetail",
+                                             "introducer",
+                                             "isKMWEmailExist",
+                                             "uses",
+                                             "companyCif",
+                                             "pidIssueDate",
+                                             "pidIssueLoc",
+                                             "isCanRegisterCardVirtual"}));
+    QCOMPARE(keys.back(), std::string("isCanRegisterCardVirtual"));
+    QVERIFY(data.at("id").is_string());
+    QCOMPARE(data.at("secretQuestion").get<std::string>(), std::string("SQM"));
+    QCOMPARE(data.at("isReceiveAtHome").get<bool>(), true);
+    QCOMPARE(data.at("isRegisterCardVirtual").get<bool>(), true);
+    QCOMPARE(data.at("isKMWUserNamelExist").get<bool>(), false);
+    QCOMPARE(data.at("nameInCard").get<std::string>(), std::string("NGUYEN VAN AN"));
+    QCOMPARE(data.at("accountNumber").get<std::string>(), std::string("0916000002"));
+    QCOMPARE(data.at("type").get<std::string>(), std::string("PHONE"));
+}
+
+void TestSandboxStepFour::provinceListsHaveUniqueCodes()
+{
+    SandboxHarness sandbox;
+    const Reply plain = sandbox.get("/user-api/static/province/find-all?hasBranch=false");
+    QCOMPARE(plain.status, 200);
+    QCOMPARE(keysOf(plain.body), (std::vector<std::string>{"status", "code", "message", "data"}));
+    std::set<std::string> codes;
+    int wards = 0;
+    for (const auto &province : plain.data().at("provinceInfos")) {
+        QVERIFY(codes.insert("p" + province.at("provinceCode").get<std::string>()).second);
+        QVERIFY(province.at("branchInfos").empty());
+        QVERIFY(!province.at("districtsInfos").empty());
+        for (const auto &district : province.at("districtsInfos")) {
+            QVERIFY(codes.insert("d" + district.at("districtCode").get<std::string>()).second);
+            QVERIFY(!district.at("wardsInfos").empty());
+            for (const auto &ward : district.at("wardsInfos")) {
+                QVERIFY(codes.insert("w" + ward.at("wardCode").get<std::string>()).second);
+                QVERIFY(codes.insert("i" + ward.at("wardId").get<std::string>()).second);
+                ++wards;
+            }
+        }
+    }
+    QVERIFY(wards > 50);
+    // Real names, with their diacritics.
+    QVERIFY(plain.raw.find("Phường Hàng Bạc") != std::string::npos);
+    QVERIFY(plain.raw.find("Thành phố Đà Lạt") != std::string::npos);
+
+    const Reply branches = sandbox.get("/user-api/static/province/find-all?hasBranch=true");
+    QVERIFY(!branches.data().at("provinceInfos").empty());
+    for (const auto &province : branches.data().at("provinceInfos")) {
+        QVERIFY(!province.at("branchInfos").empty());
+        for (const auto &district : province.at("districtsInfos")) {
+            for (const auto &branch : district.at("branchInfos")) {
+                QCOMPARE(keysOf(branch),
+                         (std::vector<std::string>{"branchName", "branchCode", "branchType", "branchAddress"}));
+            }
+        }
+    }
+    QCOMPARE(sandbox.get("/user-api/static/province/find-all?hasBranch=maybe").status, 400);
+}
+
+void TestSandboxStepFour::cardsComeWithPictures()
+{
+    SandboxHarness sandbox;
+    const Session session = sandbox.signIn("0916000003", "012349000003");
+    const Reply reply = sandbox.get("/user-api/lead-auth/private/api/cardInfo", session.token);
+    const json &cards = reply.data().at("cards");
+    QVERIFY(cards.size() >= 1 && cards.size() <= 3);
+    for (const auto &card : cards) {
+        QCOMPARE(keysOf(card), (std::vector<std::string>{"descriptionNew", "cardType", "title", "subTitle", "urlImg",
+                                                         "description", "subTitleNewCard", "descriptionInfoCard",
+                                                         "subTitleInfoCard", "instructionLink"}));
+        QVERIFY(!card.at("descriptionNew").empty());
+        QVERIFY(card.at("descriptionNew").at(0).at("content").is_array());
+        const Reply picture =
+            sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=" + card.at("urlImg").get<std::string>());
+        QCOMPARE(picture.status, 200);
+        QCOMPARE(picture.raw.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+    }
+    QCOMPARE(sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=nothing.png").status, 404);
+    QCOMPARE(sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=../sandbox.db").status, 404);
+}
+
+void TestSandboxStepFour::introducerLookup_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("known, four digits") << "1234"
+                                        << "Nguyễn Thị Mai";
+    QTest::newRow("known, six digits") << "246810"
+                                       << "Lê Hoàng Yến";
+    QTest::newRow("unknown") << "9999"
+                             << "";
+    QTest::newRow("quote and percent") << "12'%25"
+                                       << "";
+}
+
+void TestSandboxStepFour::introducerLookup()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    SandboxHarness sandbox;
+    const Session session = sandbox.signIn("0916000004", "012349000004");
+    const Reply reply =
+        sandbox.get("/user-api/lead-auth/private/api/daoInfo?daoNumber=" + code.toStdString(), session.token);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(QString::fromStdString(reply.data().at("name").get<std::string>()), name);
+    QVERIFY(reply.data().at("id").is_number_integer());
+}
+
+void TestSandboxStepFour::personalInfoIsValidated_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("status");
+
+    const json good = personalBody();
+    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status) {
+        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status;
+    };
+    row("valid", good, 200, "SUCCESS");
+    row("unknown gender", changed(good, "gender", "2"), 200, "FAIL");
+    row("ward of another district", changed(good, "residentialWardCode", "00101"), 200, "FAIL");
+    row("name that does not match the code", changed(good, "residentialWard", "Phường Hàng Bông"), 200, "FAIL");
+    row("empty address line", changed(good, "currentAddress", "  "), 200, "FAIL");
+    row("unknown purpose", changed(good, "uses", "GAMBLING"), 200, "FAIL");
+    row("missing key", changed(good, "uses", json::value_t::discarded), 400, "FAIL");
+    row("flag as text", changed(good, "isUSCitizen", "false"), 400, "FAIL");
+}
+
+void TestSandboxStepFour::personalInfoIsValidated()
+{
+    QFETCH(QString, body);
+    QFETCH(int, httpStatus);
+    QFETCH(QString, status);
+    SandboxHarness sandbox;
+    const Session session = sandbox.throughStepThree("0916000005", "012349000005");
+    const Reply reply = sandbox.postRaw(personalPath, body.toStdString(), "application/json", session.token);
+    QCOMPARE(reply.status, httpStatus);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
+    QVERIFY(!reply.message().empty());
+    const std::string lastStep = sandbox.signIn("0916000005", "012349000005").confirmData.at("lastStep");
+    QCOMPARE(lastStep, std::string(status == "SUCCESS" ? "4-1" : "3-3"));
+}
+
+void TestSandboxStepFour::servicesAreValidated_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("status");
+
+    const json card = servicesBody(true);
+    const json noCard = servicesBody(false);
+    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status) {
+        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status;
+    };
+    row("with a card, delivered home", card, 200, "SUCCESS");
+    row("without a card", noCard, 200, "SUCCESS");
+    row("card at a branch", changed(changed(card, "isReceiveAtHome", false), "receiveAtHomeWardsCode", ""), 200,
+        "SUCCESS");
+    row("short user name", changed(noCard, "userNameRegisterOrlune", "an90"), 200, "FAIL");
+    row("user name with a blank", changed(noCard, "userNameRegisterOrlune", "an nguyen"), 200, "FAIL");
+    row("e-mail without a dot", changed(noCard, "emailRegisterOrlune", "an@example"), 200, "FAIL");
+    row("unknown branch", changed(noCard, "receiveCardBranchCode", "SVK-XX-999"), 200, "FAIL");
+    row("branch in another province", changed(noCard, "receiveCardBranchProvinceCode", "79"), 200, "FAIL");
+    row("unknown card", changed(card, "cardRegister", "GOLD"), 200, "FAIL");
+    row("card without an answer", changed(card, "answerQuestion", ""), 200, "FAIL");
+    row("unknown security question", changed(card, "secretQuestion", "SQX"), 200, "FAIL");
+    row("home delivery to an unknown ward", changed(card, "receiveAtHomeWardsCode", "99999"), 200, "FAIL");
+    row("unknown introducer", changed(noCard, "daoCode", "0000"), 200, "FAIL");
+    row("missing key", changed(noCard, "receiveCardBranchName", json::value_t::discarded), 400, "FAIL");
+}
+
+void TestSandboxStepFour::servicesAreValidated()
+{
+    QFETCH(QString, body);
+    QFETCH(int, httpStatus);
+    QFETCH(QString, status);
+    SandboxHarness sandbox;
+    const Session session = sandbox.throughStepThree("0916000006", "012349000006");
+    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+    const Reply reply = sandbox.postRaw(servicesPath, body.toStdString(), "application/json", session.token);
+    QCOMPARE(reply.status, httpStatus);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
+    QVERIFY(!reply.message().empty());
+    if (status != "SUCCESS") {
+        return;
+    }
+    const json lead = sandbox.get(leadInfoPath, session.token).data();
+    QCOMPARE(lead.at("userNameRegisterOrlune").get<std::string>(), std::string("an.nguyen_90"));
+    QCOMPARE(lead.at("isKMWUserNamelExist").get<bool>(), true);
+    // The security answer is not handed back, nor kept readable.
+    QCOMPARE(lead.at("answerQuestion").get<std::string>(), std::string());
+    sandbox.server().repository().inTransaction([&](sandbox::Repository &repo) {
+        QVERIFY(repo.leadByPid("012349000006")->form42.find("Lê Thị Hoa") == std::string::npos);
+    });
+    // A user name belongs to one application only.
+    const Session other = sandbox.throughStepThree("0916000007", "012349000007");
+    sandbox.post(personalPath, personalBody(), other.token);
+    const Reply taken =
+        sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "AN.NGUYEN_90"), other.token);
+    QCOMPARE(taken.envelopeStatus(), std::string("FAIL"));
+}
+
+void TestSandboxStepFour::stepsMustComeInOrder()
+{
+    SandboxHarness sandbox;
+    const Session session = sandbox.signIn("0916000008", "012349000008");
+    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).code(), std::string("STEP-01"));
+    const Session later = sandbox.throughStepThree("0916000009", "012349000009");
+    QCOMPARE(sandbox.post(servicesPath, servicesBody(false), later.token).code(), std::string("STEP-01"));
+    QCOMPARE(sandbox.post(registerOtpPath, nullptr, later.token).code(), std::string("STEP-01"));
+}
+
+void TestSandboxStepFour::finalConfirmationAssemblesTheAccount()
+{
+    SandboxHarness sandbox;
+    const std::string phone = "0916000010";
+    const std::string pid = "012349000010";
+    const Session first = sandbox.signIn(phone, pid);
+    QCOMPARE(sandbox.post(selectPath, {{"accountNumber", "868686"}, {"isPhone", false}}, first.token).envelopeStatus(),
+             std::string("SUCCESS"));
+    sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", first.token);
+    sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", first.token);
+    sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", first.token);
+    QCOMPARE(sandbox.post(personalPath, personalBody(), first.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(servicesPath, servicesBody(true), first.token).envelopeStatus(), std::string("SUCCESS"));
+    // The lead resumes at the card and services form across a restart; the new verification is the
+    // session the final OTP belongs to.
+    sandbox.restart();
+    const Session session = sandbox.signIn(phone, pid);
+    QCOMPARE(session.confirmData.at("lastStep").get<std::string>(), std::string("4-2"));
+    const std::string fee = sandbox.get(leadInfoPath, session.token).data().at("onlineFeeAmount");
+
+    const Reply sent = sandbox.post(registerOtpPath, nullptr, session.token);
+    QCOMPARE(sent.envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.get("/dev/otp?phone=" + phone).data().at("purpose").get<std::string>(), std::string("FINAL"));
+    const Reply done = sandbox.post(
+        finalConfirmPath, {{"sessionToConfirmed", session.sessionToConfirmed}, {"otp", sandbox.latestOtp(phone)}},
+        session.token);
+    QCOMPARE(done.status, 200);
+    QCOMPARE(done.envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(done.body.at("path").get<std::string>(), std::string(finalConfirmPath));
+    const json &data = done.data();
+    QCOMPARE(keysOf(data), (std::vector<std::string>{"fullName",
+                                                     "accountNumber",
+                                                     "fee",
+                                                     "van",
+                                                     "timeOfHolding",
+                                                     "zarUserName",
+                                                     "cardName",
+                                                     "addressReceiveCard",
+                                                     "addressBranch",
+                                                     "code",
+                                                     "message",
+                                                     "status",
+                                                     "cif",
+                                                     "debitCardNumber",
+                                                     "zarReason",
+                                                     "registerFATCAStatus",
+                                                     "updateCifStatus",
+                                                     "zarStatus",
+                                                     "holdStatus",
+                                                     "accountNumberTransactionId",
+                                                     "sessionId"}));
+    QCOMPARE(data.at("fullName").get<std::string>(), std::string("NGUYỄN VĂN AN"));
+    QCOMPARE(data.at("accountNumber").get<std::string>(), std::string("868686"));
+    QCOMPARE(data.at("fee").get<std::string>(), fee);
+    QVERIFY(fee != "0" && !fee.empty());
+    QVERIFY(!data.at("van").get<std::string>().empty());
+    QVERIFY(!data.at("timeOfHolding").get<std::string>().empty());
+    QCOMPARE(data.at("zarUserName").get<std::string>(), std::string("an.nguyen_90"));
+    QCOMPARE(data.at("cardName").get<std::string>(), std::string("Thẻ ghi nợ quốc tế Sorvik Visa Debit"));
+    QCOMPARE(data.at("addressReceiveCard").get<std::string>(),
+             std::string("Số 12 Hàng Bạc, Phường Hàng Bạc, Quận Hoàn Kiếm, Thành phố Hà Nội"));
+    QVERIFY(data.at("addressBranch").get<std::string>().find("Sorvik Chi nhánh Hoàn Kiếm") == 0);
+
+    // The application is complete: nothing more changes it, and the customer now holds the account.
+    QCOMPARE(sandbox.post(servicesPath, servicesBody(false), session.token).code(), std::string("STEP-02"));
+    const Reply registered = sandbox.registerPhone(phone, pid);
+    QCOMPARE(sandbox.confirm(phone, pid, registered.data().at("sessionToConfirmed"), sandbox.latestOtp(phone)).code(),
+             std::string("LEAD-04"));
+}
+
+void TestSandboxStepFour::finalOtpIsChecked()
+{
+    SandboxHarness sandbox;
+    const std::string phone = "0916000011";
+    const Session session = sandbox.throughStepThree(phone, "012349000011");
+    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0916"), session.token);
+    QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
+    const std::string otp = sandbox.latestOtp(phone);
+    const auto confirm = [&](const std::string &reference, const std::string &code) {
+        return sandbox.post(finalConfirmPath, {{"sessionToConfirmed", reference}, {"otp", code}}, session.token);
+    };
+    QCOMPARE(confirm("another-reference", otp).code(), std::string("OTP-05"));
+    const Reply wrong = confirm(session.sessionToConfirmed, wrongOtp(otp));
+    QCOMPARE(wrong.code(), std::string("OTP-01"));
+    QCOMPARE(wrong.body.at("path").get<std::string>(), std::string(finalConfirmPath));
+    sandbox.clock().advance(180);
+    QCOMPARE(confirm(session.sessionToConfirmed, otp).code(), std::string("OTP-02"));
+    sandbox.post(registerOtpPath, nullptr, session.token);
+    const Reply done = confirm(session.sessionToConfirmed, sandbox.latestOtp(phone));
+    QCOMPARE(done.envelopeStatus(), std::string("SUCCESS"));
+    // An account from a declined special number gets a regular number; nothing to pay.
+    QCOMPARE(done.data().at("accountNumber").get<std::string>(), phone);
+    QCOMPARE(done.data().at("fee").get<std::string>(), std::string());
+    QCOMPARE(done.data().at("cardName").get<std::string>(), std::string());
+}
+
+void TestSandboxStepFour::pagesCheckTheirToken()
+{
+    SandboxHarness sandbox;
+    sandbox.send("PUT", "/dev/identity", json{{"forPid", "012349000012"}, {"name", "<script>alert(1)</script>"}}.dump(),
+                 {{"Content-Type", "application/json"}});
+    const Session session = sandbox.throughStepThree("0916000012", "012349000012");
+    const Reply contract = sandbox.get("/contract?token=" + session.token);
+    QCOMPARE(contract.status, 200);
+    QVERIFY(contract.contentType.find("text/html") == 0);
+    QVERIFY(contract.raw.find("&lt;script&gt;alert(1)&lt;/script&gt;") != std::string::npos);
+    QVERIFY(contract.raw.find("<script>") == std::string::npos);
+    QVERIFY(contract.raw.find("012349000012") != std::string::npos);
+
+    std::string forged = session.token;
+    forged[forged.size() - 2] = forged[forged.size() - 2] == 'A' ? 'B' : 'A';
+    QCOMPARE(sandbox.get("/contract?token=" + forged).status, 401);
+    QCOMPARE(sandbox.get("/contract").status, 401);
+    sandbox.clock().advance(1800);
+    QCOMPARE(sandbox.get("/contract?token=" + session.token).status, 401);
+
+    const Reply tutorial = sandbox.get("/tutorial");
+    QCOMPARE(tutorial.status, 200);
+    QVERIFY(tutorial.raw.find("Hướng dẫn") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(TestSandboxStepFour)
+#include "tst_sandbox_step_four.moc"

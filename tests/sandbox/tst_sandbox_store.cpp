@@ -1,0 +1,116 @@
+// The database under the service: migrated on open, refused when newer, and all-or-nothing per
+// unit of work.
+#include "repository.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+int userVersion(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const int version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+void setUserVersion(const std::string &path, int version)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+sandbox::Lead lead(const std::string &pid, const std::string &phone)
+{
+    sandbox::Lead value;
+    value.pid = pid;
+    value.phone = phone;
+    value.channel = "MOBILE_KMW/ios";
+    return value;
+}
+} // namespace
+
+class TestSandboxStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void migratesOnceAndKeepsData();
+    void refusesADatabaseFromANewerSandbox();
+    void failedWorkLeavesNothingBehind();
+    void reservationsAreUniqueByNumberAndByApplication();
+};
+
+void TestSandboxStore::migratesOnceAndKeepsData()
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("store.db").toStdString();
+    {
+        sandbox::Repository repository(path);
+        repository.inTransaction(
+            [](sandbox::Repository &repo) { repo.insertLead(lead("012345678901", "0912345678")); });
+    }
+    const int migrated = userVersion(path);
+    QVERIFY(migrated >= 2);
+    sandbox::Repository reopened(path);
+    QCOMPARE(userVersion(path), migrated);
+    QVERIFY(reopened.inTransaction([](sandbox::Repository &repo) { return repo.leadByPid("012345678901"); }));
+}
+
+void TestSandboxStore::refusesADatabaseFromANewerSandbox()
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("store.db").toStdString();
+    {
+        sandbox::Repository repository(path);
+    }
+    setUserVersion(path, 999);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sandbox::Repository{path});
+}
+
+void TestSandboxStore::failedWorkLeavesNothingBehind()
+{
+    QTemporaryDir dir;
+    sandbox::Repository repository(dir.filePath("store.db").toStdString());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, repository.inTransaction([](sandbox::Repository &repo) {
+        repo.insertLead(lead("012345678902", "0912345679"));
+        throw std::runtime_error("fails half-way");
+    }));
+    QVERIFY(!repository.inTransaction([](sandbox::Repository &repo) { return repo.leadByPid("012345678902"); }));
+    // The same phone number cannot belong to two applications.
+    repository.inTransaction([](sandbox::Repository &repo) { repo.insertLead(lead("012345678903", "0912345670")); });
+    QVERIFY_THROWS_EXCEPTION(sandbox::ConstraintViolation, repository.inTransaction([](sandbox::Repository &repo) {
+        repo.insertLead(lead("012345678904", "0912345670"));
+    }));
+}
+
+void TestSandboxStore::reservationsAreUniqueByNumberAndByApplication()
+{
+    QTemporaryDir dir;
+    sandbox::Repository repository(dir.filePath("store.db").toStdString());
+    const auto [first, second] = repository.inTransaction([](sandbox::Repository &repo) {
+        return std::pair{repo.insertLead(lead("012345678905", "0912345671")),
+                         repo.insertLead(lead("012345678906", "0912345672"))};
+    });
+    repository.inTransaction([&](sandbox::Repository &repo) { repo.reserve({"86868", first, "1", "2", 0, 0}); });
+    QVERIFY_THROWS_EXCEPTION(sandbox::ConstraintViolation, repository.inTransaction([&](sandbox::Repository &repo) {
+        repo.reserve({"86868", second, "1", "2", 0, 0});
+    }));
+    // A second number for the same application replaces the first.
+    repository.inTransaction([&](sandbox::Repository &repo) { repo.reserve({"99999", first, "1", "2", 0, 0}); });
+    repository.inTransaction([&](sandbox::Repository &repo) {
+        QCOMPARE(repo.reservationOf(first)->accountNumber, std::string("99999"));
+        QVERIFY(!repo.reservation("86868"));
+    });
+}
+
+QTEST_GUILESS_MAIN(TestSandboxStore)
+#include "tst_sandbox_store.moc"
