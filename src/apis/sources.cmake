@@ -18,3 +18,21 @@ list(APPEND EKYC_CORE_SOURCES
   apis/endpoint_call.h
   apis/step_one_api.h apis/step_one_api.cpp
   apis/step_two_api.h apis/step_two_api.cpp)
+
+# Step three's uploads and step four's calls, with their messages.
+list(APPEND EKYC_CORE_SOURCES
+  apis/models/request/four_point_one_request_model.h
+  apis/models/request/four_point_two_request_model.h
+  apis/models/request/step_four_otp_confirm_request_model.h
+  apis/models/response/capture_front_response_model.h
+  apis/models/response/capture_back_response_model.h
+  apis/models/response/capture_liveness_response_model.h
+  apis/models/response/lead_addresses.h
+  apis/models/response/lead_info_response_model_41.h
+  apis/models/response/lead_info_response_model.h
+  apis/models/response/province_response_model.h
+  apis/models/response/card_info_response_model.h
+  apis/models/response/dao_response_model.h
+  apis/models/response/finish_response_model.h
+  apis/step_three_uploads.h apis/step_three_uploads.cpp
+  apis/step_four_api.h apis/step_four_api.cpp)

@@ -5,10 +5,17 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 // Texts travel as UTF-8 JSON strings.
 namespace nlohmann {
@@ -52,6 +59,20 @@ template <> struct WireType<double> {
     static constexpr const char *name = "a real number";
     static bool matches(const Json &value) { return value.is_number(); }
 };
+template <> struct WireType<QStringList> {
+    static constexpr const char *name = "a list of texts";
+    static bool matches(const Json &value)
+    {
+        return value.is_array() &&
+               std::all_of(value.begin(), value.end(), [](const Json &item) { return item.is_string(); });
+    }
+};
+// A list whose items may be of any type; they are kept as they came.
+using AnyList = std::vector<Json>;
+template <> struct WireType<AnyList> {
+    static constexpr const char *name = "a list";
+    static bool matches(const Json &value) { return value.is_array(); }
+};
 
 // The body of an answer as a JSON object; anything else (not UTF-8, not JSON, not an object)
 // is a DecodeError.
@@ -90,19 +111,34 @@ inline const Json *present(const Json &object, const char *key, Presence presenc
 }
 } // namespace detail
 
+namespace detail {
+template <typename T> T valueOr(const Json &object, const char *key, Presence presence, T fallback)
+{
+    const Json *value = present(object, key, presence);
+    if (!value)
+        return fallback;
+    if (!WireType<T>::matches(*value))
+        wrongType(key, WireType<T>::name, *value);
+    return value->template get<T>();
+}
+} // namespace detail
+
 template <typename T> T field(const Json &object, const char *key, Presence presence)
 {
-    const Json *value = detail::present(object, key, presence);
-    if (!value)
-        return T{};
-    if (!WireType<T>::matches(*value))
-        detail::wrongType(key, WireType<T>::name, *value);
-    return value->template get<T>();
+    return detail::valueOr<T>(object, key, presence, T{});
 }
 
 template <typename T> T optionalField(const Json &object, const char *key)
 {
     return field<T>(object, key, Presence::Optional);
+}
+
+// Keys the module never reads must still hold their type, or the message is not the one it
+// claims to be; their values are not kept.
+template <typename T> void checkOptionalFields(const Json &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        optionalField<T>(object, key);
 }
 
 template <typename T> T requiredField(const Json &object, const char *key)
@@ -119,6 +155,17 @@ template <typename Model> Model model(const Json &object, const char *key, Prese
     if (!value->is_object())
         detail::wrongType(key, "an object", *value);
     return Model::fromJson(*value);
+}
+
+// A nested object read in place; an absent one is {}.
+inline Json optionalObject(const Json &object, const char *key)
+{
+    const Json *value = detail::present(object, key, Presence::Optional);
+    if (!value)
+        return Json::object();
+    if (!value->is_object())
+        detail::wrongType(key, "an object", *value);
+    return *value;
 }
 
 // A list of nested objects; an absent list is empty.
@@ -138,6 +185,87 @@ template <typename Model> QList<Model> optionalModelList(const Json &object, con
     }
     return models;
 }
+
+// One scalar field of a model: its key and the member that holds it. A model lists its fields
+// once, in the order they are written on the wire, and decodes and encodes from that one list.
+template <typename Model> struct Field {
+    template <typename T> Field(const char *wireKey, T Model::*memberPointer) : key(wireKey), member(memberPointer) {}
+
+    const char *key;
+    std::variant<QString Model::*, bool Model::*, qint64 Model::*> member;
+};
+
+template <typename Model> using Fields = std::vector<Field<Model>>;
+
+// An absent key leaves its member as the model initialises it, which is how the few fields
+// whose absence means something other than empty get their meaning.
+template <typename Model>
+void readFields(const Json &object, Model &model, const Fields<Model> &fields, Presence presence = Presence::Optional)
+{
+    for (const Field<Model> &field : fields) {
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(model.*member)>;
+                model.*member = detail::valueOr<T>(object, field.key, presence, model.*member);
+            },
+            field.member);
+    }
+}
+
+template <typename Model> void writeFields(Json &json, const Model &model, const Fields<Model> &fields)
+{
+    for (const Field<Model> &field : fields)
+        std::visit([&](auto member) { json[field.key] = model.*member; }, field.member);
+}
+
+// For models whose scalar fields are all listed by their static fields(): the model from the
+// listed keys, and the listed keys from the model.
+template <typename Model> Model decodeFields(const Json &json, Presence presence = Presence::Optional)
+{
+    Model model;
+    readFields(json, model, Model::fields(), presence);
+    return model;
+}
+
+template <typename Model> Json encodeFields(const Model &model)
+{
+    Json json = Json::object();
+    writeFields(json, model, Model::fields());
+    return json;
+}
+
+// Reads fields one after the other until one holds a value of another type than its own; that
+// field and every later one keep their defaults, and the message stays decodable. For parts of
+// an answer where one mistake of the sender must not cost the customer the whole answer.
+class StoppingReader {
+public:
+    explicit StoppingReader(const Json &object) : m_object(object) {}
+
+    template <typename T> void read(const char *key, T &target)
+    {
+        if (m_stopped)
+            return;
+        const Json *value = detail::present(m_object, key, Presence::Optional);
+        if (!value)
+            return;
+        if (!WireType<T>::matches(*value)) {
+            m_stopped = true;
+            return;
+        }
+        target = value->template get<T>();
+    }
+
+    // A field that is not kept still stops the reading when its type is wrong.
+    template <typename T> void check(const char *key)
+    {
+        T ignored{};
+        read(key, ignored);
+    }
+
+private:
+    const Json &m_object;
+    bool m_stopped = false;
+};
 
 template <typename Model> Json encodeList(const QList<Model> &models)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
+
+#include <QString>
+
+// Answer to the upload of the identity document's back.
+struct CaptureBackResponseModel : BaseResponseModel {
+    struct Data {
+        QString issueDate; // as the service writes it
+        QString issueLoc;
+        QString type; // document kind as the service names it
+
+        static const wire::Fields<Data> &fields()
+        {
+            static const wire::Fields<Data> list{
+                {"issueDate", &Data::issueDate}, {"issueLoc", &Data::issueLoc}, {"type", &Data::type}};
+            return list;
+        }
+
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
+    };
+
+    Data data;
+
+    // Only this exact status refuses the back, unlike the front.
+    bool isRefused() const { return status == u"FAIL"; }
+
+    static CaptureBackResponseModel fromJson(const wire::Json &json)
+    {
+        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+    }
+
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
+
+#include <QString>
+
+// Answer to the upload of the identity document's front: what the service read from it.
+struct CaptureFrontResponseModel : BaseResponseModel {
+    struct Data {
+        QString pid; // identity document number
+        QString name;
+        QString dob; // as the service writes it
+        QString doe; // as the service writes it
+        QString address;
+        QString message; // about the reading
+
+        static const wire::Fields<Data> &fields()
+        {
+            static const wire::Fields<Data> list{{"pid", &Data::pid},         {"name", &Data::name},
+                                                 {"dob", &Data::dob},         {"doe", &Data::doe},
+                                                 {"address", &Data::address}, {"message", &Data::message}};
+            return list;
+        }
+
+        static Data fromJson(const wire::Json &json)
+        {
+            Data data = wire::decodeFields<Data>(json);
+            wire::checkOptionalFields<qint64>(json, {"code"});
+            wire::checkOptionalFields<QString>(
+                json, {"croppedImage", "home", "nationality", "phone", "requestId", "residentialDistrict",
+                       "residentialDistrictCode", "residentialProvince", "residentialProvinceCode", "residentialStreet",
+                       "residentialWard", "residentialWardCode", "sessionId", "sex", "type", "typeNew"});
+            return data;
+        }
+
+        wire::Json toJson() const { return wire::encodeFields(*this); }
+    };
+
+    Data data;
+
+    // Refused whatever case "FAIL" is written in; the back's rule is exact.
+    bool isRefused() const { return status.toUpper() == u"FAIL"; }
+
+    static CaptureFrontResponseModel fromJson(const wire::Json &json)
+    {
+        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+    }
+
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+};

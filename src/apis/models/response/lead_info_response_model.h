@@ -1,0 +1,131 @@
+#pragma once
+
+#include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
+#include "apis/models/response/lead_addresses.h"
+
+#include <QString>
+
+// The lead as the card and services form starts from it (answer of leadInfo).
+struct LeadInfoResponseModel : BaseResponseModel {
+    struct Data : LeadAddresses {
+        QString type; // account type, "SPECIAL" for a reserved special number
+        QString phone;
+        bool isUseCurAddress = false; // the permanent address is also the current one
+        QString accountNumber;
+        bool isRegisterCard = false;
+        QString cardRegister; // card type code
+        bool isRegisterCardVirtual = true;
+        QString nameInCard;
+        bool isReceiveAtHome = true; // else at the branch below
+        QString receiveCardBranchCode;
+        QString receiveCardBranchName;
+        QString receiveCardBranchAddress;
+        QString receiveCardBranchProvince;
+        QString receiveCardBranchProvinceCode;
+        QString receiveCardBranchDistrict;
+        QString receiveCardBranchDistrictCode;
+        QString userNameRegisterOrlune;
+        bool isKMWUserNamelExist = false; // the lead already holds a user name the customer may edit
+        QString emailRegisterOrlune;
+        QString secretQuestion = QStringLiteral("SQM"); // security question code
+        QString answerQuestion;
+        QString daoCode; // introducer code
+        QString onlineFeeAmount;
+        QString feeCurrency;
+
+        static Data fromJson(const wire::Json &json)
+        {
+            Data data;
+            wire::readFields(json, data, head());
+            wire::readFields<LeadAddresses>(json, data, LeadAddresses::fields());
+            wire::readFields(json, data, tail());
+            wire::checkOptionalFields<QString>(json, {"id",
+                                                      "lastStepName",
+                                                      "lastStepCode",
+                                                      "isEtb",
+                                                      "status",
+                                                      "kycStatus",
+                                                      "kycStatusCreateDate",
+                                                      "kss1Status",
+                                                      "kss2Status",
+                                                      "pid",
+                                                      "email",
+                                                      "dob",
+                                                      "gender",
+                                                      "fullName",
+                                                      "createdDate",
+                                                      "updatedDate",
+                                                      "caStatus",
+                                                      "alCode",
+                                                      "receiveAtHomeProvince",
+                                                      "receiveAtHomeProvinceCode",
+                                                      "receiveAtHomeDistrict",
+                                                      "receiveAtHomeDistrictCode",
+                                                      "receiveAtHomeWards",
+                                                      "receiveAtHomeWardsCode",
+                                                      "receiveAtHomeDetail",
+                                                      "introducer",
+                                                      "isKMWEmailExist",
+                                                      "uses",
+                                                      "companyCif",
+                                                      "pidIssueDate",
+                                                      "pidIssueLoc"});
+            wire::checkOptionalFields<bool>(json, {"isCanRegisterCardVirtual"});
+            return data;
+        }
+
+        wire::Json toJson() const
+        {
+            wire::Json json = wire::Json::object();
+            wire::writeFields(json, *this, head());
+            wire::writeFields<LeadAddresses>(json, *this, LeadAddresses::fields());
+            wire::writeFields(json, *this, tail());
+            return json;
+        }
+
+    private:
+        // The wire order puts the addresses between these two.
+        static const wire::Fields<Data> &head()
+        {
+            static const wire::Fields<Data> list{{"type", &Data::type}, {"phone", &Data::phone}};
+            return list;
+        }
+        static const wire::Fields<Data> &tail()
+        {
+            static const wire::Fields<Data> list{
+                {"isUseCurAddress", &Data::isUseCurAddress},
+                {"accountNumber", &Data::accountNumber},
+                {"isRegisterCard", &Data::isRegisterCard},
+                {"cardRegister", &Data::cardRegister},
+                {"isRegisterCardVirtual", &Data::isRegisterCardVirtual},
+                {"nameInCard", &Data::nameInCard},
+                {"isReceiveAtHome", &Data::isReceiveAtHome},
+                {"receiveCardBranchCode", &Data::receiveCardBranchCode},
+                {"receiveCardBranchName", &Data::receiveCardBranchName},
+                {"receiveCardBranchAddress", &Data::receiveCardBranchAddress},
+                {"receiveCardBranchProvince", &Data::receiveCardBranchProvince},
+                {"receiveCardBranchProvinceCode", &Data::receiveCardBranchProvinceCode},
+                {"receiveCardBranchDistrict", &Data::receiveCardBranchDistrict},
+                {"receiveCardBranchDistrictCode", &Data::receiveCardBranchDistrictCode},
+                {"userNameRegisterOrlune", &Data::userNameRegisterOrlune},
+                {"isKMWUserNamelExist", &Data::isKMWUserNamelExist},
+                {"emailRegisterOrlune", &Data::emailRegisterOrlune},
+                {"secretQuestion", &Data::secretQuestion},
+                {"answerQuestion", &Data::answerQuestion},
+                {"daoCode", &Data::daoCode},
+                {"onlineFeeAmount", &Data::onlineFeeAmount},
+                {"feeCurrency", &Data::feeCurrency}};
+            return list;
+        }
+    };
+
+    Data data;
+
+    static LeadInfoResponseModel fromJson(const wire::Json &json)
+    {
+        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+    }
+
+    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+};

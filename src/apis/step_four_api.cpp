@@ -1,0 +1,87 @@
+#include "apis/step_four_api.h"
+
+#include "apis/endpoint_call.h"
+#include "apis/models/request/step_four_otp_confirm_request_model.h"
+
+#include <QUrl>
+
+namespace {
+const QString leadInfo41Path = QStringLiteral("user-api/lead-auth/private/api/get-lead");
+const QString leadInfo42Path = QStringLiteral("user-api/lead-auth/private/api/leadInfo");
+const QString placesPath = QStringLiteral("user-api/static/province/find-all?hasBranch=false");
+const QString placesWithBranchesPath = QStringLiteral("user-api/static/province/find-all?hasBranch=true");
+const QString cardsPath = QStringLiteral("user-api/lead-auth/private/api/cardInfo");
+const QString daoPath = QStringLiteral("user-api/lead-auth/private/api/daoInfo?daoNumber=");
+const QString fourPointOnePath = QStringLiteral("user-api/lead-auth/private/api/additional/information");
+const QString fourPointTwoPath = QStringLiteral("user-api/lead-auth/private/api/stepFourSubmit");
+const QString registerOtpPath = QStringLiteral("user-api/lead-auth/private/api/registerOTP");
+// The service publishes this one with a leading "/"; it is appended like every other path.
+const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/private/api/confirmOTP");
+
+// What postForModel() does for posts, for a get already under way.
+template <typename Model> QCoro::Task<Model> modelOf(ToastHelper &toasts, QCoro::Task<HttpResponse> get)
+{
+    const HttpResponse response = co_await std::move(get);
+    if (response.statusCode != 200) {
+        toasts.show(ApiHelper::genericErrorMessage);
+        throw ApiError(ApiHelper::genericErrorMessage);
+    }
+    co_return Model::fromJson(wire::parseObject(response.body));
+}
+} // namespace
+
+StepFourApi::StepFourApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
+
+QCoro::Task<LeadInfoResponseModel41> StepFourApi::getLeadInfo41()
+{
+    return modelOf<LeadInfoResponseModel41>(m_toasts, m_api.get(leadInfo41Path));
+}
+
+QCoro::Task<LeadInfoResponseModel> StepFourApi::getLeadInfo42()
+{
+    return modelOf<LeadInfoResponseModel>(m_toasts, m_api.get(leadInfo42Path));
+}
+
+QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceNotHasBranch()
+{
+    // The place lists are too large for the diagnostic log.
+    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesPath));
+}
+
+QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceHasBranch()
+{
+    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesWithBranchesPath));
+}
+
+QCoro::Task<CardInfoResponseModel> StepFourApi::getListCards()
+{
+    return modelOf<CardInfoResponseModel>(m_toasts, m_api.get(cardsPath));
+}
+
+QCoro::Task<DAOResponseModel> StepFourApi::getDAO(QString daoNumber)
+{
+    // Typed freely: a "&" or "#" sent as it is would end the value and change the request.
+    const QString code = QString::fromLatin1(QUrl::toPercentEncoding(daoNumber));
+    return modelOf<DAOResponseModel>(m_toasts, m_api.get(daoPath + code));
+}
+
+QCoro::Task<BaseResponseModel> StepFourApi::submitFourPointOne(FourPointOneRequestModel request)
+{
+    return postForModel<BaseResponseModel>(m_api, m_toasts, fourPointOnePath, wire::encode(request.toJson()));
+}
+
+QCoro::Task<BaseResponseModel> StepFourApi::submitFourPointTwo(FourPointTwoRequestModel request)
+{
+    return postForModel<BaseResponseModel>(m_api, m_toasts, fourPointTwoPath, wire::encode(request.toJson()));
+}
+
+QCoro::Task<BaseResponseModel> StepFourApi::registerOTPFinalStep()
+{
+    return postForModel<BaseResponseModel>(m_api, m_toasts, registerOtpPath, std::nullopt);
+}
+
+QCoro::Task<FinishResponseModel> StepFourApi::stepFourConfirmOtp(QString sessionToConfirmed, QString otp)
+{
+    const StepFourOTPConfirmRequestModel request{std::move(sessionToConfirmed), std::move(otp)};
+    return postForModel<FinishResponseModel>(m_api, m_toasts, confirmOtpPath, wire::encode(request.toJson()));
+}
