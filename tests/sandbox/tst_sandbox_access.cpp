@@ -93,8 +93,10 @@ void TestSandboxAccess::unknownPathsAndMethods_data()
                                   << "/user-api/nothing-here" << 404;
     QTest::newRow("traversal attempt") << "GET"
                                        << "/../../etc/passwd" << 404;
-    QTest::newRow("confirmOTP with a single slash") << "POST"
-                                                    << "/user-api/lead-auth/public/api/confirmOTP" << 404;
+    // Both spellings of the doubled-slash paths reach the endpoint: this one is known, so a
+    // wrong method is refused as such.
+    QTest::newRow("confirmOTP with a single slash, wrong method") << "GET"
+                                                                  << "/user-api/lead-auth/public/api/confirmOTP" << 405;
     QTest::newRow("GET on a POST path") << "GET"
                                         << "/user-api/lead-auth/public/api/register" << 405;
     QTest::newRow("DELETE on a POST path") << "DELETE"
