@@ -47,7 +47,7 @@ void TestSandboxRobustness::hostileBodiesAreRefusedEverywhere_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01\x80garbage", 14);
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01\x80garbage", 12);
     QTest::newRow("invalid UTF-8 in a text") << QByteArray("{\"phone\":\"\xc3\x28\",\"pid\":\"1\"}");
     QTest::newRow("deep nesting") << QByteArray(30000, '[') + QByteArray(30000, ']');
     QTest::newRow("number where an object belongs") << QByteArray("42");

@@ -143,7 +143,8 @@ void TestSandboxStepTwo::reservationIsExclusiveUntilReleased()
     const Reply refused = sandbox.post(selectPath, selectBody(number, false), second.token);
     QCOMPARE(refused.status, 200);
     QCOMPARE(refused.code(), std::string("ACC-01"));
-    for (const auto &item : sandbox.post(searchPath, search, second.token).data().at("vip5")) {
+    const Reply othersSearch = sandbox.post(searchPath, search, second.token);
+    for (const auto &item : othersSearch.data().at("vip5")) {
         QVERIFY(item.at("account").get<std::string>() != number);
     }
 
