@@ -1,26 +1,23 @@
-// The standalone app: stands in for the host banking app around the onboarding module.
+// The standalone app: stands in for the host banking app around the onboarding module, and
+// embeds it the way a host does.
 
 #include "camera/camera_service.h"
-#include "components/fonts.h"
+#include "embedding/ekyc_onboarding.h"
 #include "headless_walk.h"
 #include "shell/ekyc_module.h"
 #include "shell/host_channel.h"
 #include "shell/key_value_store.h"
-#include "shell/module_qml.h"
 #include "shell/module_settings.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <iostream>
-
-Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
 
@@ -64,7 +61,6 @@ int main(int argc, char *argv[])
         std::cerr << "ekyc: " << loaded.error.toStdString() << std::endl;
         return 2;
     }
-    registerFonts();
 
     const QString storePath =
         parser.isSet(QStringLiteral("store"))
@@ -83,23 +79,18 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    EKycModule module(*loaded.settings, store, hostChannel);
-    QObject::connect(&module, &EKycModule::closeRequested, &app, &QGuiApplication::quit);
-
-    QQmlApplicationEngine engine;
-    installModule(engine, module);
-    engine.load(QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
-    auto *window =
-        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    EKycOnboarding onboarding(*loaded.settings, store, hostChannel);
+    QObject::connect(&onboarding.module(), &EKycModule::closeRequested, &app, &QGuiApplication::quit);
+    QQmlEngine engine;
+    auto *window = qobject_cast<QQuickWindow *>(onboarding.show(engine, cameras));
     if (!window) {
         std::cerr << "ekyc: the module's root view could not be loaded" << std::endl;
         return 1;
     }
-    module.start(cameras);
 
     if (!headless)
         return app.exec();
 
-    HeadlessWalk walk(*window, module, QDir(parser.value(QStringLiteral("out"))));
+    HeadlessWalk walk(*window, onboarding.module(), QDir(parser.value(QStringLiteral("out"))));
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

@@ -22,7 +22,6 @@ public:
     void exec(const char *sql);
     int userVersion();
     std::int64_t lastInsertId() const;
-    int changes() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

@@ -71,10 +71,10 @@ bool FaultInjector::apply(const httplib::Request &request, httplib::Response &re
     return false;
 }
 
-Fault FaultInjector::parse(const nlohmann::json &spec)
+Fault FaultInjector::parse(const nlohmann::json &plan)
 {
     Fault fault;
-    const auto mode = spec.value("mode", std::string("status"));
+    const auto mode = plan.value("mode", std::string("status"));
     bool known = false;
     for (const auto &[name, kind] : kindNames) {
         if (mode == name) {
@@ -85,15 +85,15 @@ Fault FaultInjector::parse(const nlohmann::json &spec)
     if (!known) {
         throw ApiError(400, codes::invalidField, "mode must be status, fail, not-json or delay");
     }
-    fault.status = spec.value("status", fault.kind == Fault::Kind::FailEnvelope ? 200 : 500);
+    fault.status = plan.value("status", fault.kind == Fault::Kind::FailEnvelope ? 200 : 500);
     if (fault.status < 100 || fault.status > 599) {
         throw ApiError(400, codes::invalidField, "status must be an HTTP status code");
     }
-    fault.delayMs = spec.value("delayMs", 0);
+    fault.delayMs = plan.value("delayMs", 0);
     if (fault.delayMs < 0 || fault.delayMs > maxDelayMs) {
         throw ApiError(400, codes::invalidField, "delayMs must be between 0 and 30000");
     }
-    fault.remaining = spec.value("count", 1);
+    fault.remaining = plan.value("count", 1);
     if (fault.remaining == 0 || fault.remaining < -1) {
         throw ApiError(400, codes::invalidField, "count must be positive, or -1 for until cleared");
     }

@@ -26,7 +26,7 @@ public:
     // real handler must not run; a delay alone lets the request go on afterwards.
     bool apply(const httplib::Request &request, httplib::Response &response);
 
-    static Fault parse(const nlohmann::json &spec);
+    static Fault parse(const nlohmann::json &plan);
 
 private:
     std::mutex m_mutex;

@@ -14,7 +14,6 @@ public:
     // Writes the bytes under a fresh random name with this extension and returns the name.
     std::string save(std::string_view bytes, const std::string &extension) const;
     void remove(const std::string &name) const;
-    const std::filesystem::path &directory() const { return m_directory; }
 
 private:
     std::filesystem::path m_directory;

@@ -1,6 +1,7 @@
 #include "final_step_handlers.h"
 
 #include "lead_view.h"
+#include "otp_answers.h"
 #include "step_codes.h"
 #include "step_two_handlers.h"
 
@@ -11,10 +12,6 @@ namespace sandbox {
 namespace {
 constexpr const char *finalPurpose = "FINAL";
 
-std::string minutesLeft(std::int64_t until, std::int64_t now)
-{
-    return std::to_string((until - now + 59) / 60);
-}
 } // namespace
 
 void FinalStepHandlers::install(Router &router)
@@ -38,9 +35,7 @@ Json FinalStepHandlers::requestOtp(Call &call)
         // session carries that same reference.
         auto session = repo.session(lead.sessionId, finalPurpose);
         if (session && session->state == "LOCKED" && session->blockedUntil > now) {
-            return failure(call, "OTP-04",
-                           "Quý khách đã thực hiện quá số lần cho phép. Vui lòng thử lại sau " +
-                               minutesLeft(session->blockedUntil, now) + " phút.");
+            return otpLockedOut(call, session->blockedUntil, now);
         }
         if (!session || session->state == "LOCKED") {
             session =
@@ -50,9 +45,7 @@ Json FinalStepHandlers::requestOtp(Call &call)
         const bool sent = m_services.otp.send(*session);
         repo.saveSession(*session);
         if (!sent) {
-            return failure(call, "OTP-04",
-                           "Quý khách đã yêu cầu gửi OTP quá số lần cho phép. Vui lòng thử lại sau " +
-                               minutesLeft(session->blockedUntil, now) + " phút.");
+            return otpLockedOut(call, session->blockedUntil, now);
         }
         return envelope(call, "SUCCESS", codes::ok,
                         "Mã OTP đã được gửi tới số điện thoại " + maskPhone(lead.phone) + ".");
@@ -73,25 +66,12 @@ Json FinalStepHandlers::confirm(Call &call)
         requireOpen(lead);
         auto session = repo.session(sessionId, finalPurpose);
         if (!session || session->leadId != lead.id) {
-            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
+            return otpUnknownSession(call);
         }
         const auto outcome = m_services.otp.check(*session, code);
         repo.saveSession(*session);
-        switch (outcome) {
-        case OtpService::Check::Wrong:
-            return failure(call, "OTP-01",
-                           "Mã OTP không chính xác. Quý khách còn " +
-                               std::to_string(m_services.otp.attemptsLeft(*session)) + " lần thử.");
-        case OtpService::Check::Expired:
-            return failure(call, "OTP-02", "Mã OTP đã hết hiệu lực, vui lòng yêu cầu gửi lại mã OTP.");
-        case OtpService::Check::Locked:
-            return failure(call, "OTP-04",
-                           "Quý khách đã thực hiện quá số lần cho phép. Vui lòng thử lại sau " +
-                               minutesLeft(session->blockedUntil, now) + " phút.");
-        case OtpService::Check::Closed:
-            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
-        case OtpService::Check::Accepted:
-            break;
+        if (auto refusal = otpRefusal(call, outcome, *session, m_services.otp, now)) {
+            return *refusal;
         }
         if (lead.accountNumber.empty()) {
             lead.accountNumber = allocateAccountNumber(repo, lead);

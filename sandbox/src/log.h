@@ -1,24 +1,34 @@
 #pragma once
 
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <string>
 
 namespace sandbox {
 
-// The sandbox's own log. Lines never carry tokens or request bodies.
+// The sandbox's own log. Lines never carry tokens or request bodies. One line at a time reaches the
+// sink, so a sink needs no lock of its own.
 class Log {
 public:
-    explicit Log(std::ostream &out = std::cerr) : m_out(out) {}
+    using Sink = std::function<void(const std::string &)>;
+
+    explicit Log(Sink sink) : m_sink(sink ? std::move(sink) : standardError()) {}
+
     void line(const std::string &text)
     {
         std::lock_guard lock(m_mutex);
-        m_out << text << '\n' << std::flush;
+        m_sink(text);
+    }
+
+    static Sink standardError()
+    {
+        return [](const std::string &text) { std::cerr << text << '\n' << std::flush; };
     }
 
 private:
     std::mutex m_mutex;
-    std::ostream &m_out;
+    Sink m_sink;
 };
 
 } // namespace sandbox

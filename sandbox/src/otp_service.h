@@ -48,7 +48,6 @@ public:
     bool send(OtpSession &session);
     Check check(OtpSession &session, const std::string &code) const;
     int attemptsLeft(const OtpSession &session) const { return m_policy.maxWrongAttempts - session.attempts; }
-    const OtpPolicy &policy() const { return m_policy; }
 
 private:
     std::string mac(const OtpSession &session, const std::string &code) const;

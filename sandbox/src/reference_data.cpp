@@ -207,13 +207,6 @@ const Card *ReferenceData::card(const std::string &cardType) const
     return found == m_cards.end() ? nullptr : &*found;
 }
 
-const Card *ReferenceData::cardByPicture(const std::string &fileName) const
-{
-    const auto found =
-        std::find_if(m_cards.begin(), m_cards.end(), [&](const Card &c) { return c.picture == fileName; });
-    return found == m_cards.end() ? nullptr : &*found;
-}
-
 const Introducer *ReferenceData::introducer(const std::string &code) const
 {
     const auto found =

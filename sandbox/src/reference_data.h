@@ -72,8 +72,6 @@ class ReferenceData {
 public:
     static const ReferenceData &instance();
 
-    const std::vector<Province> &provinces() const { return m_provinces; }
-    const std::vector<Branch> &branches() const { return m_branches; }
     const std::vector<Card> &cards() const { return m_cards; }
 
     std::optional<Place> place(const std::string &provinceCode, const std::string &districtCode,
@@ -81,7 +79,6 @@ public:
     std::optional<Place> placeOfWard(const std::string &wardCode) const;
     const Branch *branch(const std::string &code) const;
     const Card *card(const std::string &cardType) const;
-    const Card *cardByPicture(const std::string &fileName) const;
     const Introducer *introducer(const std::string &code) const;
 
     // The "data" object of the province lists.

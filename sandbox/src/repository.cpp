@@ -319,14 +319,6 @@ void Repository::insertUpload(std::int64_t leadId, const std::string &kind, cons
     statement.bind(1, leadId).bind(2, kind).bind(3, storedName).bind(4, size).bind(5, now).run();
 }
 
-std::int64_t Repository::uploadCount(std::int64_t leadId, const std::string &kind)
-{
-    Statement statement(m_db, "SELECT COUNT(*) FROM uploads WHERE lead_id = ? AND kind = ?");
-    statement.bind(1, leadId).bind(2, kind);
-    statement.step();
-    return statement.integer(0);
-}
-
 std::optional<std::string> Repository::testIdentity(const std::string &pid)
 {
     Statement statement(m_db, "SELECT identity FROM test_identities WHERE pid = ?");

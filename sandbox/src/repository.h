@@ -50,7 +50,6 @@ public:
 
     void insertUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName, std::int64_t size,
                       std::int64_t now);
-    std::int64_t uploadCount(std::int64_t leadId, const std::string &kind);
 
     std::optional<std::string> testIdentity(const std::string &pid);
     void setTestIdentity(const std::string &pid, const std::string &identity);

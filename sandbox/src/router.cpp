@@ -77,11 +77,26 @@ void Router::raw(const std::string &method, const std::string &path, Access acce
     m_routes[{method, path}] = Route{access, maxBody, std::move(handler)};
 }
 
+namespace {
+
+// Clients build addresses as base URL + path, so a path written with a leading "/" arrives as
+// "//user-api/..." from some HTTP stacks and as "/user-api/..." from others (Qt collapses it);
+// both mean the same endpoint.
+std::string_view withoutExtraLeadingSlashes(std::string_view path)
+{
+    while (path.size() > 1 && path[0] == '/' && path[1] == '/')
+        path.remove_prefix(1);
+    return path;
+}
+
+} // namespace
+
 const Router::Route *Router::find(const httplib::Request &request, bool &pathKnown) const
 {
     pathKnown = false;
+    const std::string_view wanted = withoutExtraLeadingSlashes(request.path);
     for (const auto &[key, route] : m_routes) {
-        if (key.second == request.path) {
+        if (withoutExtraLeadingSlashes(key.second) == wanted) {
             pathKnown = true;
             if (key.first == request.method) {
                 return &route;
@@ -93,8 +108,8 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
-    // Runs before httplib reads the body. Oversized bodies are still read (up to the server-wide
-    // cap) and refused afterwards: a client that is cut off while sending never sees the answer.
+    // Planned faults answer before the body is read. Oversized bodies, though, are read (up to the
+    // server-wide cap) and refused in dispatch: a client cut off while sending never sees an answer.
     bool pathKnown = false;
     const Route *route = find(request, pathKnown);
     if (route == nullptr) {

@@ -75,7 +75,7 @@ struct Sandbox::Handlers {
 };
 
 Sandbox::Sandbox(SandboxConfig config)
-    : m_config(std::move(config)), m_clock(m_config.clock ? *m_config.clock : m_systemClock), m_log(*m_config.log),
+    : m_config(std::move(config)), m_clock(m_config.clock ? *m_config.clock : m_systemClock), m_log(m_config.logSink),
       m_repository(m_config.databasePath),
       m_tokens(secretOrRandom(m_config.secret), m_config.tokenLifetimeSeconds, m_clock),
       m_otp(m_clock, crypto::randomHex(32), m_config.fixedOtp, m_config.otp, m_log, m_outbox),
@@ -127,13 +127,6 @@ int Sandbox::start()
 void Sandbox::stop()
 {
     m_server.stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
-void Sandbox::wait()
-{
     if (m_thread.joinable()) {
         m_thread.join();
     }

@@ -15,7 +15,6 @@
 
 #include <httplib.h>
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +35,7 @@ struct SandboxConfig {
     OtpPolicy otp;
     TestData testData;
     const Clock *clock = nullptr; // null: the system clock
-    std::ostream *log = &std::cerr;
+    Log::Sink logSink;            // null: standard error
 };
 
 // The local onboarding service: binds, serves on its own thread until stop() or destruction.
@@ -50,8 +49,6 @@ public:
     // Binds and starts serving; returns the port. Throws when the address cannot be bound.
     int start();
     void stop();
-    // Blocks until the server stops.
-    void wait();
 
     int port() const { return m_port; }
     std::string baseUrl() const;

@@ -1,6 +1,7 @@
 #include "step_one_handlers.h"
 
 #include "crypto.h"
+#include "otp_answers.h"
 #include "step_codes.h"
 
 #include <regex>
@@ -10,6 +11,11 @@ namespace sandbox {
 namespace {
 const std::regex phonePattern("^0[1-9][0-9]{8}$");
 const std::regex partnerPattern("^[A-Za-z0-9_]{49}$");
+
+// A phone change is a purpose of its own: only its confirmation may move an application to
+// another phone, and the client's resend (a plain register) continues it.
+constexpr const char *registering = "REGISTER";
+constexpr const char *changingPhone = "PHONE_CHANGE";
 
 Json stepOneData(const std::string &jwt, const std::string &session, const std::string &phoneInput,
                  const std::string &phoneDb, const std::string &phoneT24, const std::string &lastStep,
@@ -23,18 +29,6 @@ Json stepOneData(const std::string &jwt, const std::string &session, const std::
                 {"lastStep", lastStep},
                 {"type", type},
                 {"showData", false}};
-}
-
-std::string minutesLeft(std::int64_t until, std::int64_t now)
-{
-    return std::to_string((until - now + 59) / 60);
-}
-
-Json lockedOut(const Call &call, std::int64_t until, std::int64_t now)
-{
-    return failure(call, "OTP-04",
-                   "Quý khách đã thực hiện quá số lần cho phép. Vui lòng thử lại sau " + minutesLeft(until, now) +
-                       " phút.");
 }
 
 Json phoneTaken(const Call &call)
@@ -78,13 +72,32 @@ StepOneHandlers::Identity StepOneHandlers::readIdentity(const Call &call, const 
 
 Json StepOneHandlers::submit(Call &call, bool changePhone)
 {
+    // The client decodes a register answer only with its "data", refusals included; without it a
+    // refusal would reach the customer as a failed request instead of the service's message.
+    Json answer;
+    try {
+        answer = decide(call, changePhone);
+    } catch (const ApiError &error) {
+        if (error.httpStatus != 200) {
+            throw;
+        }
+        answer = failure(call, error.code, error.what());
+    }
+    if (!answer.contains("data")) {
+        answer["data"] = stepOneData("", "", "", "", "", "", "");
+    }
+    return answer;
+}
+
+Json StepOneHandlers::decide(Call &call, bool changePhone)
+{
     const JsonBody body = JsonBody::parse(call.request);
     const Identity who = readIdentity(call, body);
     const auto now = m_services.clock.nowSeconds();
     return m_services.repository.inTransaction([&](Repository &repo) -> Json {
         const auto blocked = repo.blockedUntil(who.pid);
         if (blocked > now) {
-            return lockedOut(call, blocked, now);
+            return otpLockedOut(call, blocked, now);
         }
         const auto lead = repo.leadByPid(who.pid);
         const auto owner = repo.leadByPhone(who.phone);
@@ -95,7 +108,10 @@ Json StepOneHandlers::submit(Call &call, bool changePhone)
             if (!lead) {
                 return failure(call, "LEAD-06", "Không tìm thấy hồ sơ đăng ký với số CMND/CCCD này.");
             }
-            return sendOtp(call, who, lead, "LEAD-01", repo);
+            return sendOtp(call, who, lead, "LEAD-01", changingPhone, repo);
+        }
+        if (lead && lead->phone != who.phone && repo.openSession(changingPhone, who.pid, who.phone)) {
+            return sendOtp(call, who, lead, "LEAD-01", changingPhone, repo);
         }
         if (lead && lead->phone != who.phone) {
             return success(call, stepOneData("", "", who.phone, maskPhone(lead->phone), "", "", ""), "LEAD-02",
@@ -104,12 +120,12 @@ Json StepOneHandlers::submit(Call &call, bool changePhone)
         if (m_services.testData.isTrusted(who.phone, who.pid)) {
             Lead trusted = lead.value_or(Lead{});
             trusted.sessionId = crypto::randomHex(16);
+            trusted.lastStep = steps::furthest(trusted.lastStep, steps::phoneVerified);
             trusted.updatedAt = now;
             if (!lead) {
                 trusted.pid = who.pid;
                 trusted.phone = who.phone;
                 trusted.channel = who.channel;
-                trusted.lastStep = steps::phoneVerified;
                 trusted.createdAt = now;
                 trusted.id = repo.insertLead(trusted);
             } else {
@@ -120,18 +136,18 @@ Json StepOneHandlers::submit(Call &call, bool changePhone)
                                        maskPhone(who.phone), trusted.lastStep, trusted.accountType),
                            "LEAD-08", "Thông tin của quý khách đã được xác thực.");
         }
-        return sendOtp(call, who, lead, lead ? "LEAD-09" : "LEAD-01", repo);
+        return sendOtp(call, who, lead, lead ? "LEAD-09" : "LEAD-01", registering, repo);
     });
 }
 
 Json StepOneHandlers::sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code,
-                              Repository &repo)
+                              const char *purpose, Repository &repo)
 {
     const auto now = m_services.clock.nowSeconds();
-    auto session = repo.openSession("REGISTER", who.pid, who.phone);
+    auto session = repo.openSession(purpose, who.pid, who.phone);
     if (!session) {
-        session = OtpSession{
-            crypto::randomHex(16), "REGISTER", who.pid, who.phone, std::nullopt, "", 0, 0, 0, "OPEN", 0, now};
+        session =
+            OtpSession{crypto::randomHex(16), purpose, who.pid, who.phone, std::nullopt, "", 0, 0, 0, "OPEN", 0, now};
     }
     if (lead) {
         session->leadId = lead->id;
@@ -139,7 +155,7 @@ Json StepOneHandlers::sendOtp(Call &call, const Identity &who, const std::option
     const bool sent = m_services.otp.send(*session);
     repo.saveSession(*session);
     if (!sent) {
-        return lockedOut(call, session->blockedUntil, now);
+        return otpLockedOut(call, session->blockedUntil, now);
     }
     const std::string masked = maskPhone(who.phone);
     const std::string message =
@@ -161,25 +177,17 @@ Json StepOneHandlers::confirm(Call &call)
     }
     const auto now = m_services.clock.nowSeconds();
     return m_services.repository.inTransaction([&](Repository &repo) -> Json {
-        auto session = repo.session(sessionId, "REGISTER");
+        auto session = repo.session(sessionId, registering);
+        if (!session) {
+            session = repo.session(sessionId, changingPhone);
+        }
         if (!session || session->pid != who.pid || session->phone != who.phone) {
-            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
+            return otpUnknownSession(call);
         }
         const auto outcome = m_services.otp.check(*session, code);
         repo.saveSession(*session);
-        switch (outcome) {
-        case OtpService::Check::Wrong:
-            return failure(call, "OTP-01",
-                           "Mã OTP không chính xác. Quý khách còn " +
-                               std::to_string(m_services.otp.attemptsLeft(*session)) + " lần thử.");
-        case OtpService::Check::Expired:
-            return failure(call, "OTP-02", "Mã OTP đã hết hiệu lực, vui lòng yêu cầu gửi lại mã OTP.");
-        case OtpService::Check::Locked:
-            return lockedOut(call, session->blockedUntil, now);
-        case OtpService::Check::Closed:
-            return failure(call, "OTP-05", "Phiên xác thực không hợp lệ, vui lòng yêu cầu gửi lại mã OTP.");
-        case OtpService::Check::Accepted:
-            break;
+        if (auto refusal = otpRefusal(call, outcome, *session, m_services.otp, now)) {
+            return *refusal;
         }
         auto lead = repo.leadByPid(who.pid);
         if (m_services.testData.holdsAccount(who.pid) || (lead && lead->status == "COMPLETED")) {
@@ -195,6 +203,10 @@ Json StepOneHandlers::confirm(Call &call)
         const auto owner = repo.leadByPhone(who.phone);
         if (owner && owner->pid != who.pid) {
             return phoneTaken(call);
+        }
+        if (lead && lead->phone != who.phone && session->purpose != changingPhone) {
+            // Registered meanwhile under another phone (two first registrations at once).
+            return failure(call, "LEAD-02", "Hồ sơ của quý khách đã được đăng ký với số điện thoại khác.");
         }
         if (!lead) {
             Lead fresh;

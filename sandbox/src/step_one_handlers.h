@@ -19,8 +19,10 @@ private:
     };
     Identity readIdentity(const Call &call, const JsonBody &body) const;
     Json submit(Call &call, bool changePhone);
+    Json decide(Call &call, bool changePhone);
     Json confirm(Call &call);
-    Json sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code, Repository &repo);
+    Json sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code,
+                 const char *purpose, Repository &repo);
 
     Services &m_services;
 };

@@ -16,7 +16,6 @@
 #include <iostream>
 #include <latch>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -296,10 +295,9 @@ int main(int argc, char **argv)
         std::filesystem::temp_directory_path() /
         ("ekyc-sandbox-load-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
-    std::ostringstream quiet;
     sandbox::SandboxConfig config;
     config.databasePath = (folder / "load.db").string();
-    config.log = &quiet;
+    config.logSink = [](const std::string &) {};
     // Every client holds a connection, and a kept-alive connection holds a worker.
     config.threads = options.clients + 16;
     config.otp.maxSends = 1000;

@@ -89,7 +89,7 @@ struct FlowFixture : ApiFixture {
         config.fixedOtp = fixedOtp.toStdString();
         config.testData.trusted = {{trustedPhone.toStdString(), trustedPid.toStdString()}};
         config.threads = 8;
-        config.log = &sandboxLog;
+        config.logSink = [this](const std::string &line) { sandboxLog << line << '\n'; };
         service = std::make_unique<sandbox::Sandbox>(config);
         service->start();
         settings.baseUrl = QString::fromStdString(service->baseUrl());
@@ -121,8 +121,6 @@ private Q_SLOTS:
         QCOMPARE(registered->code, "LEAD-01");
         QVERIFY(!registered->data.sessionToConfirmed.isEmpty());
 
-        QEXPECT_FAIL("", "the sandbox serves confirmOTP only under the doubled \"//\" that Qt sends as one \"/\"",
-                     Abort);
         const auto confirmed =
             answerOf(f.stepOne.stepOneConfirmOtp(otpPhone, otpPid, registered->data.sessionToConfirmed, fixedOtp));
         QVERIFY(confirmed);
@@ -266,8 +264,6 @@ private Q_SLOTS:
         QCOMPARE(otpSent->status, "SUCCESS");
         QCOMPARE(f.toastsShown(), QList<ShownToast>{});
 
-        QEXPECT_FAIL("", "the sandbox serves confirmOTP only under the doubled \"//\" that Qt sends as one \"/\"",
-                     Abort);
         const auto finished = answerOf(f.stepFour.stepFourConfirmOtp(session, fixedOtp));
         QVERIFY(finished);
         QCOMPARE(finished->status, "SUCCESS");

@@ -20,7 +20,10 @@ void SandboxHarness::startServer()
     config.filesDirectory = filesDirectory();
     config.secret = "a fixed secret for the tests only";
     config.clock = &m_clock;
-    config.log = &m_log;
+    config.logSink = [this](const std::string &line) {
+        std::lock_guard lock(m_logMutex);
+        m_log += line + "\n";
+    };
     config.threads = 32;
     m_adjust(config);
     m_server = std::make_unique<sandbox::Sandbox>(config);
@@ -31,6 +34,12 @@ void SandboxHarness::restart()
 {
     m_server.reset();
     startServer();
+}
+
+std::string SandboxHarness::logText() const
+{
+    std::lock_guard lock(m_logMutex);
+    return m_log;
 }
 
 std::string SandboxHarness::databasePath() const
@@ -143,7 +152,7 @@ Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
 {
     const Reply registered = registerPhone(phone, pid);
     Session session;
-    if (registered.status != 200 || registered.status_text() != "SUCCESS") {
+    if (registered.status != 200 || registered.envelopeStatus() != "SUCCESS") {
         return session;
     }
     session.sessionToConfirmed = registered.data().value("sessionToConfirmed", std::string());

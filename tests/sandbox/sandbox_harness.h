@@ -9,7 +9,7 @@
 
 #include <atomic>
 #include <memory>
-#include <sstream>
+#include <mutex>
 #include <string>
 
 // Time for the sandbox that moves only when the test says so.
@@ -30,7 +30,7 @@ struct Reply {
 
     std::string error; // set when no HTTP answer arrived
 
-    std::string status_text() const { return field("status"); }
+    std::string envelopeStatus() const { return field("status"); }
     std::string code() const { return field("code"); }
     std::string message() const { return field("message"); }
     std::string field(const char *key) const
@@ -62,7 +62,7 @@ public:
     sandbox::Sandbox &server() { return *m_server; }
     std::string databasePath() const;
     std::string filesDirectory() const;
-    std::string logText() const { return m_log.str(); }
+    std::string logText() const;
 
     Reply post(const std::string &path, const nlohmann::json &body, const std::string &token = {});
     Reply postRaw(const std::string &path, const std::string &body, const std::string &contentType,
@@ -89,7 +89,8 @@ private:
 
     QTemporaryDir m_dir;
     ManualClock m_clock;
-    std::ostringstream m_log;
+    mutable std::mutex m_logMutex;
+    std::string m_log;
     std::function<void(sandbox::SandboxConfig &)> m_adjust;
     std::unique_ptr<sandbox::Sandbox> m_server;
 };

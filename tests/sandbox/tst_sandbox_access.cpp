@@ -78,7 +78,7 @@ void TestSandboxAccess::privatePathsRefuseBadTokens()
     for (const auto &[method, path] : privatePaths) {
         const Reply reply = sandbox.send(method, path, "{}", headers);
         QVERIFY2(reply.status == 401, path);
-        QCOMPARE(reply.status_text(), std::string("FAIL"));
+        QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
         QCOMPARE(reply.code(), std::string("AUTH-01"));
         QCOMPARE(reply.body.at("path").get<std::string>(), std::string(path).substr(0, std::string(path).find('?')));
     }
@@ -93,8 +93,10 @@ void TestSandboxAccess::unknownPathsAndMethods_data()
                                   << "/user-api/nothing-here" << 404;
     QTest::newRow("traversal attempt") << "GET"
                                        << "/../../etc/passwd" << 404;
-    QTest::newRow("confirmOTP with a single slash") << "POST"
-                                                    << "/user-api/lead-auth/public/api/confirmOTP" << 404;
+    // Both spellings of the doubled-slash paths reach the endpoint: this one is known, so a
+    // wrong method is refused as such.
+    QTest::newRow("confirmOTP with a single slash, wrong method") << "GET"
+                                                                  << "/user-api/lead-auth/public/api/confirmOTP" << 405;
     QTest::newRow("GET on a POST path") << "GET"
                                         << "/user-api/lead-auth/public/api/register" << 405;
     QTest::newRow("DELETE on a POST path") << "DELETE"
@@ -109,7 +111,7 @@ void TestSandboxAccess::unknownPathsAndMethods()
     SandboxHarness sandbox;
     const Reply reply = sandbox.send(method.toStdString(), path.toStdString(), "", SandboxHarness::headers());
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
     QVERIFY(!reply.message().empty());
 }
 

@@ -55,7 +55,7 @@ void TestSandboxFaults::faultAnswersOnceThenTheServiceResumes()
     const Reply faulty = sandbox.registerPhone("0917000001", "012350000001");
     QCOMPARE(faulty.status, expectedStatus);
     QCOMPARE(!faulty.body.is_discarded() && faulty.body.is_object(), isJson);
-    QCOMPARE(QString::fromStdString(faulty.status_text()), envelopeStatus);
+    QCOMPARE(QString::fromStdString(faulty.envelopeStatus()), envelopeStatus);
     QVERIFY(sandbox.latestOtp("0917000001").empty());
     // Other paths were never touched, and the next request is served normally.
     QCOMPARE(sandbox.get("/user-api/static/province/find-all?hasBranch=false").status, 200);
@@ -105,7 +105,7 @@ void TestSandboxFaults::badPlansAreRefused()
     SandboxHarness sandbox;
     const Reply reply = sandbox.send("POST", "/dev/faults", plan.toStdString(), {{"Content-Type", "application/json"}});
     QCOMPARE(reply.status, 400);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
 }
 
 QTEST_GUILESS_MAIN(TestSandboxFaults)

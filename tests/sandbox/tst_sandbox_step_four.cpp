@@ -111,7 +111,7 @@ void TestSandboxStepFour::leadForPersonalInfoComesFromTheCard()
     const Session session = sandbox.throughStepThree("0916000001", "012349000001");
     const Reply reply = sandbox.get(getLeadPath, session.token);
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(keysOf(reply.data()), (std::vector<std::string>{"gender",
                                                              "residentialAddress",
                                                              "residentialWard",
@@ -328,7 +328,7 @@ void TestSandboxStepFour::introducerLookup()
     const Reply reply =
         sandbox.get("/user-api/lead-auth/private/api/daoInfo?daoNumber=" + code.toStdString(), session.token);
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(QString::fromStdString(reply.data().at("name").get<std::string>()), name);
     QVERIFY(reply.data().at("id").is_number_integer());
 }
@@ -362,7 +362,7 @@ void TestSandboxStepFour::personalInfoIsValidated()
     const Session session = sandbox.throughStepThree("0916000005", "012349000005");
     const Reply reply = sandbox.postRaw(personalPath, body.toStdString(), "application/json", session.token);
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(QString::fromStdString(reply.status_text()), status);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QVERIFY(!reply.message().empty());
     const std::string lastStep = sandbox.signIn("0916000005", "012349000005").confirmData.at("lastStep");
     QCOMPARE(lastStep, std::string(status == "SUCCESS" ? "4-1" : "3-3"));
@@ -403,10 +403,10 @@ void TestSandboxStepFour::servicesAreValidated()
     QFETCH(QString, status);
     SandboxHarness sandbox;
     const Session session = sandbox.throughStepThree("0916000006", "012349000006");
-    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
     const Reply reply = sandbox.postRaw(servicesPath, body.toStdString(), "application/json", session.token);
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(QString::fromStdString(reply.status_text()), status);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QVERIFY(!reply.message().empty());
     if (status != "SUCCESS") {
         return;
@@ -424,7 +424,7 @@ void TestSandboxStepFour::servicesAreValidated()
     sandbox.post(personalPath, personalBody(), other.token);
     const Reply taken =
         sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "AN.NGUYEN_90"), other.token);
-    QCOMPARE(taken.status_text(), std::string("FAIL"));
+    QCOMPARE(taken.envelopeStatus(), std::string("FAIL"));
 }
 
 void TestSandboxStepFour::stepsMustComeInOrder()
@@ -443,13 +443,13 @@ void TestSandboxStepFour::finalConfirmationAssemblesTheAccount()
     const std::string phone = "0916000010";
     const std::string pid = "012349000010";
     const Session first = sandbox.signIn(phone, pid);
-    QCOMPARE(sandbox.post(selectPath, {{"accountNumber", "868686"}, {"isPhone", false}}, first.token).status_text(),
+    QCOMPARE(sandbox.post(selectPath, {{"accountNumber", "868686"}, {"isPhone", false}}, first.token).envelopeStatus(),
              std::string("SUCCESS"));
     sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", first.token);
     sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", first.token);
     sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", first.token);
-    QCOMPARE(sandbox.post(personalPath, personalBody(), first.token).status_text(), std::string("SUCCESS"));
-    QCOMPARE(sandbox.post(servicesPath, servicesBody(true), first.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalBody(), first.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(servicesPath, servicesBody(true), first.token).envelopeStatus(), std::string("SUCCESS"));
     // The lead resumes at the card and services form across a restart; the new verification is the
     // session the final OTP belongs to.
     sandbox.restart();
@@ -458,13 +458,13 @@ void TestSandboxStepFour::finalConfirmationAssemblesTheAccount()
     const std::string fee = sandbox.get(leadInfoPath, session.token).data().at("onlineFeeAmount");
 
     const Reply sent = sandbox.post(registerOtpPath, nullptr, session.token);
-    QCOMPARE(sent.status_text(), std::string("SUCCESS"));
+    QCOMPARE(sent.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(sandbox.get("/dev/otp?phone=" + phone).data().at("purpose").get<std::string>(), std::string("FINAL"));
     const Reply done = sandbox.post(
         finalConfirmPath, {{"sessionToConfirmed", session.sessionToConfirmed}, {"otp", sandbox.latestOtp(phone)}},
         session.token);
     QCOMPARE(done.status, 200);
-    QCOMPARE(done.status_text(), std::string("SUCCESS"));
+    QCOMPARE(done.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(done.body.at("path").get<std::string>(), std::string(finalConfirmPath));
     const json &data = done.data();
     QCOMPARE(keysOf(data), (std::vector<std::string>{"fullName",
@@ -514,7 +514,7 @@ void TestSandboxStepFour::finalOtpIsChecked()
     const Session session = sandbox.throughStepThree(phone, "012349000011");
     sandbox.post(personalPath, personalBody(), session.token);
     sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0916"), session.token);
-    QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
     const std::string otp = sandbox.latestOtp(phone);
     const auto confirm = [&](const std::string &reference, const std::string &code) {
         return sandbox.post(finalConfirmPath, {{"sessionToConfirmed", reference}, {"otp", code}}, session.token);
@@ -527,7 +527,7 @@ void TestSandboxStepFour::finalOtpIsChecked()
     QCOMPARE(confirm(session.sessionToConfirmed, otp).code(), std::string("OTP-02"));
     sandbox.post(registerOtpPath, nullptr, session.token);
     const Reply done = confirm(session.sessionToConfirmed, sandbox.latestOtp(phone));
-    QCOMPARE(done.status_text(), std::string("SUCCESS"));
+    QCOMPARE(done.envelopeStatus(), std::string("SUCCESS"));
     // An account from a declined special number gets a regular number; nothing to pay.
     QCOMPARE(done.data().at("accountNumber").get<std::string>(), phone);
     QCOMPARE(done.data().at("fee").get<std::string>(), std::string());

@@ -99,14 +99,16 @@ void TestSandboxStepOne::registerAnswers()
     }
     const Reply reply = sandbox.registerPhone(phone.toStdString(), pid.toStdString());
     QCOMPARE(reply.status, 200);
-    QCOMPARE(QString::fromStdString(reply.status_text()), status);
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
     QCOMPARE(QString::fromStdString(reply.body.at("path").get<std::string>()), QString(registerPath));
+    // Refusals carry "data" too: the client cannot decode a register answer without it.
+    const json &data = reply.data();
     if (status == "FAIL") {
+        QCOMPARE(data.at("jwt").get<std::string>(), std::string());
         return;
     }
-    const json &data = reply.data();
     // The documented key order, so that an ordered decoder reads the same message.
     std::vector<std::string> keys;
     for (const auto &item : data.items()) {
@@ -181,9 +183,10 @@ void TestSandboxStepOne::refusesBadInput()
     headers.emplace("Content-Type", contentType.toStdString());
     const Reply reply = sandbox.send("POST", registerPath, body.toStdString(), headers);
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(QString::fromStdString(reply.status_text()), QString("FAIL"));
+    QCOMPARE(QString::fromStdString(reply.envelopeStatus()), QString("FAIL"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
+    QCOMPARE(reply.body.contains("data"), httpStatus == 200);
     // Nothing was registered, and the server still serves.
     QVERIFY(sandbox.latestOtp("0912000010").empty());
     QCOMPARE(sandbox.registerPhone("0912000011", "012345000011").code(), std::string("LEAD-01"));
@@ -215,7 +218,7 @@ void TestSandboxStepOne::confirmAnswers()
     const std::string session = registered.data().at("sessionToConfirmed");
     const Reply reply = sandbox.confirm(phone, pid.toStdString(), session, sandbox.latestOtp(phone));
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QCOMPARE(QString::fromStdString(reply.body.at("path").get<std::string>()), QString(SandboxHarness::confirmPath));
     QVERIFY(!reply.message().empty());
@@ -227,7 +230,7 @@ void TestSandboxStepOne::confirmAnswers()
     }
     // A used code cannot be replayed.
     const Reply again = sandbox.confirm(phone, pid.toStdString(), session, sandbox.latestOtp(phone));
-    QCOMPARE(again.status_text(), std::string("FAIL"));
+    QCOMPARE(again.envelopeStatus(), std::string("FAIL"));
 }
 
 void TestSandboxStepOne::wrongCodesLockTheSessionForAWhile()
@@ -296,6 +299,10 @@ void TestSandboxStepOne::updatePhoneMovesTheApplicationAfterVerification()
     QCOMPARE(sandbox.registerPhone("0912000061", pid).code(), std::string("LEAD-02"));
     const Reply changed = sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0912000061", pid));
     QCOMPARE(changed.code(), std::string("LEAD-01"));
+    // The client resends with a plain register: that continues the change on the same session.
+    const Reply resent = sandbox.registerPhone("0912000061", pid);
+    QCOMPARE(resent.code(), std::string("LEAD-01"));
+    QCOMPARE(resent.data().at("sessionToConfirmed"), changed.data().at("sessionToConfirmed"));
     // Until the new phone is verified the application keeps the old one.
     QCOMPARE(sandbox.registerPhone("0912000060", pid).code(), std::string("LEAD-09"));
 
@@ -307,8 +314,21 @@ void TestSandboxStepOne::updatePhoneMovesTheApplicationAfterVerification()
     QCOMPARE(old.code(), std::string("LEAD-02"));
     QCOMPARE(old.data().at("phoneDB").get<std::string>(), std::string("091****061"));
 
+    // Two first registrations of one document with different phones: the later one cannot take over.
+    const Reply one = sandbox.registerPhone("0912000063", "012345000063");
+    const Reply two = sandbox.registerPhone("0912000064", "012345000063");
+    QCOMPARE(
+        sandbox
+            .confirm("0912000063", "012345000063", one.data().at("sessionToConfirmed"), sandbox.latestOtp("0912000063"))
+            .code(),
+        std::string("00"));
+    const Reply late = sandbox.confirm("0912000064", "012345000063", two.data().at("sessionToConfirmed"),
+                                       sandbox.latestOtp("0912000064"));
+    QCOMPARE(late.envelopeStatus(), std::string("FAIL"));
+    QCOMPARE(late.code(), std::string("LEAD-02"));
+
     const Reply unknown = sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0912000062", "012345000062"));
-    QCOMPARE(unknown.status_text(), std::string("FAIL"));
+    QCOMPARE(unknown.envelopeStatus(), std::string("FAIL"));
     QCOMPARE(unknown.code(), std::string("LEAD-06"));
 }
 

@@ -75,7 +75,7 @@ void TestSandboxStepTwo::searchGroupsOffersByLength()
         sandbox.post(searchPath, {{"range", range.toStdString()}, {"suffix", suffix.toStdString()}, {"isPhone", false}},
                      session.token);
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
     for (const char *key : {"status", "code", "message", "path", "requestId"}) {
         QVERIFY2(reply.body.at(key).is_string(), key);
     }
@@ -123,7 +123,7 @@ void TestSandboxStepTwo::searchRefusesBadInput()
     const Session session = sandbox.signIn(phoneFor(2), pidFor(2));
     const Reply reply = sandbox.postRaw(searchPath, body.toStdString(), "application/json", session.token);
     QCOMPARE(reply.status, httpStatus);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
     QVERIFY(!reply.message().empty());
 }
 
@@ -136,22 +136,25 @@ void TestSandboxStepTwo::reservationIsExclusiveUntilReleased()
     const std::string number = sandbox.post(searchPath, search, first.token).data().at("vip5").at(0).at("account");
 
     const Reply reserved = sandbox.post(selectPath, selectBody(number, false), first.token);
-    QCOMPARE(reserved.status_text(), std::string("SUCCESS"));
+    QCOMPARE(reserved.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(reserved.data().at("accountNumber").get<std::string>(), number);
     // Reserving again is harmless for the holder, refused to anyone else, and hidden from their searches.
-    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), first.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), first.token).envelopeStatus(), std::string("SUCCESS"));
     const Reply refused = sandbox.post(selectPath, selectBody(number, false), second.token);
     QCOMPARE(refused.status, 200);
     QCOMPARE(refused.code(), std::string("ACC-01"));
-    for (const auto &item : sandbox.post(searchPath, search, second.token).data().at("vip5")) {
+    const Reply othersSearch = sandbox.post(searchPath, search, second.token);
+    for (const auto &item : othersSearch.data().at("vip5")) {
         QVERIFY(item.at("account").get<std::string>() != number);
     }
 
-    QCOMPARE(sandbox.post(unselectPath, nullptr, first.token).status_text(), std::string("SUCCESS"));
-    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), second.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(unselectPath, nullptr, first.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), second.token).envelopeStatus(),
+             std::string("SUCCESS"));
     // Choosing another number gives up the one held before.
-    QCOMPARE(sandbox.post(selectPath, selectBody("86868", false), second.token).status_text(), std::string("SUCCESS"));
-    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), first.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody("86868", false), second.token).envelopeStatus(),
+             std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), first.token).envelopeStatus(), std::string("SUCCESS"));
 }
 
 void TestSandboxStepTwo::selectionRules_data()
@@ -179,7 +182,7 @@ void TestSandboxStepTwo::selectionRules()
     const Reply reply = sandbox.post(selectPath, selectBody(number.toStdString(), isPhone), session.token);
     QCOMPARE(reply.status, 200);
     QCOMPARE(QString::fromStdString(reply.code()), code);
-    QCOMPARE(reply.status_text(), std::string(code == "00" ? "SUCCESS" : "FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string(code == "00" ? "SUCCESS" : "FAIL"));
 }
 
 void TestSandboxStepTwo::concurrentReservationsOfOneNumberLetOneWin()
@@ -199,8 +202,8 @@ void TestSandboxStepTwo::concurrentReservationsOfOneNumberLetOneWin()
             threads.emplace_back([&, token] {
                 start.arrive_and_wait();
                 const Reply reply = sandbox.post(selectPath, selectBody(number, false), token);
-                (reply.status_text() == "SUCCESS" ? won : lost) += 1;
-                if (reply.status_text() != "SUCCESS" && reply.code() != "ACC-01") {
+                (reply.envelopeStatus() == "SUCCESS" ? won : lost) += 1;
+                if (reply.envelopeStatus() != "SUCCESS" && reply.code() != "ACC-01") {
                     qWarning("unexpected answer: %d %s %s", reply.status, reply.error.c_str(), reply.raw.c_str());
                     lost += 1000;
                 }
@@ -220,15 +223,17 @@ void TestSandboxStepTwo::choiceSurvivesRestartAndDrivesResume()
 {
     SandboxHarness sandbox;
     const Session session = sandbox.signIn(phoneFor(6), pidFor(6));
-    QCOMPARE(sandbox.post(selectPath, selectBody("55555", false), session.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody("55555", false), session.token).envelopeStatus(),
+             std::string("SUCCESS"));
     sandbox.restart();
     const Session resumed = sandbox.signIn(phoneFor(6), pidFor(6));
     QCOMPARE(resumed.confirmData.at("lastStep").get<std::string>(), std::string("2"));
     QCOMPARE(resumed.confirmData.at("type").get<std::string>(), std::string("SPECIAL"));
     // The old token still works: the tests restart on the same secret.
-    QCOMPARE(sandbox.post(selectPath, selectBody("55555", false), session.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(selectPath, selectBody("55555", false), session.token).envelopeStatus(),
+             std::string("SUCCESS"));
 
-    QCOMPARE(sandbox.post(unselectPath, nullptr, resumed.token).status_text(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(unselectPath, nullptr, resumed.token).envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(sandbox.signIn(phoneFor(6), pidFor(6)).confirmData.at("type").get<std::string>(), std::string("NORMAL"));
 }
 

@@ -54,7 +54,7 @@ void TestSandboxUploads::acceptsRealFilesInOrder()
 
     const Reply front = sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
     QCOMPARE(front.status, 200);
-    QCOMPARE(front.status_text(), std::string("SUCCESS"));
+    QCOMPARE(front.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(keysOf(front.data()), (std::vector<std::string>{"pid",
                                                              "name",
                                                              "dob",
@@ -83,12 +83,12 @@ void TestSandboxUploads::acceptsRealFilesInOrder()
     QCOMPARE(front.data().at("residentialWard").get<std::string>(), std::string("Phường Hàng Bạc"));
 
     const Reply back = sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
-    QCOMPARE(back.status_text(), std::string("SUCCESS"));
+    QCOMPARE(back.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(keysOf(back.data()), (std::vector<std::string>{"issueDate", "issueLoc", "type"}));
     QCOMPARE(back.data().at("type").get<std::string>(), std::string("chip_back"));
 
     const Reply liveness = sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
-    QCOMPARE(liveness.status_text(), std::string("SUCCESS"));
+    QCOMPARE(liveness.envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(keysOf(liveness.data()), (std::vector<std::string>{"issueDate", "issueLoc"}));
 
     const auto files = storedFiles(sandbox);
@@ -139,7 +139,7 @@ void TestSandboxUploads::refusesWhatIsNotTheRightMedia()
     const Reply reply =
         sandbox.upload(path.toStdString(), bytes.toStdString(), "front.jpeg", "file/jpeg", session.token);
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.status_text(), std::string("FAIL"));
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
     QCOMPARE(QString::fromStdString(reply.code()), code);
     QVERIFY(!reply.message().empty());
     QCOMPARE(storedFiles(sandbox).size(), before);
@@ -153,7 +153,7 @@ void TestSandboxUploads::refusesOversizedAndMalformedRequests()
     huge.insert(2, std::string(11 * 1024 * 1024, '\0'));
     const Reply oversized = sandbox.upload(frontPath, huge, "front.jpeg", "file/jpeg", session.token);
     QCOMPARE(oversized.status, 413);
-    QCOMPARE(oversized.status_text(), std::string("FAIL"));
+    QCOMPARE(oversized.envelopeStatus(), std::string("FAIL"));
 
     const Reply wrongField = [&] {
         httplib::Client client("127.0.0.1", sandbox.server().port());
@@ -165,14 +165,14 @@ void TestSandboxUploads::refusesOversizedAndMalformedRequests()
         return reply;
     }();
     QCOMPARE(wrongField.status, 400);
-    QCOMPARE(wrongField.status_text(), std::string("FAIL"));
+    QCOMPARE(wrongField.envelopeStatus(), std::string("FAIL"));
 
     const Reply notMultipart = sandbox.post(frontPath, {{"file", "front"}}, session.token);
     QCOMPARE(notMultipart.status, 400);
 
     // A hostile file name changes nothing about where the file goes.
     const Reply named = sandbox.upload(frontPath, sampleJpeg(), "../../../tmp/evil.jpg", "file/jpeg", session.token);
-    QCOMPARE(named.status_text(), std::string("SUCCESS"));
+    QCOMPARE(named.envelopeStatus(), std::string("SUCCESS"));
     for (const auto &name : storedFiles(sandbox)) {
         QVERIFY(name.find("evil") == std::string::npos);
     }
@@ -243,10 +243,10 @@ void TestSandboxUploads::refusesTheNextLivenessChecksWhenAsked()
         200);
     for (int i = 0; i < 2; ++i) {
         const Reply refused = sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
-        QCOMPARE(refused.status_text(), std::string("FAIL"));
+        QCOMPARE(refused.envelopeStatus(), std::string("FAIL"));
         QCOMPARE(refused.code(), std::string("LIV-01"));
     }
-    QCOMPARE(sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token).status_text(),
+    QCOMPARE(sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token).envelopeStatus(),
              std::string("SUCCESS"));
 }
 

@@ -1,0 +1,129 @@
+// Speed of the face checks' per-frame path and of the frame conversion, each beside one libyuv
+// conversion of the same frame measured in the same run, so the ratios hold across machines.
+
+#include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/image_utils.h"
+
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A camera-like I420 frame: tightly packed planes with varied content.
+CameraFrame i420Frame(int width, int height)
+{
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaHeight = (height + 1) / 2;
+    QByteArray y(qsizetype(width) * height, '\0');
+    QByteArray u(qsizetype(chromaWidth) * chromaHeight, '\0');
+    QByteArray v(u.size(), '\0');
+    for (qsizetype i = 0; i < y.size(); ++i)
+        y[i] = char((i * 7 + i / width * 3) & 0xFF);
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        u[i] = char((i * 5 + 64) & 0xFF);
+        v[i] = char((i * 3 + 128) & 0xFF);
+    }
+    return {FrameFormatGroup::Yuv420,
+            width,
+            height,
+            {FramePlane{y, width, 1, width, height}, FramePlane{u, chromaWidth, 1, chromaWidth, chromaHeight},
+             FramePlane{v, chromaWidth, 1, chromaWidth, chromaHeight}}};
+}
+
+const auto *bytes(const FramePlane &plane)
+{
+    return reinterpret_cast<const std::uint8_t *>(plane.bytes.constData());
+}
+
+double libyuvSeconds(const CameraFrame &frame, QImage &out)
+{
+    const auto start = Clock::now();
+    libyuv::I420ToABGR(bytes(frame.planes[0]), frame.planes[0].bytesPerRow, bytes(frame.planes[1]),
+                       frame.planes[1].bytesPerRow, bytes(frame.planes[2]), frame.planes[2].bytesPerRow, out.bits(),
+                       int(out.bytesPerLine()), frame.width, frame.height);
+    benchmark::DoNotOptimize(out.constBits());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Work> double secondsOf(Work &&work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The module's conversion (exact to its own colour formula) against libyuv's BT.601 I420 to
+// ABGR, the same bytes in memory as the module's pixel format.
+void BM_Yuv420ToPixelImage(benchmark::State &state)
+{
+    const CameraFrame frame = i420Frame(int(state.range(0)), int(state.range(1)));
+    QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
+    double module = 0, reference = 0;
+    for (auto _ : state) {
+        module += secondsOf([&] { benchmark::DoNotOptimize(ImageUtils::convertYUV420ToImage(frame)); });
+        reference += libyuvSeconds(frame, libyuvOut);
+    }
+    const double n = double(state.iterations());
+    state.counters["module_ms"] = 1e3 * module / n;
+    state.counters["libyuv_ms"] = 1e3 * reference / n;
+    state.counters["module_per_libyuv"] = module / reference;
+}
+BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// One frame of the face checks as the detection worker runs it: convert, turn upright, cut to
+// the guide frame, and the detector on the whole image and on the crop. Each stage is timed; the
+// model's own run is kept apart from the module's work around it.
+void BM_FaceFramePath(benchmark::State &state)
+{
+    const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
+        model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection), Detector::contract);
+    const CameraFrame frame = i420Frame(1280, 720);
+    const SdkConfig config{QSizeF(390, 844),
+                           {0, 173, 390, 844 - 346},
+                           ValidationStep::CARDFRONT,
+                           {QStringLiteral("front"), LensDirection::Front, 270},
+                           Platform::Android};
+    QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
+    double convert = 0, rotate = 0, crop = 0, preprocess = 0, model = 0, decode = 0, reference = 0;
+    for (auto _ : state) {
+        Detector detector(interpreter); // a fresh one per frame, like the worker
+        QImage sideways, image, guide;
+        convert += secondsOf([&] { sideways = *ImageUtils::convertCameraImage(frame); });
+        rotate += secondsOf([&] { image = ImageUtils::rotateClockwise(sideways, config.camera.sensorOrientation); });
+        crop += secondsOf([&] { guide = ImageUtils::cropImage(image, config); });
+        for (const QImage *input : {&image, &guide}) {
+            std::vector<float> tensor;
+            preprocess += secondsOf([&] { tensor = detector.getProcessedImage(*input, interpreter->inputShape()); });
+            model += secondsOf([&] { interpreter->invoke(tensor); });
+            decode += secondsOf([&] {
+                benchmark::DoNotOptimize(
+                    detector.decode(interpreter->output(1), interpreter->output(0), input->size()));
+            });
+        }
+        reference += libyuvSeconds(frame, libyuvOut);
+    }
+    const double n = double(state.iterations());
+    const double own = convert + rotate + crop + preprocess + decode;
+    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
+    state.counters["convert_ms"] = ms(convert);
+    state.counters["rotate_ms"] = ms(rotate);
+    state.counters["crop_ms"] = ms(crop);
+    state.counters["preprocess_ms"] = ms(preprocess);
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["own_ms"] = ms(own);
+    state.counters["model_ms"] = ms(model);
+    state.counters["libyuv_ms"] = ms(reference);
+    state.counters["own_per_libyuv"] = own / reference;
+}
+BENCHMARK(BM_FaceFramePath)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#include "embedding/ekyc_onboarding.h"
+
+#include "components/fonts.h"
+#include "shell/logging.h"
+#include "shell/module_qml.h"
+
+#include <QQmlComponent>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel)
+    : m_module(std::make_unique<EKycModule>(std::move(settings), store, hostChannel))
+{
+}
+
+EKycOnboarding::~EKycOnboarding() = default;
+
+QObject *EKycOnboarding::show(QQmlEngine &engine, const QList<CameraDescriptor> &cameras)
+{
+    if (!registerFonts())
+        qCWarning(lcShell) << "the bundled fonts could not be loaded; texts use the system's fonts";
+    installModule(engine, *m_module);
+    m_root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
+    QObject *window = m_root->create();
+    if (!window) {
+        qCCritical(lcShell).noquote() << "the module's root view could not be loaded:" << m_root->errorString();
+        return nullptr;
+    }
+    // The engine deletes the window with itself, while the state holders it shows still live.
+    window->setParent(&engine);
+    m_module->start(cameras);
+    return window;
+}

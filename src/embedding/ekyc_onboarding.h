@@ -1,0 +1,32 @@
+#pragma once
+
+#include "camera/camera_types.h"
+#include "shell/ekyc_module.h"
+#include "shell/module_settings.h"
+
+#include <QQmlEngine>
+
+#include <memory>
+
+class HostChannel;
+class KeyValueStore;
+
+// What a host app needs to run the onboarding flow: give it the shared key-value store, the
+// event channel and the operator's settings, then show it in a QML engine. The flow's root is
+// a window of its own; `module().closeRequested()` tells the host that the customer left.
+class EKycOnboarding {
+public:
+    EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel);
+    ~EKycOnboarding();
+
+    // Loads the flow's root into `engine` and opens the first screen with the device's
+    // cameras. Returns the root window, or nullptr (with the QML errors logged) when it cannot
+    // be loaded. The engine must not outlive this object.
+    QObject *show(QQmlEngine &engine, const QList<CameraDescriptor> &cameras);
+
+    EKycModule &module() { return *m_module; }
+
+private:
+    std::unique_ptr<EKycModule> m_module;
+    std::unique_ptr<QQmlComponent> m_root;
+};

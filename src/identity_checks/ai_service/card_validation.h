@@ -1,0 +1,28 @@
+#pragma once
+
+#include "identity_checks/ai_service/card_liveness.h"
+#include "identity_checks/callback/card_validation_callback.h"
+#include "identity_checks/sdk_config.h"
+
+#include "camera/camera_types.h"
+
+// Decides what document side the customer holds inside the guide frame and whether the screen
+// accepts it. Synchronous: one call, one classification, one callback, on the caller's thread.
+class CardValidation {
+public:
+    // The callback must outlive this object. The document model starts loading at once.
+    CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
+                   const InterpreterOptions &documentModelOptions = {});
+
+    bool isLoaded() const { return _cardLiveness.isLoaded(); }
+
+    // Throws FrameError for a frame that yields no image and InferenceError while the model is not
+    // loaded; the callback is not called then.
+    void detect(const CameraFrame &frame);
+    void detectImage(const QImage &image);
+
+private:
+    CardValidationCallBack &_validationCallBack;
+    CardLiveness _cardLiveness;
+    const SdkConfig _sdkConfig;
+};

@@ -1,0 +1,57 @@
+#include "identity_checks/ai_service/detector.h"
+
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/tensor_image.h"
+#include "shell/logging.h"
+
+const ModelContract Detector::contract{{{1, -1, -1, 3}, {}}, {{{}, 896 * 16}, {{}, 896}}};
+
+const OptionsFace &Detector::options()
+{
+    static const OptionsFace instance;
+    return instance;
+}
+
+const AnchorOption &Detector::anchors()
+{
+    static const AnchorOption instance;
+    return instance;
+}
+
+Detector::Detector(const QString &modelDirectory)
+    : m_model(model_assets::path(modelDirectory, model_assets::faceDetection), contract)
+{
+}
+
+Detector::Detector(std::shared_ptr<Interpreter> loaded) : m_model(std::move(loaded)) {}
+
+std::optional<std::vector<Detection>> Detector::predict(const QImage &image)
+{
+    const std::shared_ptr<Interpreter> interpreter = m_model.interpreter();
+    if (!interpreter) {
+        qCDebug(lcIdentityChecks) << "Interpreter not initialized";
+        return std::nullopt;
+    }
+    interpreter->invoke(getProcessedImage(image, interpreter->inputShape()));
+    return decode(interpreter->output(1), interpreter->output(0), image.size());
+}
+
+std::vector<float> Detector::getProcessedImage(const QImage &image, const TensorShape &inputShape)
+{
+    if (!m_inputSize)
+        m_inputSize = QSize(inputShape[2], inputShape[1]);
+    return rgbTensor(
+        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
+        symmetricUnitRange);
+}
+
+std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,
+                                        QSize imageSize)
+{
+    if (!m_anchorList)
+        m_anchorList = detector_utils::getAnchors(anchors());
+    std::vector<Detection> detections = detector_utils::process(options(), rawScores, rawBoxes, *m_anchorList);
+    detections = detector_utils::origNms(detections, imageSize.width(), imageSize.height());
+    return detector_utils::removePhantom(std::move(detections));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "identity_checks/ai_service/runtime/background_model.h"
+#include "identity_checks/utils/detector_utils.h"
+
+#include <QImage>
+
+#include <optional>
+#include <vector>
+
+// Finds faces with the single-shot face model: 896 anchors over its input, score threshold 0.8,
+// suppression above an overlap of 0.3. Either loads the model itself or runs an interpreter its
+// driver loaded.
+class Detector {
+public:
+    static const ModelContract contract;
+    static const OptionsFace &options();
+    static const AnchorOption &anchors();
+
+    explicit Detector(const QString &modelDirectory);
+    explicit Detector(std::shared_ptr<Interpreter> loaded);
+
+    // Nothing, after the log line "Interpreter not initialized", until the model is loaded.
+    std::optional<std::vector<Detection>> predict(const QImage &image);
+    std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
+
+    // The steps of predict around the model run, for callers that time them apart.
+    // The image resized by nearest neighbour to the model's input and normalised to [-1, 1].
+    std::vector<float> getProcessedImage(const QImage &image, const TensorShape &inputShape);
+    // Decoding, suppression in pixels of the image size, and the phantom filter.
+    std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
+
+private:
+    BackgroundModel m_model;
+    std::optional<std::vector<Anchor>> m_anchorList; // built on the first prediction
+    std::optional<QSize> m_inputSize;
+};

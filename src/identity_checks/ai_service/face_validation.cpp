@@ -1,0 +1,90 @@
+#include "identity_checks/ai_service/face_validation.h"
+
+#include "identity_checks/utils/face_geometry.h"
+#include "identity_checks/utils/scores.h"
+
+namespace {
+
+// A crop detection covering less of the crop than this is too far from the camera.
+constexpr double minimumFaceArea = 0.36;
+
+} // namespace
+
+FaceValidation::FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
+                               const QString &modelDirectory, QObject *parent)
+    : QObject(parent), _sdkConfig(std::move(sdkConfig)), _onFaceDetection(std::move(onFaceDetection)),
+      _onFaceLiveness(std::move(onFaceLiveness)), _detector(modelDirectory),
+      _faceLiveness(modelDirectory, _sdkConfig.platform),
+      _detectWorker(this, [this](DetectWorker::Reply reply) { _handleDetection(std::move(reply)); }),
+      _faceLivenessWorker(this, [this](const FaceLivenessWorker::Reply &reply) { _handleLiveness(reply); })
+{
+}
+
+void FaceValidation::runDetect(const CameraFrame &frame)
+{
+    if (_isDetecting)
+        return;
+    std::shared_ptr<Interpreter> interpreter = _detector.interpreter();
+    if (!interpreter)
+        return;
+    _isDetecting = true;
+    _detectWorker.post({frame, std::move(interpreter), _sdkConfig});
+}
+
+void FaceValidation::_handleDetection(DetectWorker::Reply reply)
+{
+    if (reply) {
+        _faceDetectValidation(reply->whole, reply->inCrop, reply->crop);
+        if (!_isRecog) {
+            _forRecogDetections = reply->whole;
+            _forRecogFaceInCenterBox = reply->inCrop;
+            _isRecog = true;
+            if (reply->inCrop.size() != 1) {
+                _faceLivenessValidation(std::nullopt);
+                _isRecog = false;
+            } else if (std::shared_ptr<Interpreter> interpreter = _faceLiveness.interpreter()) {
+                _faceLivenessWorker.post({reply->crop, std::move(interpreter), reply->inCrop});
+            } else {
+                _isRecog = false; // the liveness model is not loaded (yet): no request, no verdict
+            }
+        }
+    }
+    _isDetecting = false;
+}
+
+void FaceValidation::_handleLiveness(const FaceLivenessWorker::Reply &reply)
+{
+    _faceLivenessValidation(reply.scores);
+    _isRecog = false;
+}
+
+void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
+                                           const QImage &cropImage)
+{
+    FaceValidationClass verdict = FaceValidationClass::NO_FACE;
+    double percent = 0;
+    if (whole.size() >= 2) {
+        verdict = FaceValidationClass::TWO_FACE;
+    } else if (!inCrop.empty()) {
+        verdict = FaceValidationClass::VALID;
+        percent = face_geometry::headTurnPercent(inCrop.front(), _sdkConfig.platform);
+    }
+    if (_onFaceDetection)
+        _onFaceDetection(inCrop, cropImage, verdict == FaceValidationClass::VALID, name(verdict), enMessage(verdict),
+                         percent);
+}
+
+void FaceValidation::_faceLivenessValidation(const std::optional<std::vector<float>> &scores)
+{
+    FaceValidationClass verdict;
+    if (_forRecogFaceInCenterBox.size() != 1 || !scores) {
+        verdict = _forRecogDetections.size() >= 2 ? FaceValidationClass::TWO_FACE : FaceValidationClass::NO_FACE;
+    } else {
+        verdict = faceLivenessClassAt(getMaxIndex(*scores));
+        const Detection &face = _forRecogFaceInCenterBox.front();
+        if (face.width * face.height < minimumFaceArea)
+            verdict = FaceValidationClass::SMALL_FACE;
+    }
+    if (_onFaceLiveness)
+        _onFaceLiveness(verdict == FaceValidationClass::VALID, name(verdict), vnMessage(verdict));
+}

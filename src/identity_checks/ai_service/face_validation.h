@@ -1,0 +1,58 @@
+#pragma once
+
+#include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/face_liveness.h"
+#include "identity_checks/sdk_config.h"
+#include "identity_checks/utils/detect_worker.h"
+#include "identity_checks/utils/face_liveness_worker.h"
+#include "identity_checks/utils/face_validation_class.h"
+
+#include <QObject>
+
+#include <functional>
+
+// Turns the liveness screen's frames into face detection and face liveness verdicts. The models
+// run on two worker threads; at most one detection and one liveness request are in flight, and
+// frames offered meanwhile are dropped, never queued. Everything else, both callbacks included,
+// happens on the thread that owns this object.
+class FaceValidation : public QObject {
+    Q_OBJECT
+
+public:
+    // The detections on the guide-frame crop, the crop, and the verdict with its head turn.
+    using OnFaceDetection = std::function<void(const std::vector<Detection> &inCrop, const QImage &crop, bool isValid,
+                                               const QString &name, const QString &enMessage, double percent)>;
+    using OnFaceLiveness = std::function<void(bool isValid, const QString &name, const QString &vnMessage)>;
+
+    // Both models start loading at once; frames are dropped until the detector's is loaded.
+    FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
+                   const QString &modelDirectory, QObject *parent = nullptr);
+
+    // Returns at once; the frame is copied to the detection worker unless one is in flight.
+    void runDetect(const CameraFrame &frame);
+
+    // Both models loaded; until then frames are dropped or no liveness request is sent.
+    bool isReady() const { return _detector.interpreter() && _faceLiveness.interpreter(); }
+    bool isDetecting() const { return _isDetecting; }
+    bool isRecognising() const { return _isRecog; }
+
+private:
+    void _handleDetection(DetectWorker::Reply reply);
+    void _handleLiveness(const FaceLivenessWorker::Reply &reply);
+    void _faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
+                               const QImage &cropImage);
+    void _faceLivenessValidation(const std::optional<std::vector<float>> &scores);
+
+    const SdkConfig _sdkConfig;
+    const OnFaceDetection _onFaceDetection;
+    const OnFaceLiveness _onFaceLiveness;
+    Detector _detector;         // loads the model; only the detection worker runs it
+    FaceLiveness _faceLiveness; // loads the model; only the liveness worker runs it
+    bool _isDetecting = false;
+    bool _isRecog = false;
+    std::vector<Detection> _forRecogDetections;
+    std::vector<Detection> _forRecogFaceInCenterBox;
+    // Last, so that they stop before anything their replies touch goes away.
+    DetectWorker _detectWorker;
+    FaceLivenessWorker _faceLivenessWorker;
+};

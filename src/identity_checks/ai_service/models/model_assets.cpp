@@ -1,0 +1,13 @@
+#include "identity_checks/ai_service/models/model_assets.h"
+
+#include <QDir>
+
+QString model_assets::defaultModelDirectory()
+{
+    return QStringLiteral(EKYC_STAND_IN_MODEL_DIR);
+}
+
+QString model_assets::path(const QString &modelDirectory, const QString &asset)
+{
+    return QDir(modelDirectory).filePath(asset);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the three models live: asset names under a model directory that the operator sets, so
+// real models of the same contracts replace the stand-ins without a rebuild.
+namespace model_assets {
+
+inline const QString cardLiveness =
+    QStringLiteral("models/cardliveness_mymodel_21_mobilenetv2_26classes_new_spotlight_08032022_1131.tflite");
+inline const QString faceLiveness = QStringLiteral("models/Faceliveness_mobilenetv2_0.25_mymodel_5_04032022.tflite");
+inline const QString faceDetection = QStringLiteral("models/face_detection_back.tflite");
+
+// The stand-in models the build generates.
+QString defaultModelDirectory();
+
+QString path(const QString &modelDirectory, const QString &asset);
+
+} // namespace model_assets

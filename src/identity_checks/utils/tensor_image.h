@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+#include <vector>
+
+// value' = (value - offset) / scale for each of red, green and blue.
+struct Normalisation {
+    float offset = 0.0f;
+    float scale = 1.0f;
+};
+
+// (value - 127.5) / 127.5: the [-1, 1] range of the face detector.
+constexpr Normalisation symmetricUnitRange{127.5f, 127.5f};
+
+// The pixel image as a [height, width, 3] float tensor in red, green, blue order; alpha is dropped.
+std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "camera/camera_types.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+// Camera frames built from a picture, the way the two camera services lay them out.
+namespace test_frames {
+
+// Chroma samples at half resolution, Y, U and V planes padded to the given row strides, with
+// U and V interleaved (pixel stride 2, as Android delivers NV21) or planar (pixel stride 1).
+CameraFrame yuv420(int width, int height, bool interleaved, int rowPadding = 0);
+// Fills a YUV frame from a picture through the inverse of the module's colour formulas, close
+// enough for the models' coarse cells and code colours.
+CameraFrame yuv420FromImage(const QImage &rgba);
+CameraFrame bgra8888(const QImage &rgba);
+
+std::uint8_t lumaAt(const CameraFrame &frame, int x, int y);
+
+} // namespace test_frames

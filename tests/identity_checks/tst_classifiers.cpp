@@ -1,0 +1,185 @@
+#include "identity_checks/ai_service/card_validation.h"
+#include "identity_checks/ai_service/face_liveness.h"
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/callback/on_card_validation_callback.h"
+#include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/scores.h"
+#include "support/fixtures.h"
+#include "support/frames.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Picture {
+    QImage image;
+    CardValidationClass result;
+    bool isValid;
+};
+
+class RecordingCallback : public OnCardValidationCallback {
+public:
+    void takePicture(const QImage &image, CardValidationClass result, bool isValid) override
+    {
+        pictures.append({image, result, isValid});
+    }
+    QList<Picture> pictures;
+};
+
+SdkConfig documentScreen(ValidationStep step)
+{
+    // The document screens' guide frame on a 390 x 844 screen.
+    return {QSizeF(390, 844), {16, 210, 358, 228}, step, {}, Platform::Ios};
+}
+
+QImage tinted(CardValidationClass outcome)
+{
+    return fixtures::filled(QSize(120, 80), stand_in_design::codeColour(int(outcome)));
+}
+
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+} // namespace
+
+Q_DECLARE_METATYPE(CardValidationClass)
+Q_DECLARE_METATYPE(ValidationStep)
+
+class ClassifiersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getMaxIndex_data()
+    {
+        QTest::addColumn<QList<float>>("scores");
+        QTest::addColumn<int>("index");
+        QTest::newRow("the first of equal maxima") << QList<float>{0.2f, 0.4f, 0.4f, 0.0f} << 1;
+        QTest::newRow("all not a number") << QList<float>{notANumber, notANumber, notANumber} << 0;
+        QTest::newRow("not a number never wins") << QList<float>{0.1f, notANumber, 0.3f, notANumber} << 2;
+        QTest::newRow("negative scores") << QList<float>{-3.0f, -1.0f, -2.0f} << 1;
+    }
+
+    void getMaxIndex()
+    {
+        QFETCH(QList<float>, scores);
+        QFETCH(int, index);
+        QCOMPARE(::getMaxIndex(std::span<const float>(scores.constData(), std::size_t(scores.size()))), index);
+    }
+
+    void documentOutcome_data()
+    {
+        QTest::addColumn<ValidationStep>("step");
+        QTest::addColumn<CardValidationClass>("seen");
+        QTest::addColumn<CardValidationClass>("result");
+        QTest::addColumn<bool>("isValid");
+        QTest::addColumn<QString>("screenText");
+        using enum CardValidationClass;
+        const auto front = ValidationStep::CARDFRONT;
+        const auto back = ValidationStep::CARDBACK;
+        QTest::newRow("front screen, front of a chip card")
+            << front << valid_front_chip << valid_front_chip << true << "Mặt trước CCCD găn chíp hợp lệ";
+        QTest::newRow("front screen, back of a CMND is the wrong side")
+            << front << valid_back_CMND << invalid_SIDE << false << "Hãy sử dụng đúng mặt giấy tờ tùy thân";
+        QTest::newRow("back screen, front of a CCCD is the wrong side")
+            << back << valid_front_CCCD << invalid_SIDE << false << "Hãy sử dụng đúng mặt giấy tờ tùy thân";
+        QTest::newRow("front screen, passport")
+            << front << valid_PASSPORT << valid_PASSPORT << true << "Hộ chiếu hợp lệ";
+        QTest::newRow("back screen, passport") << back << valid_PASSPORT << valid_PASSPORT << true << "Hộ chiếu hợp lệ";
+        QTest::newRow("back screen, glare on a chip card's front keeps its outcome")
+            << back << invalid_spotlight_CHIP_front << invalid_spotlight_CHIP_front << false
+            << "Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin";
+        QTest::newRow("back screen, cut edge") << back << invalid_cut_edge_CMND_back << invalid_cut_edge_CMND_back
+                                               << false << "Vui lòng đưa giấy tờ tùy thân vào khung";
+        QTest::newRow("nothing in the frame")
+            << front << invalid_background << invalid_background << false << "Vui lòng đưa giấy tờ tùy thân vào khung";
+    }
+
+    void documentOutcome()
+    {
+        QFETCH(ValidationStep, step);
+        QFETCH(CardValidationClass, seen);
+        QFETCH(CardValidationClass, result);
+        QFETCH(bool, isValid);
+        QFETCH(QString, screenText);
+        RecordingCallback callback;
+        CardValidation validation(documentScreen(step), callback, model_assets::defaultModelDirectory());
+        QTRY_VERIFY(validation.isLoaded());
+        validation.detectImage(tinted(seen));
+        QCOMPARE(callback.pictures.size(), 1);
+        QCOMPARE(callback.pictures[0].result, result);
+        QCOMPARE(callback.pictures[0].isValid, isValid);
+        QCOMPARE(OnCardValidationCallback::getMessageFromCardValidationResult(result), screenText);
+    }
+
+    void libraryTexts()
+    {
+        using enum CardValidationClass;
+        QCOMPARE(message(invalid_hand_cover_CMND_back),
+                 QStringLiteral("Tránh để thẻ bị chói sáng hoặc che khuất thông tin"));
+        QCOMPARE(message(invalid_cut_edge_CHIP_back), QStringLiteral("Hãy đặt thẻ bên trong khung chụp"));
+        QCOMPARE(message(invalid_SIDE), QStringLiteral("Hãy sử dụng đúng mặt thẻ"));
+        QCOMPARE(memberName(valid_back_chip), QStringLiteral("valid_back_chip"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, cardValidationClassAt(cardValidationClassCount));
+    }
+
+    void detectCutsTheFrameToTheGuide_data()
+    {
+        QTest::addColumn<CameraFrame>("frame");
+        // The document lies under the guide frame; the rest of the picture is background.
+        QImage picture = fixtures::filled(QSize(180, 320), stand_in_design::codeColour(0));
+        const auto document = stand_in_design::codeColour(int(CardValidationClass::valid_front_CMND));
+        QPainter(&picture).fillRect(guideFrameRect(picture.size(), QSizeF(390, 844), {16, 210, 358, 228}),
+                                    QColor(document.red, document.green, document.blue));
+        QTest::newRow("BGRA 8888") << test_frames::bgra8888(picture);
+        QTest::newRow("YUV 4:2:0") << test_frames::yuv420FromImage(picture);
+    }
+
+    void detectCutsTheFrameToTheGuide()
+    {
+        QFETCH(CameraFrame, frame);
+        RecordingCallback callback;
+        CardValidation validation(documentScreen(ValidationStep::CARDFRONT), callback,
+                                  model_assets::defaultModelDirectory());
+        QTRY_VERIFY(validation.isLoaded());
+        validation.detect(frame);
+        QCOMPARE(callback.pictures.size(), 1);
+        QCOMPARE(callback.pictures[0].result, CardValidationClass::valid_front_CMND);
+        QCOMPARE(callback.pictures[0].image.size(),
+                 guideFrameRect(QSize(180, 320), QSizeF(390, 844), {16, 210, 358, 228}).size());
+    }
+
+    void missingModelReportsNothing()
+    {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Error while creating interpreter: ")));
+        RecordingCallback callback;
+        CardValidation validation(documentScreen(ValidationStep::CARDFRONT), callback, QStringLiteral("/nonexistent"));
+        QTest::ignoreMessage(QtDebugMsg, "Interpreter not initialized");
+        QVERIFY_THROWS_EXCEPTION(InferenceError, validation.detectImage(tinted(CardValidationClass::valid_front_CCCD)));
+        QTRY_VERIFY(!validation.isLoaded());
+        QVERIFY(callback.pictures.isEmpty());
+    }
+
+    void faceLivenessReadsRawChannelValues()
+    {
+        FaceLiveness liveness(model_assets::defaultModelDirectory(), Platform::Ios);
+        QTRY_VERIFY(liveness.interpreter());
+        // A large picture shrinks to the model's input; 0-255 values reach the model unscaled, so
+        // pure red (code colour 2) scores |c|^2 / 255^2 = 1.
+        const auto scores = liveness.predict(fixtures::filled(QSize(720, 1280), {255, 0, 0}));
+        QVERIFY(scores);
+        QCOMPARE(int(scores->size()), stand_in_design::faceClasses);
+        QCOMPARE(::getMaxIndex(*scores), 2);
+        QVERIFY(std::abs((*scores)[2] - 1.0f) < 1e-5f);
+
+        // A second runner around the same interpreter, as the liveness worker builds one.
+        FaceLiveness shared(liveness.interpreter());
+        QCOMPARE(::getMaxIndex(*shared.predict(fixtures::filled(QSize(30, 20), stand_in_design::codeColour(4)))), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(ClassifiersTest)
+#include "tst_classifiers.moc"

@@ -1,0 +1,154 @@
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/card_validation_class.h"
+#include "identity_checks/utils/image_utils.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QString err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(EKYC_IDENTITY_CHECK_TOOL), arguments);
+    if (!tool.waitForFinished(60000))
+        return {-1, {}, QStringLiteral("the tool did not finish")};
+    return {tool.exitCode(), tool.readAllStandardOutput(), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString writeImage(const QTemporaryDir &dir, const QString &name, const QImage &image)
+{
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+} // namespace
+
+// The operator's tool, run as a process on files the test writes.
+class IdentityCheckToolTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void documentOnTheWrongScreen()
+    {
+        QTemporaryDir dir;
+        const auto colour = stand_in_design::codeColour(int(CardValidationClass::valid_back_CMND));
+        const Run run = runTool({QStringLiteral("document"),
+                                 writeImage(dir, QStringLiteral("card.png"), fixtures::filled(QSize(200, 120), colour)),
+                                 QStringLiteral("--side"), QStringLiteral("front")});
+        QCOMPARE(run.exitCode, 0);
+        const auto json = nlohmann::json::parse(run.out.toStdString());
+        QCOMPARE(json["index"].get<int>(), 26);
+        QCOMPARE(json["member"].get<std::string>(), std::string("invalid_SIDE"));
+        QCOMPARE(json["isValid"].get<bool>(), false);
+        QCOMPARE(QString::fromStdString(json["screenMessage"].get<std::string>()),
+                 QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân"));
+        QCOMPARE(json["scores"].size(), std::size_t(26));
+    }
+
+    void facesAfterSuppression()
+    {
+        QTemporaryDir dir;
+        const QImage picture = fixtures::blobs(QSize(256, 256), {{0, 64, 64, 64}, {160, 128, 64, 64}});
+        const Run run = runTool({QStringLiteral("faces"), writeImage(dir, QStringLiteral("faces.png"), picture)});
+        QCOMPARE(run.exitCode, 0);
+        const auto json = nlohmann::json::parse(run.out.toStdString());
+        QCOMPARE(json["detections"].size(), std::size_t(2));
+        QCOMPARE(json["detections"][0]["landmarks"].size(), std::size_t(6));
+        QVERIFY(json["detections"][0]["score"].get<double>() >= json["detections"][1]["score"].get<double>());
+    }
+
+    void convertRawFrames_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<quint32>("firstPixel");
+        // 3 x 3: 9 luma bytes, then 2 x 2 U and 2 x 2 V.
+        QTest::newRow("yuv420") << "yuv420" << QByteArray(9, char(128)).append(4, char(128)).append(4, char(128))
+                                << ImageUtils::yuv2rgb(128, 128, 128);
+        QTest::newRow("bgra") << "bgra" << QByteArray("\x10\x20\x30\xff").repeated(9) << 0xFF102030u;
+    }
+
+    void convertRawFrames()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, raw);
+        QFETCH(quint32, firstPixel);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("frame.png"));
+        const Run run = runTool({QStringLiteral("convert"), QStringLiteral("--format"), format,
+                                 QStringLiteral("--width"), QStringLiteral("3"), QStringLiteral("--height"),
+                                 QStringLiteral("3"), writeFile(dir, QStringLiteral("frame.raw"), raw), out});
+        QCOMPARE(run.exitCode, 0);
+        const QImage image = ImageUtils::toPixelImage(QImage(out));
+        QCOMPARE(image.size(), QSize(3, 3));
+        QCOMPARE(reinterpret_cast<const quint32 *>(image.constScanLine(0))[0], firstPixel);
+    }
+
+    void errorsAreExplained_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing picture") << QStringList{"faces", "/nonexistent/picture.png"} << "no such file";
+        QTest::newRow("not a picture") << QStringList{"faces", "NOT_AN_IMAGE"} << "cannot read";
+        QTest::newRow("a model of another contract")
+            << QStringList{"document", "CARD", "--side", "back", "--models", "SWAPPED"} << "output 0 has shape";
+        QTest::newRow("raw file of the wrong size")
+            << QStringList{"convert", "--format", "yuv420", "--width", "4", "--height", "4", "NOT_AN_IMAGE", "out.png"}
+            << "bytes";
+    }
+
+    void errorsAreExplained()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        // The document model's file replaced by the detector: the tool must refuse its contract.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("models")));
+        QFile::copy(model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection),
+                    model_assets::path(dir.path(), model_assets::cardLiveness));
+        for (QString &argument : arguments) {
+            if (argument == QLatin1String("NOT_AN_IMAGE"))
+                argument = writeFile(dir, QStringLiteral("text.png"), "plain text");
+            else if (argument == QLatin1String("CARD"))
+                argument = writeImage(dir, QStringLiteral("card.png"), fixtures::filled(QSize(8, 8), {0, 0, 0}));
+            else if (argument == QLatin1String("SWAPPED"))
+                argument = dir.path();
+        }
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void unknownCommandShowsUsage()
+    {
+        const Run run = runTool({QStringLiteral("selfie")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains(QStringLiteral("document IMAGE")));
+    }
+};
+
+QTEST_GUILESS_MAIN(IdentityCheckToolTest)
+#include "tst_identity_check_tool.moc"

@@ -1,0 +1,261 @@
+#include "identity_checks/utils/image_utils.h"
+#include "support/frames.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// The conversion formula as written, in floating point, to hold the fixed-point one to it.
+std::uint32_t referenceYuv2rgb(int y, int u, int v)
+{
+    const auto channel = [](double value) { return std::uint32_t(std::clamp(std::round(value), 0.0, 255.0)); };
+    const std::uint32_t r = channel(y + double(v * 1436) / 1024 - 179);
+    const std::uint32_t g = channel(y - double(u * 46549) / 131072 + 44 - double(v * 93604) / 131072 + 91);
+    const std::uint32_t b = channel(y + double(u * 1814) / 1024 - 227);
+    return 0xFF000000u | b << 16 | g << 8 | r;
+}
+
+std::uint32_t at(const QImage &image, int x, int y)
+{
+    return reinterpret_cast<const std::uint32_t *>(image.constScanLine(y))[x];
+}
+
+// A small picture whose every pixel is distinct, to follow pixels through cuts and turns.
+QImage numbered(int width, int height)
+{
+    QImage image(width, height, ImageUtils::pixelFormat);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<std::uint32_t *>(image.scanLine(y))[x] = std::uint32_t(0xFF000000u | (y << 8) | x);
+    return image;
+}
+
+} // namespace
+
+class ImageUtilsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void yuv2rgb_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("u");
+        QTest::addColumn<int>("v");
+        QTest::addColumn<quint32>("pixel");
+        QTest::newRow("red 0.5 rounds away from zero, green clamps") << 0 << 128 << 128 << 0xFF000001u;
+        QTest::newRow("all 255 clamps red and blue") << 255 << 255 << 255 << 0xFFFF75FFu;
+        QTest::newRow("mid grey") << 128 << 128 << 128 << 0xFF807E81u;
+    }
+
+    void yuv2rgb()
+    {
+        QFETCH(int, y);
+        QFETCH(int, u);
+        QFETCH(int, v);
+        QFETCH(quint32, pixel);
+        QCOMPARE(ImageUtils::yuv2rgb(y, u, v), pixel);
+    }
+
+    void yuv2rgbMatchesTheFormulaEverywhere()
+    {
+        for (int y = 0; y < 256; ++y)
+            for (int u = 0; u < 256; ++u)
+                for (int v = 0; v < 256; ++v)
+                    if (ImageUtils::yuv2rgb(y, u, v) != referenceYuv2rgb(y, u, v))
+                        QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3").arg(y).arg(u).arg(v)));
+    }
+
+    void yuvFrame_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("interleaved");
+        QTest::addColumn<int>("padding");
+        QTest::newRow("planar, even") << 6 << 4 << false << 0;
+        QTest::newRow("planar, odd sizes, padded rows") << 7 << 5 << false << 3;
+        QTest::newRow("interleaved, odd sizes, padded rows") << 5 << 3 << true << 6;
+        QTest::newRow("one pixel") << 1 << 1 << true << 0;
+    }
+
+    void yuvFrame()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, interleaved);
+        QFETCH(int, padding);
+        const CameraFrame frame = test_frames::yuv420(width, height, interleaved, padding);
+        const auto image = ImageUtils::convertCameraImage(frame);
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(width, height));
+        QCOMPARE(image->format(), ImageUtils::pixelFormat);
+        const int stride = frame.planes[1].bytesPerRow;
+        const int pixelStride = *frame.planes[1].bytesPerPixel;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Odd columns and rows share the samples of their left and upper neighbours.
+                const int chroma = (y / 2) * stride + (x / 2) * pixelStride;
+                const std::uint32_t expected =
+                    ImageUtils::yuv2rgb(test_frames::lumaAt(frame, x, y), std::uint8_t(frame.planes[1].bytes[chroma]),
+                                        std::uint8_t(frame.planes[2].bytes[chroma]));
+                QCOMPARE(at(*image, x, y), expected);
+            }
+        }
+    }
+
+    void bgraFrameSwapsRedAndBlue()
+    {
+        const CameraFrame frame{FrameFormatGroup::Bgra8888,
+                                0,
+                                0,
+                                {FramePlane{QByteArray("\x01\x02\x03\x80\x0a\x0b\x0c\xff", 8), 8, 4, 2, 1}}};
+        const auto image = ImageUtils::convertCameraImage(frame);
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(2, 1)); // the plane's size, not the frame's
+        QCOMPARE(at(*image, 0, 0), 0x80010203u);
+        QCOMPARE(at(*image, 1, 0), 0xFF0A0B0Cu);
+    }
+
+    void unknownFormatGivesNothing()
+    {
+        CameraFrame frame = test_frames::yuv420(4, 4, false);
+        frame.format = FrameFormatGroup::Unknown;
+        QVERIFY(!ImageUtils::convertCameraImage(frame));
+        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::prepareFrame(frame, SdkConfig{}));
+    }
+
+    void malformedFrameIsRefused_data()
+    {
+        QTest::addColumn<CameraFrame>("frame");
+        const CameraFrame yuv = test_frames::yuv420(7, 5, true, 2);
+        CameraFrame frame = yuv;
+        frame.planes[1].bytesPerPixel.reset();
+        QTest::newRow("chroma without pixel stride") << frame;
+        frame = yuv;
+        frame.planes.removeLast();
+        QTest::newRow("two planes") << frame;
+        frame = yuv;
+        frame.planes[0].bytes.chop(1);
+        QTest::newRow("luma one byte short") << frame;
+        frame = yuv;
+        frame.planes[1].bytes.chop(1);
+        QTest::newRow("U one byte short") << frame;
+        frame = yuv;
+        frame.planes[2].bytes.chop(1);
+        QTest::newRow("V one byte short") << frame;
+        frame = yuv;
+        frame.planes[1].bytesPerRow = -8;
+        QTest::newRow("negative row stride") << frame;
+        frame = yuv;
+        frame.height = 0;
+        QTest::newRow("no rows") << frame;
+
+        const CameraFrame bgra = test_frames::bgra8888(QImage(3, 2, ImageUtils::pixelFormat));
+        frame = bgra;
+        frame.planes[0].width.reset();
+        QTest::newRow("BGRA without width") << frame;
+        frame = bgra;
+        frame.planes[0].bytes.append(8, '\0');
+        QTest::newRow("BGRA with padded rows") << frame;
+        frame = bgra;
+        frame.planes[0].bytes.chop(4);
+        QTest::newRow("BGRA one pixel short") << frame;
+    }
+
+    void malformedFrameIsRefused()
+    {
+        QFETCH(CameraFrame, frame);
+        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertCameraImage(frame));
+    }
+
+    void guideFrameRect_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QRectF>("mask");
+        QTest::addColumn<QRect>("cut");
+        QTest::newRow("portrait frame, document guide, height-fitting")
+            << QSize(720, 1280) << QSizeF(390, 844) << QRectF(16, 210, 358, 228) << QRect(89, 318, 543, 346);
+        QTest::newRow("taller frame than the screen, width-fitting")
+            << QSize(720, 1600) << QSizeF(390, 844) << QRectF(16, 210, 358, 228) << QRect(30, 409, 661, 421);
+        QTest::newRow("landscape frame on a portrait screen")
+            << QSize(1280, 720) << QSizeF(390, 844) << QRectF(16, 210, 358, 228) << QRect(487, 179, 305, 195);
+        QTest::newRow("k exactly 1: the image is the screen")
+            << QSize(390, 844) << QSizeF(390, 844) << QRectF(16, 210, 358, 228) << QRect(16, 210, 358, 228);
+        QTest::newRow("guide past the right and bottom edges is cut short")
+            << QSize(100, 200) << QSizeF(100, 200) << QRectF(80, 150, 50, 90) << QRect(80, 150, 20, 50);
+        QTest::newRow("guide left of and above the image: its start is clamped, its size kept")
+            << QSize(100, 200) << QSizeF(100, 200) << QRectF(-30, -40, 50, 60) << QRect(0, 0, 50, 60);
+    }
+
+    void guideFrameRect()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QSizeF, screen);
+        QFETCH(QRectF, mask);
+        QFETCH(QRect, cut);
+        const QRect rect = ::guideFrameRect(image, screen, {mask.left(), mask.top(), mask.width(), mask.height()});
+        QCOMPARE(rect, cut);
+    }
+
+    void cropHoldsTheSourcePixels()
+    {
+        const QImage image = numbered(10, 20);
+        const SdkConfig config{QSizeF(10, 20), {3, 4, 5, 6}, ValidationStep::CARDFRONT, {}, Platform::Ios};
+        const QImage crop = ImageUtils::cropImage(image, config);
+        QCOMPARE(crop.size(), QSize(5, 6));
+        QCOMPARE(at(crop, 0, 0), at(image, 3, 4));
+        QCOMPARE(at(crop, 4, 5), at(image, 7, 9));
+    }
+
+    void quarterTurns_data()
+    {
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("topLeftGoesTo");
+        QTest::newRow("0") << 0 << QSize(3, 2) << QPoint(0, 0);
+        QTest::newRow("90 clockwise") << 90 << QSize(2, 3) << QPoint(1, 0);
+        QTest::newRow("180") << 180 << QSize(3, 2) << QPoint(2, 1);
+        QTest::newRow("270") << 270 << QSize(2, 3) << QPoint(0, 2);
+    }
+
+    void quarterTurns()
+    {
+        QFETCH(int, degrees);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, topLeftGoesTo);
+        const QImage image = numbered(3, 2);
+        const QImage turned = ImageUtils::rotateClockwise(image, degrees);
+        QCOMPARE(turned.size(), size);
+        QCOMPARE(at(turned, topLeftGoesTo.x(), topLeftGoesTo.y()), at(image, 0, 0));
+        // Turning the rest of the way round gives back the picture, pixel for pixel.
+        QCOMPARE(ImageUtils::rotateClockwise(turned, 360 - degrees), image);
+    }
+
+    void onlyAndroidTurnsFramesUpright()
+    {
+        const CameraFrame frame = test_frames::yuv420(6, 4, true);
+        SdkConfig config;
+        config.camera.sensorOrientation = 90;
+        config.platform = Platform::Android;
+        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(4, 6));
+        config.platform = Platform::Ios;
+        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(6, 4));
+    }
+
+    void nearestNeighbourResize()
+    {
+        const QImage image = numbered(4, 2);
+        const QImage down = ImageUtils::resizeNearest(image, 2, 1);
+        QCOMPARE(at(down, 0, 0), at(image, 0, 0));
+        QCOMPARE(at(down, 1, 0), at(image, 2, 0));
+        const QImage up = ImageUtils::resizeNearest(image, 8, 6);
+        QCOMPARE(at(up, 1, 2), at(image, 0, 0));
+        QCOMPARE(at(up, 7, 5), at(image, 3, 1));
+        QCOMPARE(at(up, 6, 3), at(image, 3, 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageUtilsTest)
+#include "tst_image_utils.moc"

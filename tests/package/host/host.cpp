@@ -1,0 +1,23 @@
+#include "embedding/ekyc_onboarding.h"
+#include "shell/host_channel.h"
+#include "shell/key_value_store.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+#include <iostream>
+
+// Shows the flow's first screen and reports where the module stands.
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    MemoryKeyValueStore store;
+    JsonLinesHostChannel events;
+    EKycOnboarding onboarding({}, store, events);
+    QQmlEngine engine;
+    if (!onboarding.show(engine, {}))
+        return 1;
+    const QString screen = onboarding.module().navigator().currentScreen();
+    std::cout << "host shows " << screen.toStdString() << std::endl;
+    return screen == QStringLiteral("EKycStepOne") ? 0 : 1;
+}
