@@ -4,13 +4,14 @@
 // Object names: EKycAccountList.row<n> (n from 0, in table order), and in each row
 // EKycAccountList.number, EKycAccountList.fee, EKycAccountList.feeOrigional, EKycAccountList.select
 import QtQuick
-import QtQuick.Layouts
 import EKyc
 
 Rectangle {
     id: root
 
-    readonly property int choiceWidth: 76
+    // Columns of fixed widths: wrapping texts inside row layouts do not settle on one size.
+    readonly property real choiceWidth: 76
+    readonly property real columnWidth: (width - 2 - choiceWidth) / 2
 
     visible: EKycStepTwoNotifier.accountList.length > 0
     implicitHeight: visible ? table.implicitHeight + 2 : 0
@@ -19,37 +20,39 @@ Rectangle {
     border.width: 1
     border.color: "#DDE1E4"
 
-    ColumnLayout {
+    Column {
         id: table
 
         x: 1
         y: 1
         width: parent.width - 2
-        spacing: 0
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 40
-            spacing: 0
+        Row {
+            height: 40
 
             Repeater {
-                model: ["Số tài khoản", "Phí đăng ký"]
+                model: [{
+                        "title": "Số tài khoản",
+                        "width": root.columnWidth
+                    }, {
+                        "title": "Phí đăng ký",
+                        "width": root.columnWidth
+                    }, {
+                        "title": "Lựa chọn",
+                        "width": root.choiceWidth
+                    }]
 
                 EKycMediumText {
-                    required property string modelData
+                    required property var modelData
 
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: modelData
+                    width: modelData.width
+                    height: parent.height
+                    text: modelData.title
                     fontWeight: Font.DemiBold
                     textAlign: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.NoWrap
                 }
-            }
-            EKycMediumText {
-                Layout.preferredWidth: root.choiceWidth
-                text: "Lựa chọn"
-                fontWeight: Font.DemiBold
-                textAlign: Text.AlignHCenter
             }
         }
 
@@ -63,8 +66,8 @@ Rectangle {
                 required property int index
 
                 objectName: "EKycAccountList.row" + index
-                Layout.fillWidth: true
-                implicitHeight: cells.implicitHeight + 16
+                width: table.width
+                height: Math.max(fees.implicitHeight, select.implicitHeight) + 16
                 color: "white"
 
                 Rectangle {
@@ -72,71 +75,60 @@ Rectangle {
                     height: 1
                     color: "#DDE1E4"
                 }
-                RowLayout {
-                    id: cells
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.horizontalCenter: parent.left
+                    anchors.horizontalCenterOffset: root.columnWidth / 2
+                    spacing: 6
 
-                    anchors.fill: parent
-                    anchors.topMargin: 8
-                    anchors.bottomMargin: 8
-                    spacing: 0
-
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        implicitHeight: numberRow.implicitHeight
-
-                        Row {
-                            id: numberRow
-
-                            anchors.centerIn: parent
-                            spacing: 6
-
-                            Image {
-                                anchors.verticalCenter: parent.verticalCenter
-                                source: EKycKit.asset("assets/images/ic_account.png")
-                            }
-                            EKycMediumText {
-                                objectName: "EKycAccountList.number"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.account.accountNumber
-                                fontWeight: Font.DemiBold
-                                wrapMode: Text.NoWrap
-                            }
-                        }
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: EKycKit.asset("assets/images/ic_account.png")
                     }
-                    Column {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignCenter
+                    EKycMediumText {
+                        objectName: "EKycAccountList.number"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.account.accountNumber
+                        fontWeight: Font.DemiBold
+                        wrapMode: Text.NoWrap
+                    }
+                }
+                Column {
+                    id: fees
 
-                        EKycMediumText {
-                            objectName: "EKycAccountList.fee"
-                            width: parent.width
-                            text: row.modelData.feeText
-                            fontSize: 13
-                            textAlign: Text.AlignHCenter
-                            color: EKycKit.accentColor
-                        }
-                        EKycMediumText {
-                            objectName: "EKycAccountList.feeOrigional"
-                            width: parent.width
-                            text: row.modelData.feeOrigionalText
-                            fontSize: 12
-                            textAlign: Text.AlignHCenter
-                            color: EKycKit.secondaryTextColor
-                            font.strikeout: true
-                        }
+                    x: root.columnWidth
+                    width: root.columnWidth
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    EKycMediumText {
+                        objectName: "EKycAccountList.fee"
+                        width: parent.width
+                        text: row.modelData.feeText
+                        fontSize: 13
+                        textAlign: Text.AlignHCenter
+                        color: EKycKit.accentColor
                     }
-                    EKycAccountListButton {
-                        objectName: "EKycAccountList.select"
-                        Layout.preferredWidth: root.choiceWidth - 8
-                        Layout.rightMargin: 8
-                        Layout.alignment: Qt.AlignCenter
-                        title: "Chọn"
-                        enabled: row.modelData.enabled
-                        isLoading: row.modelData.isLoading
-                        onPressed: EKycStepTwoNotifier.reserve(row.modelData.account)
+                    EKycMediumText {
+                        objectName: "EKycAccountList.feeOrigional"
+                        width: parent.width
+                        text: row.modelData.feeOrigionalText
+                        fontSize: 12
+                        textAlign: Text.AlignHCenter
+                        color: EKycKit.secondaryTextColor
+                        font.strikeout: true
                     }
+                }
+                EKycAccountListButton {
+                    id: select
+
+                    objectName: "EKycAccountList.select"
+                    x: 2 * root.columnWidth
+                    width: root.choiceWidth - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    title: "Chọn"
+                    enabled: row.modelData.enabled
+                    isLoading: row.modelData.isLoading
+                    onPressed: EKycStepTwoNotifier.reserve(row.modelData.account)
                 }
             }
         }

@@ -58,6 +58,12 @@ Popup {
         }
 
         Rectangle {
+            id: table
+
+            // Three columns of one fixed width: wrapping texts inside row layouts do not settle
+            // on one size.
+            readonly property real columnWidth: (width - 12) / 3
+
             objectName: "FeeDetailModal.table"
             Layout.fillWidth: true
             implicitHeight: rows.implicitHeight
@@ -65,16 +71,14 @@ Popup {
             radius: 8
             clip: true
 
-            ColumnLayout {
+            Column {
                 id: rows
 
                 width: parent.width
-                spacing: 0
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 44
-                    spacing: 0
+                Row {
+                    x: 6
+                    height: 44
 
                     Repeater {
                         model: ["Gói", "Phí đăng ký", "Ví dụ"]
@@ -82,13 +86,13 @@ Popup {
                         EKycMediumText {
                             required property string modelData
 
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            Layout.preferredWidth: 1
+                            width: table.columnWidth
+                            height: parent.height
                             text: modelData
                             fontWeight: Font.DemiBold
                             textAlign: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.NoWrap
                         }
                     }
                 }
@@ -103,81 +107,81 @@ Popup {
                         required property int index
 
                         objectName: "FeeDetailModal.row" + index
-                        Layout.fillWidth: true
-                        implicitHeight: cells.implicitHeight + 16
+                        width: rows.width
+                        height: Math.max(packageCell.implicitHeight, feeCell.implicitHeight, example.implicitHeight) + 16
                         color: FeeDetailModalNotifier.rowBackground(modelData.index)
 
-                        RowLayout {
-                            id: cells
+                        Column {
+                            id: packageCell
 
-                            anchors.fill: parent
-                            anchors.margins: 6
+                            objectName: "FeeDetailModal.package"
+                            x: 6
+                            width: table.columnWidth
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+
+                            EKycMediumText {
+                                width: parent.width
+                                text: row.modelData.packageName
+                                fontWeight: Font.DemiBold
+                                textAlign: Text.AlignHCenter
+                            }
+                            EKycMediumText {
+                                width: parent.width
+                                text: row.modelData.packageNameDescription
+                                fontSize: 12
+                                textAlign: Text.AlignHCenter
+                                color: EKycKit.secondaryTextColor
+                            }
+                        }
+                        Column {
+                            id: feeCell
+
+                            x: 6 + table.columnWidth
+                            width: table.columnWidth
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
 
-                            Column {
-                                objectName: "FeeDetailModal.package"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                Layout.alignment: Qt.AlignVCenter
-                                spacing: 2
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: Math.min(parent.width - 4, fee.implicitWidth + 12)
+                                height: fee.implicitHeight + 6
+                                radius: 10
+                                color: "#E6E9EB"
 
                                 EKycMediumText {
-                                    width: parent.width
-                                    text: row.modelData.packageName
-                                    fontWeight: Font.DemiBold
-                                    textAlign: Text.AlignHCenter
-                                }
-                                EKycMediumText {
-                                    width: parent.width
-                                    text: row.modelData.packageNameDescription
+                                    id: fee
+
+                                    objectName: "FeeDetailModal.fee"
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 6
+                                    anchors.rightMargin: 6
+                                    text: row.modelData.fee
                                     fontSize: 12
                                     textAlign: Text.AlignHCenter
-                                    color: EKycKit.secondaryTextColor
-                                }
-                            }
-                            Column {
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                Layout.alignment: Qt.AlignVCenter
-                                spacing: 4
-
-                                Rectangle {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    width: Math.min(parent.width, fee.implicitWidth + 12)
-                                    height: fee.implicitHeight + 6
-                                    radius: height / 2
-                                    color: "#E6E9EB"
-
-                                    EKycMediumText {
-                                        id: fee
-
-                                        objectName: "FeeDetailModal.fee"
-                                        anchors.centerIn: parent
-                                        width: Math.min(implicitWidth, parent.parent.width - 12)
-                                        text: row.modelData.fee
-                                        fontSize: 12
-                                        textAlign: Text.AlignHCenter
-                                    }
-                                }
-                                EKycMediumText {
-                                    objectName: "FeeDetailModal.feeOrigional"
-                                    width: parent.width
-                                    text: row.modelData.feeOrigional
-                                    fontSize: 12
-                                    textAlign: Text.AlignHCenter
-                                    color: EKycKit.errorColor
-                                    font.strikeout: true
+                                    verticalAlignment: Text.AlignVCenter
                                 }
                             }
                             EKycMediumText {
-                                objectName: "FeeDetailModal.example"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                Layout.alignment: Qt.AlignVCenter
-                                text: row.modelData.example
-                                fontSize: 11
+                                objectName: "FeeDetailModal.feeOrigional"
+                                width: parent.width
+                                text: row.modelData.feeOrigional
+                                fontSize: 12
                                 textAlign: Text.AlignHCenter
+                                color: EKycKit.errorColor
+                                font.strikeout: true
                             }
+                        }
+                        EKycMediumText {
+                            id: example
+
+                            objectName: "FeeDetailModal.example"
+                            x: 6 + 2 * table.columnWidth
+                            width: table.columnWidth
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.example
+                            fontSize: 11
+                            textAlign: Text.AlignHCenter
                         }
                     }
                 }
