@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ekyc_otp/ekyc_otp_notifier.h"
+
 #include <QColor>
 #include <QString>
 
 // What the OTP screen computes from the state it shows.
 namespace OtpRules {
 
-inline constexpr int boxCount = 6;
+// One box per digit of the OTP.
+inline constexpr int boxCount = EKycOTPNotifier::otpLength;
 
 // The box (0..5) that takes the focus after box `box` changed to `content`: the next one after
 // a digit, the previous one after emptying; -1 when the focus stays.
