@@ -25,6 +25,8 @@ Popup {
             objectName: "alert.title"
             Layout.fillWidth: true
             text: EKycDialogs.title
+            // Service texts are shown as they are, never interpreted as markup.
+            textFormat: Text.PlainText
             font.family: "svn_gilroy_semibold"
             font.pixelSize: 18
             font.weight: Font.DemiBold
@@ -39,6 +41,7 @@ Popup {
                 objectName: "alert.paragraph." + index
                 Layout.fillWidth: true
                 text: modelData
+                textFormat: Text.PlainText
                 font.family: "svn_gilroy_medium"
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter

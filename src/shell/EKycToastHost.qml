@@ -41,6 +41,8 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 12
                     text: model.message
+                    // Service texts are shown as they are, never interpreted as markup.
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 14
                     font.family: "svn_gilroy_medium"
