@@ -1,6 +1,7 @@
 #include "apis/step_one_api.h"
 #include "apis/step_two_api.h"
 #include "shell/routes.h"
+#include "special_account_answers.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_two/account_list/account_list_rows.h"
 #include "step_two/ekyc_step_two_notifier.h"
@@ -18,30 +19,10 @@
 
 namespace {
 
-const QByteArray searchPath = "/user-api/lead-auth/private/api/search/special-account";
-const QByteArray selectPath = "/user-api/lead-auth/private/api/select/special-account";
-const QByteArray unSelectPath = "/user-api/lead-auth/private/api/un-selected/special-account";
+using namespace SpecialAccountAnswers;
+
 const QString phoneType = QStringLiteral("SPECIAL_NUMBER_TYPE_PHONE_NUMBER");
 const QString tailType = QStringLiteral("SPECIAL_NUMBER_TYPE_TAIL_NUMBER");
-
-QJsonObject offer(const QString &account, const QString &online, const QString &offline)
-{
-    return {{QStringLiteral("account"), account},
-            {QStringLiteral("onlineFeeAmount"), online},
-            {QStringLiteral("offlineFeeAmount"), offline},
-            {QStringLiteral("feeCurrency"), QStringLiteral("VND")}};
-}
-
-QByteArray envelope(const QString &status, const QJsonObject &data = {})
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("status"), status},
-                                     {QStringLiteral("code"), QStringLiteral("X")},
-                                     {QStringLiteral("message"), QStringLiteral("Thông điệp")},
-                                     {QStringLiteral("path"), QStringLiteral("/p")},
-                                     {QStringLiteral("requestId"), QStringLiteral("r")},
-                                     {QStringLiteral("data"), data}})
-        .toJson(QJsonDocument::Compact);
-}
 
 const QJsonObject fiveAndEight{
     {QStringLiteral("vip5"), QJsonArray{offer("68686", "5000000", "10000000"), offer("86868", "0", "10000000")}},

@@ -2,6 +2,7 @@
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
+#include "special_account_answers.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -19,10 +20,9 @@ Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
 
+using namespace SpecialAccountAnswers;
+
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/step_two/EKycStepTwo.qml"));
-const QByteArray searchPath = "/user-api/lead-auth/private/api/search/special-account";
-const QByteArray selectPath = "/user-api/lead-auth/private/api/select/special-account";
-const QByteArray unSelectPath = "/user-api/lead-auth/private/api/un-selected/special-account";
 const QString tail = QStringLiteral("stepTwo.tailNumber/EKycEditText.input");
 const QString range = QStringLiteral("stepTwo.rangeChoice/EKycDropDownButton.box");
 const QString submitCaption = QStringLiteral("stepTwo.submit/EKycButtonAction.caption");
@@ -49,24 +49,6 @@ ModuleSettings settingsFor(const RecordingServer &server)
     ModuleSettings settings;
     settings.baseUrl = server.baseUrl();
     return settings;
-}
-
-QJsonObject offer(const QString &account, const QString &online, const QString &offline)
-{
-    return {{QStringLiteral("account"), account},
-            {QStringLiteral("onlineFeeAmount"), online},
-            {QStringLiteral("offlineFeeAmount"), offline}};
-}
-
-QByteArray envelope(const QString &status, const QJsonObject &data = {})
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("status"), status},
-                                     {QStringLiteral("code"), QStringLiteral("X")},
-                                     {QStringLiteral("message"), QStringLiteral("Thông điệp")},
-                                     {QStringLiteral("path"), QStringLiteral("/p")},
-                                     {QStringLiteral("requestId"), QStringLiteral("r")},
-                                     {QStringLiteral("data"), data}})
-        .toJson(QJsonDocument::Compact);
 }
 
 const QJsonObject fiveAndEight{
