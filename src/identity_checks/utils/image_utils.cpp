@@ -28,62 +28,197 @@ inline ChromaOffsets chromaOffsets(int u, int v)
             (u * 1814 - 227 * 1024 + 512) >> 10};
 }
 
-// Offsets lie within [-227, 180], so luma plus offset fits 16 bits, which vectorises twice as wide.
-[[gnu::always_inline]] inline std::uint32_t channel(std::int16_t luma, std::int16_t offset)
-{
-    return static_cast<std::uint8_t>(std::clamp<std::int16_t>(static_cast<std::int16_t>(luma + offset), 0, 255));
-}
-
-[[gnu::always_inline]] inline std::uint32_t pixel(std::int16_t y, std::int16_t red, std::int16_t green,
-                                                  std::int16_t blue)
-{
-    return opaque | channel(y, blue) << 16 | channel(y, green) << 8 | channel(y, red);
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define EKYC_VECTOR_CLONES
 #endif
 
-template <int PixelStride>
-[[gnu::always_inline]] inline void chromaSamples(const std::uint8_t *u, const std::uint8_t *v, int stride, int samples,
-                                                 std::int16_t *red, std::int16_t *green, std::int16_t *blue)
+// The frame conversion runs on the compiler's portable vector types, so one source builds to SSE2 and AVX2 on
+// x86-64 and to NEON on arm64. Every helper is inlined: no vector crosses a call, so the ABI note GCC gives for
+// 32-byte vectors in a baseline build does not apply (GCC gives it at the end of the file, hence no pop).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+template <typename T, int N> using Lanes [[gnu::vector_size(sizeof(T) * N)]] = T;
+using Bytes16 = Lanes<std::uint8_t, 16>;
+using Bytes32 = Lanes<std::uint8_t, 32>;
+using Shorts = Lanes<std::int16_t, 16>;
+using Words = Lanes<std::uint16_t, 16>;
+using Ints = Lanes<std::int32_t, 8>;
+using Dwords = Lanes<std::uint32_t, 8>;
+
+template <typename V> [[gnu::always_inline]] inline V load(const void *from)
 {
-    if constexpr (PixelStride > 0)
-        stride = PixelStride;
-    for (int c = 0; c < samples; ++c) {
-        const ChromaOffsets o = chromaOffsets(u[c * stride], v[c * stride]);
-        red[2 * c] = red[2 * c + 1] = static_cast<std::int16_t>(o.red);
-        green[2 * c] = green[2 * c + 1] = static_cast<std::int16_t>(o.green);
-        blue[2 * c] = blue[2 * c + 1] = static_cast<std::int16_t>(o.blue);
+    V v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+template <typename V> [[gnu::always_inline]] inline void store(void *to, V v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+template <typename To, typename From> [[gnu::always_inline]] inline To reinterpret(From from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    return load<To>(&from);
+}
+
+// A block is 32 pixels of a row and the 16 chroma samples they share. Within a register of 16 pixels the pixels
+// are in the lane order 0-3, 8-11 | 4-7, 12-15: interleaving red-green with blue-alpha words inside each 128-bit
+// half, the one cheap interleave, then gives pixels 0-7 and 8-15 in order.
+constexpr int blockPixels = 32;
+constexpr int blockSamples = blockPixels / 2;
+
+// The three offsets of a block, spread to its pixels in lane order (two registers of 16 each).
+struct ChromaBlock {
+    std::int16_t red[blockPixels];
+    std::int16_t green[blockPixels];
+    std::int16_t blue[blockPixels];
+};
+
+// 16 chroma samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15, which
+// the in-half duplications below turn into the lane order of both pixel registers.
+[[gnu::always_inline]] inline Shorts chromaLanes(const std::uint8_t *samples)
+{
+    const Bytes16 c = load<Bytes16>(samples);
+    const Bytes16 zero = {};
+    return reinterpret<Shorts>(__builtin_shufflevector(c, zero, 0, 16, 1, 16, 4, 16, 5, 16, 8, 16, 9, 16, 12, 16, 13,
+                                                       16, 2, 16, 3, 16, 6, 16, 7, 16, 10, 16, 11, 16, 14, 16, 15, 16));
+}
+
+template <int Half> [[gnu::always_inline]] inline Shorts duplicated(Shorts c)
+{
+    constexpr int h = 4 * Half;
+    return __builtin_shufflevector(c, c, h, h, h + 1, h + 1, h + 2, h + 2, h + 3, h + 3, h + 8, h + 8, h + 9, h + 9,
+                                   h + 10, h + 10, h + 11, h + 11);
+}
+
+template <int Half> [[gnu::always_inline]] inline Ints widened(Shorts c)
+{
+    constexpr int h = 4 * Half;
+    const Shorts zero = {};
+    return reinterpret<Ints>(__builtin_shufflevector(c, zero, h, 16, h + 1, 16, h + 2, 16, h + 3, 16, h + 8, 16, h + 9,
+                                                     16, h + 10, 16, h + 11, 16));
+}
+
+// Green needs 17 fractional bits, so it is summed in 32 bits; halving the sum instead of the full shift leaves the
+// offset in each lane's upper 16 bits, which the duplication picks.
+template <int Half> [[gnu::always_inline]] inline Shorts greenOffsets(Shorts u, Shorts v)
+{
+    const Ints sum = ((44 + 91) * 131072 + 65536 - widened<Half>(u) * 46549 - widened<Half>(v) * 93604) >> 1;
+    const Shorts upper = reinterpret<Shorts>(sum);
+    return __builtin_shufflevector(upper, upper, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15);
+}
+
+// Red and blue in 16 bits: v * 1436 / 1024 = v + v * 103 / 256 and u * 1814 / 1024 = 2u - u * 117 / 512, so every
+// product fits and the floors are those of the formula.
+EKYC_VECTOR_CLONES
+void chromaBlocks(const std::uint8_t *__restrict us, const std::uint8_t *__restrict vs, ChromaBlock *__restrict out,
+                  int blocks)
+{
+    for (int b = 0; b < blocks; ++b) {
+        const Shorts u = chromaLanes(us + b * blockSamples);
+        const Shorts v = chromaLanes(vs + b * blockSamples);
+        const Shorts red = v + ((v * 103 + 128) >> 8) - 179;
+        const Shorts blue = u + u - 227 + ((256 - u * 117) >> 9);
+        ChromaBlock &block = out[b];
+        store(block.red, duplicated<0>(red));
+        store(block.red + 16, duplicated<1>(red));
+        store(block.green, greenOffsets<0>(u, v));
+        store(block.green + 16, greenOffsets<1>(u, v));
+        store(block.blue, duplicated<0>(blue));
+        store(block.blue + 16, duplicated<1>(blue));
     }
 }
 
-// The chroma offsets of one chroma row, spread to both columns that share each sample. The planar and interleaved
-// layouts get loops of their own, which the compiler vectorises; on x86-64 every vectorised loop
-// is also built for AVX2 and picked at run time.
-EKYC_VECTOR_CLONES
-void chromaRow(const std::uint8_t *u, const std::uint8_t *v, int pixelStride, int samples, std::int16_t *red,
-               std::int16_t *green, std::int16_t *blue)
+[[gnu::always_inline]] inline Words channel(Shorts luma, const std::int16_t *offsets)
 {
-    if (pixelStride == 1)
-        chromaSamples<1>(u, v, pixelStride, samples, red, green, blue);
-    else if (pixelStride == 2)
-        chromaSamples<2>(u, v, pixelStride, samples, red, green, blue);
-    else
-        chromaSamples<0>(u, v, pixelStride, samples, red, green, blue);
+    const Shorts zero = {};
+    const Shorts top = zero + 255;
+    Shorts sum = luma + load<Shorts>(offsets);
+    sum = sum < zero ? zero : sum;
+    return reinterpret<Words>(sum > top ? top : sum);
 }
 
-// One row of pixels from luma and the chroma offsets spread to every column.
-EKYC_VECTOR_CLONES
-void convertRow(const std::uint8_t *luma, const std::int16_t *red, const std::int16_t *green, const std::int16_t *blue,
-                std::uint32_t *out, int width)
+// 16 pixels from luma in lane order and the block's offsets from the given pixel on.
+[[gnu::always_inline]] inline void pixels(Shorts luma, const ChromaBlock &chroma, int first, std::uint32_t *out)
 {
-    for (int x = 0; x < width; ++x) {
-        out[x] = pixel(luma[x], red[x], green[x], blue[x]);
+    const Words redGreen = channel(luma, chroma.red + first) | channel(luma, chroma.green + first) << 8;
+    const Words blueAlpha = channel(luma, chroma.blue + first) | 0xFF00;
+    store(out, __builtin_shufflevector(redGreen, blueAlpha, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26, 11, 27));
+    store(out + 8,
+          __builtin_shufflevector(redGreen, blueAlpha, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+EKYC_VECTOR_CLONES
+void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restrict chroma,
+                std::uint32_t *__restrict out, int blocks)
+{
+    const Bytes32 zero = {};
+    for (int b = 0; b < blocks; ++b) {
+        // Double words 0, 2, 4, 6 | 1, 3, 5, 7, widened within each half, are both registers in lane order.
+        const Dwords quads = load<Dwords>(luma + b * blockPixels);
+        const Bytes32 y = reinterpret<Bytes32>(__builtin_shufflevector(quads, quads, 0, 2, 4, 6, 1, 3, 5, 7));
+        const Shorts low = reinterpret<Shorts>(__builtin_shufflevector(y, zero, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5,
+                                                                       32, 6, 32, 7, 32, 16, 32, 17, 32, 18, 32, 19, 32,
+                                                                       20, 32, 21, 32, 22, 32, 23, 32));
+        const Shorts high = reinterpret<Shorts>(__builtin_shufflevector(y, zero, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32,
+                                                                        13, 32, 14, 32, 15, 32, 24, 32, 25, 32, 26, 32,
+                                                                        27, 32, 28, 32, 29, 32, 30, 32, 31, 32));
+        pixels(low, chroma[b], 0, out + b * blockPixels);
+        pixels(high, chroma[b], 16, out + b * blockPixels + 16);
     }
 }
+
+// The offsets of one chroma row. Planar samples are read in place; interleaved ones, and the samples of a last
+// partial block, are gathered into zero-padded copies first, so no block reads past the plane.
+class ChromaRow {
+public:
+    explicit ChromaRow(int width)
+        : m_blocks((width + blockPixels - 1) / blockPixels), m_samples((width + 1) / 2),
+          m_u(static_cast<std::size_t>(m_blocks) * blockSamples), m_v(m_u.size()),
+          m_offsets(static_cast<std::size_t>(m_blocks))
+    {
+    }
+
+    void load(const std::uint8_t *u, const std::uint8_t *v, int pixelStride)
+    {
+        const int inPlace = pixelStride == 1 ? m_samples / blockSamples : 0;
+        chromaBlocks(u, v, m_offsets.data(), inPlace);
+        const int first = inPlace * blockSamples;
+        for (int c = first; c < m_samples; ++c) {
+            m_u[static_cast<std::size_t>(c - first)] = u[qsizetype(c) * pixelStride];
+            m_v[static_cast<std::size_t>(c - first)] = v[qsizetype(c) * pixelStride];
+        }
+        chromaBlocks(m_u.data(), m_v.data(), m_offsets.data() + inPlace, m_blocks - inPlace);
+    }
+
+    // One row of pixels; a last partial block goes through padded copies.
+    void convert(const std::uint8_t *luma, std::uint32_t *out, int width) const
+    {
+        const int whole = width / blockPixels;
+        lumaBlocks(luma, m_offsets.data(), out, whole);
+        const int rest = width - whole * blockPixels;
+        if (rest == 0)
+            return;
+        std::uint8_t lumaTail[blockPixels] = {};
+        std::uint32_t outTail[blockPixels];
+        std::memcpy(lumaTail, luma + whole * blockPixels, static_cast<std::size_t>(rest));
+        lumaBlocks(lumaTail, m_offsets.data() + whole, outTail, 1);
+        std::memcpy(out + whole * blockPixels, outTail, static_cast<std::size_t>(rest) * sizeof *outTail);
+    }
+
+private:
+    int m_blocks;
+    int m_samples;
+    std::vector<std::uint8_t> m_u;
+    std::vector<std::uint8_t> m_v;
+    std::vector<ChromaBlock> m_offsets;
+};
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -114,8 +249,8 @@ const std::uint32_t *pixels(const QImage &image)
 std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v)
 {
     const ChromaOffsets o = chromaOffsets(u, v);
-    return pixel(static_cast<std::int16_t>(y), static_cast<std::int16_t>(o.red), static_cast<std::int16_t>(o.green),
-                 static_cast<std::int16_t>(o.blue));
+    const auto channel = [y](int offset) { return std::uint32_t(std::clamp(y + offset, 0, 255)); };
+    return opaque | channel(o.blue) << 16 | channel(o.green) << 8 | channel(o.red);
 }
 
 QImage ImageUtils::toPixelImage(const QImage &image)
@@ -166,17 +301,13 @@ QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame)
     const auto *us = reinterpret_cast<const std::uint8_t *>(uPlane.bytes.constData());
     const auto *vs = reinterpret_cast<const std::uint8_t *>(vPlane.bytes.constData());
     std::uint32_t *out = pixels(image);
-    const int samples = (width + 1) / 2;
-    std::vector<std::int16_t> offsets(static_cast<std::size_t>(samples) * 6);
-    std::int16_t *red = offsets.data();
-    std::int16_t *green = red + 2 * samples;
-    std::int16_t *blue = green + 2 * samples;
+    ChromaRow chroma(width);
     for (int y = 0; y < height; ++y) {
         if (y % 2 == 0) {
             const qsizetype chromaRowStart = qsizetype(uvRowStride) * (y / 2);
-            chromaRow(us + chromaRowStart, vs + chromaRowStart, uvPixelStride, samples, red, green, blue);
+            chroma.load(us + chromaRowStart, vs + chromaRowStart, uvPixelStride);
         }
-        convertRow(luma + qsizetype(y) * width, red, green, blue, out + qsizetype(y) * width, width);
+        chroma.convert(luma + qsizetype(y) * width, out + qsizetype(y) * width, width);
     }
     return image;
 }
