@@ -372,45 +372,58 @@ QImage ImageUtils::cropImage(const QImage &image, const SdkConfig &config)
     return image.copy(guideFrameRect(image.size(), config.screenSize, config.maskView));
 }
 
-QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
+QuarterTurn quarterTurn(QSize source, int degrees)
 {
     const int turn = ((degrees % 360) + 360) % 360;
     if (turn % 90 != 0)
         throw std::invalid_argument("images turn by quarter turns only");
-    if (turn == 0)
+    const qsizetype w = source.width();
+    const qsizetype h = source.height();
+    switch (turn) {
+    case 90:
+        return {turn, source.transposed(), (h - 1) * w, -w, 1};
+    case 180:
+        return {turn, source, (h - 1) * w + w - 1, -1, -w};
+    case 270:
+        return {turn, source.transposed(), w - 1, w, -1};
+    default:
+        return {turn, source, 0, 1, w};
+    }
+}
+
+namespace {
+
+// The region of the turned image.
+QImage turnedRegion(const QImage &image, const QuarterTurn &turn, QRect region)
+{
+    QImage turned(region.size(), image.format());
+    const std::uint32_t *in = pixels(image) + turn.origin + region.x() * turn.dx + region.y() * turn.dy;
+    std::uint32_t *out = pixels(turned);
+    const qsizetype width = region.width();
+    const qsizetype dx = turn.dx;
+    const qsizetype dy = turn.dy;
+    inTiles(region.width(), region.height(),
+            [=](qsizetype x, qsizetype y) { out[y * width + x] = in[x * dx + y * dy]; });
+    return turned;
+}
+
+} // namespace
+
+QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
+{
+    const QuarterTurn turn = quarterTurn(image.size(), degrees);
+    if (turn.degrees == 0)
         return image;
-    const qsizetype w = image.width();
-    const qsizetype h = image.height();
-    const bool sideways = turn != 180;
-    QImage rotated(int(sideways ? h : w), int(sideways ? w : h), image.format());
-    // Output pixel (x, y) reads source pixel origin + x * dx + y * dy.
-    qsizetype origin = (h - 1) * w + w - 1, dx = -1, dy = -w; // 180
-    if (turn == 90) {
-        origin = (h - 1) * w;
-        dx = -w;
-        dy = 1;
-    } else if (turn == 270) {
-        origin = w - 1;
-        dx = w;
-        dy = -1;
-    }
-    const std::uint32_t *in = pixels(image);
-    std::uint32_t *out = pixels(rotated);
-    const int outWidth = rotated.width();
-    const int outHeight = rotated.height();
-    // In strips a few columns wide and the image tall: a quarter turn then reads a few source rows
-    // front to back, which the processor streams, instead of walking source columns.
-    constexpr int strip = 4;
-    for (int stripX = 0; stripX < outWidth; stripX += strip) {
-        const int endX = std::min(stripX + strip, outWidth);
-        for (int y = 0; y < outHeight; ++y) {
-            std::uint32_t *outRow = out + qsizetype(y) * outWidth;
-            const std::uint32_t *source = in + origin + y * dy;
-            for (int x = stripX; x < endX; ++x)
-                outRow[x] = source[x * dx];
-        }
-    }
-    return rotated;
+    return turnedRegion(image, turn, QRect(QPoint(0, 0), turn.size));
+}
+
+QImage ImageUtils::cropTurned(const QImage &image, int degrees, const SdkConfig &config)
+{
+    const QuarterTurn turn = quarterTurn(image.size(), degrees);
+    const QRect cut = guideFrameRect(turn.size, config.screenSize, config.maskView);
+    if (turn.degrees == 0)
+        return image.copy(cut);
+    return turnedRegion(image, turn, cut);
 }
 
 QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
@@ -434,12 +447,20 @@ QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
     return resized;
 }
 
-QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
+int ImageUtils::uprightTurn(const SdkConfig &config)
+{
+    return config.platform == Platform::Android ? config.camera.sensorOrientation : 0;
+}
+
+QImage ImageUtils::convertOrRefuse(const CameraFrame &frame)
 {
     std::optional<QImage> image = convertCameraImage(frame);
     if (!image)
         throw FrameError("frames of this format are not converted");
-    if (config.platform == Platform::Android)
-        return rotateClockwise(*image, config.camera.sensorOrientation);
     return *image;
+}
+
+QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
+{
+    return rotateClockwise(convertOrRefuse(frame), uprightTurn(config));
 }
