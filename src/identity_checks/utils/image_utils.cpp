@@ -421,8 +421,9 @@ QImage ImageUtils::cropTurned(const QImage &image, int degrees, const SdkConfig 
 {
     const QuarterTurn turn = quarterTurn(image.size(), degrees);
     const QRect cut = guideFrameRect(turn.size, config.screenSize, config.maskView);
-    if (turn.degrees == 0)
-        return image.copy(cut);
+    // An empty cut keeps what QImage::copy makes of it (the whole image for a null rectangle).
+    if (turn.degrees == 0 || cut.isEmpty())
+        return rotateClockwise(image, degrees).copy(cut);
     return turnedRegion(image, turn, cut);
 }
 
