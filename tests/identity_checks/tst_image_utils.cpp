@@ -33,6 +33,23 @@ QImage numbered(int width, int height)
     return image;
 }
 
+// Pixel (x, y) of the image turned clockwise, by the definition of each quarter turn.
+std::uint32_t turnedAt(const QImage &image, int degrees, int x, int y)
+{
+    const int w = image.width();
+    const int h = image.height();
+    switch (((degrees % 360) + 360) % 360) {
+    case 90:
+        return at(image, y, h - 1 - x);
+    case 180:
+        return at(image, w - 1 - x, h - 1 - y);
+    case 270:
+        return at(image, w - 1 - y, x);
+    default:
+        return at(image, x, y);
+    }
+}
+
 } // namespace
 
 class ImageUtilsTest : public QObject {
@@ -272,6 +289,9 @@ private Q_SLOTS:
         const QImage image = numbered(size.width(), size.height());
         const QImage turned = ImageUtils::rotateClockwise(image, degrees);
         QCOMPARE(quarterTurn(size, degrees).size, turned.size());
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x)
+                QCOMPARE(at(turned, x, y), turnedAt(image, degrees, x, y));
 
         const QList<SdkConfig> guides{
             {QSizeF(390, 844), {16, 210, 358, 228}, ValidationStep::CARDFRONT, {}, Platform::Android},

@@ -393,7 +393,28 @@ QuarterTurn quarterTurn(QSize source, int degrees)
 
 namespace {
 
-// The region of the turned image.
+using Quad = Lanes<std::uint32_t, 4>;
+
+// A sideways turn moves 4 x 4 blocks: four runs of four pixels along source rows become four output rows.
+// Runs read downwards (dy = -1) come reversed, so their rows are stored bottom up.
+void turnBlock(const std::uint32_t *in, qsizetype dx, qsizetype dy, std::uint32_t *out, qsizetype width)
+{
+    const std::uint32_t *run = dy > 0 ? in : in + 3 * dy;
+    const Quad r0 = load<Quad>(run), r1 = load<Quad>(run + dx), r2 = load<Quad>(run + 2 * dx),
+               r3 = load<Quad>(run + 3 * dx);
+    const Quad low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5),
+               high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Quad low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5),
+               high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    const Quad rows[4] = {
+        __builtin_shufflevector(low01, low23, 0, 1, 4, 5), __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+        __builtin_shufflevector(high01, high23, 0, 1, 4, 5), __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+    for (int k = 0; k < 4; ++k)
+        store(out + (dy > 0 ? k : 3 - k) * width, rows[k]);
+}
+
+// The region of the turned image. Sideways turns go in 4 x 4 blocks where the region has whole blocks, and
+// pixel by pixel along its right and bottom edges.
 QImage turnedRegion(const QImage &image, const QuarterTurn &turn, QRect region)
 {
     QImage turned(region.size(), image.format());
@@ -402,8 +423,19 @@ QImage turnedRegion(const QImage &image, const QuarterTurn &turn, QRect region)
     const qsizetype width = region.width();
     const qsizetype dx = turn.dx;
     const qsizetype dy = turn.dy;
-    inTiles(region.width(), region.height(),
-            [=](qsizetype x, qsizetype y) { out[y * width + x] = in[x * dx + y * dy]; });
+    const auto onePixel = [=](qsizetype x, qsizetype y) { out[y * width + x] = in[x * dx + y * dy]; };
+    if (turn.degrees != 90 && turn.degrees != 270) {
+        inTiles(region.width(), region.height(), onePixel);
+        return turned;
+    }
+    const int blocksWide = region.width() / 4;
+    const int blocksHigh = region.height() / 4;
+    inTiles(blocksWide, blocksHigh, [=](qsizetype bx, qsizetype by) {
+        turnBlock(in + 4 * bx * dx + 4 * by * dy, dx, dy, out + 4 * by * width + 4 * bx, width);
+    });
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = y < 4 * blocksHigh ? 4 * blocksWide : 0; x < region.width(); ++x)
+            onePixel(x, y);
     return turned;
 }
 
