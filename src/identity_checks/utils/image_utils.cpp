@@ -49,22 +49,16 @@ using Words = Lanes<std::uint16_t, 16>;
 using Ints = Lanes<std::int32_t, 8>;
 using Dwords = Lanes<std::uint32_t, 8>;
 
-template <typename V> [[gnu::always_inline]] inline V load(const void *from)
+// Vectors go in and out of the helpers by reference only: Clang refuses 32-byte vectors passed by value in a
+// baseline x86-64 build even to inlined functions.
+template <typename V> [[gnu::always_inline]] inline void load(V &to, const void *from)
 {
-    V v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
+    std::memcpy(&to, from, sizeof to);
 }
 
-template <typename V> [[gnu::always_inline]] inline void store(void *to, V v)
+template <typename V> [[gnu::always_inline]] inline void store(void *to, const V &from)
 {
-    std::memcpy(to, &v, sizeof v);
-}
-
-template <typename To, typename From> [[gnu::always_inline]] inline To reinterpret(From from)
-{
-    static_assert(sizeof(To) == sizeof(From));
-    return load<To>(&from);
+    std::memcpy(to, &from, sizeof from);
 }
 
 // A block is 32 pixels of a row and the 16 chroma samples they share. Within a register of 16 pixels the pixels
@@ -82,36 +76,41 @@ struct ChromaBlock {
 
 // 16 chroma samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15, which
 // the in-half duplications below turn into the lane order of both pixel registers.
-[[gnu::always_inline]] inline Shorts chromaLanes(const std::uint8_t *samples)
+[[gnu::always_inline]] inline void loadChroma(Shorts &to, const std::uint8_t *samples)
 {
-    const Bytes16 c = load<Bytes16>(samples);
+    Bytes16 c;
+    load(c, samples);
     const Bytes16 zero = {};
-    return reinterpret<Shorts>(__builtin_shufflevector(c, zero, 0, 16, 1, 16, 4, 16, 5, 16, 8, 16, 9, 16, 12, 16, 13,
-                                                       16, 2, 16, 3, 16, 6, 16, 7, 16, 10, 16, 11, 16, 14, 16, 15, 16));
+    to = __builtin_bit_cast(Shorts,
+                            __builtin_shufflevector(c, zero, 0, 16, 1, 16, 4, 16, 5, 16, 8, 16, 9, 16, 12, 16, 13, 16,
+                                                    2, 16, 3, 16, 6, 16, 7, 16, 10, 16, 11, 16, 14, 16, 15, 16));
 }
 
-template <int Half> [[gnu::always_inline]] inline Shorts duplicated(Shorts c)
+template <int Half> [[gnu::always_inline]] inline void storeDuplicated(std::int16_t *to, const Shorts &c)
 {
     constexpr int h = 4 * Half;
-    return __builtin_shufflevector(c, c, h, h, h + 1, h + 1, h + 2, h + 2, h + 3, h + 3, h + 8, h + 8, h + 9, h + 9,
-                                   h + 10, h + 10, h + 11, h + 11);
+    store(to, __builtin_shufflevector(c, c, h, h, h + 1, h + 1, h + 2, h + 2, h + 3, h + 3, h + 8, h + 8, h + 9, h + 9,
+                                      h + 10, h + 10, h + 11, h + 11));
 }
 
-template <int Half> [[gnu::always_inline]] inline Ints widened(Shorts c)
+template <int Half> [[gnu::always_inline]] inline void widen(Ints &to, const Shorts &c)
 {
     constexpr int h = 4 * Half;
     const Shorts zero = {};
-    return reinterpret<Ints>(__builtin_shufflevector(c, zero, h, 16, h + 1, 16, h + 2, 16, h + 3, 16, h + 8, 16, h + 9,
-                                                     16, h + 10, 16, h + 11, 16));
+    to = __builtin_bit_cast(Ints, __builtin_shufflevector(c, zero, h, 16, h + 1, 16, h + 2, 16, h + 3, 16, h + 8, 16,
+                                                          h + 9, 16, h + 10, 16, h + 11, 16));
 }
 
 // Green needs 17 fractional bits, so it is summed in 32 bits; halving the sum instead of the full shift leaves the
 // offset in each lane's upper 16 bits, which the duplication picks.
-template <int Half> [[gnu::always_inline]] inline Shorts greenOffsets(Shorts u, Shorts v)
+template <int Half> [[gnu::always_inline]] inline void storeGreen(std::int16_t *to, const Shorts &u, const Shorts &v)
 {
-    const Ints sum = ((44 + 91) * 131072 + 65536 - widened<Half>(u) * 46549 - widened<Half>(v) * 93604) >> 1;
-    const Shorts upper = reinterpret<Shorts>(sum);
-    return __builtin_shufflevector(upper, upper, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15);
+    Ints wideU, wideV;
+    widen<Half>(wideU, u);
+    widen<Half>(wideV, v);
+    const Ints sum = ((44 + 91) * 131072 + 65536 - wideU * 46549 - wideV * 93604) >> 1;
+    const Shorts upper = __builtin_bit_cast(Shorts, sum);
+    store(to, __builtin_shufflevector(upper, upper, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15));
 }
 
 // Red and blue in 16 bits: v * 1436 / 1024 = v + v * 103 / 256 and u * 1814 / 1024 = 2u - u * 117 / 512, so every
@@ -121,34 +120,41 @@ void chromaBlocks(const std::uint8_t *__restrict us, const std::uint8_t *__restr
                   int blocks)
 {
     for (int b = 0; b < blocks; ++b) {
-        const Shorts u = chromaLanes(us + b * blockSamples);
-        const Shorts v = chromaLanes(vs + b * blockSamples);
+        Shorts u, v;
+        loadChroma(u, us + b * blockSamples);
+        loadChroma(v, vs + b * blockSamples);
         const Shorts red = v + ((v * 103 + 128) >> 8) - 179;
         const Shorts blue = u + u - 227 + ((256 - u * 117) >> 9);
         ChromaBlock &block = out[b];
-        store(block.red, duplicated<0>(red));
-        store(block.red + 16, duplicated<1>(red));
-        store(block.green, greenOffsets<0>(u, v));
-        store(block.green + 16, greenOffsets<1>(u, v));
-        store(block.blue, duplicated<0>(blue));
-        store(block.blue + 16, duplicated<1>(blue));
+        storeDuplicated<0>(block.red, red);
+        storeDuplicated<1>(block.red + 16, red);
+        storeGreen<0>(block.green, u, v);
+        storeGreen<1>(block.green + 16, u, v);
+        storeDuplicated<0>(block.blue, blue);
+        storeDuplicated<1>(block.blue + 16, blue);
     }
 }
 
-[[gnu::always_inline]] inline Words channel(Shorts luma, const std::int16_t *offsets)
+[[gnu::always_inline]] inline void channel(Words &to, const Shorts &luma, const std::int16_t *offsets)
 {
     const Shorts zero = {};
     const Shorts top = zero + 255;
-    Shorts sum = luma + load<Shorts>(offsets);
+    Shorts sum;
+    load(sum, offsets);
+    sum += luma;
     sum = sum < zero ? zero : sum;
-    return reinterpret<Words>(sum > top ? top : sum);
+    to = __builtin_bit_cast(Words, sum > top ? top : sum);
 }
 
 // 16 pixels from luma in lane order and the block's offsets from the given pixel on.
-[[gnu::always_inline]] inline void pixels(Shorts luma, const ChromaBlock &chroma, int first, std::uint32_t *out)
+[[gnu::always_inline]] inline void pixels(const Shorts &luma, const ChromaBlock &chroma, int first, std::uint32_t *out)
 {
-    const Words redGreen = channel(luma, chroma.red + first) | channel(luma, chroma.green + first) << 8;
-    const Words blueAlpha = channel(luma, chroma.blue + first) | 0xFF00;
+    Words red, green, blue;
+    channel(red, luma, chroma.red + first);
+    channel(green, luma, chroma.green + first);
+    channel(blue, luma, chroma.blue + first);
+    const Words redGreen = red | green << 8;
+    const Words blueAlpha = blue | 0xFF00;
     store(out, __builtin_shufflevector(redGreen, blueAlpha, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26, 11, 27));
     store(out + 8,
           __builtin_shufflevector(redGreen, blueAlpha, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13, 29, 14, 30, 15, 31));
@@ -161,14 +167,15 @@ void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restri
     const Bytes32 zero = {};
     for (int b = 0; b < blocks; ++b) {
         // Double words 0, 2, 4, 6 | 1, 3, 5, 7, widened within each half, are both registers in lane order.
-        const Dwords quads = load<Dwords>(luma + b * blockPixels);
-        const Bytes32 y = reinterpret<Bytes32>(__builtin_shufflevector(quads, quads, 0, 2, 4, 6, 1, 3, 5, 7));
-        const Shorts low = reinterpret<Shorts>(__builtin_shufflevector(y, zero, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5,
-                                                                       32, 6, 32, 7, 32, 16, 32, 17, 32, 18, 32, 19, 32,
-                                                                       20, 32, 21, 32, 22, 32, 23, 32));
-        const Shorts high = reinterpret<Shorts>(__builtin_shufflevector(y, zero, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32,
-                                                                        13, 32, 14, 32, 15, 32, 24, 32, 25, 32, 26, 32,
-                                                                        27, 32, 28, 32, 29, 32, 30, 32, 31, 32));
+        Dwords quads;
+        load(quads, luma + b * blockPixels);
+        const Bytes32 y = __builtin_bit_cast(Bytes32, __builtin_shufflevector(quads, quads, 0, 2, 4, 6, 1, 3, 5, 7));
+        const Shorts low = __builtin_bit_cast(
+            Shorts, __builtin_shufflevector(y, zero, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5, 32, 6, 32, 7, 32, 16, 32, 17,
+                                            32, 18, 32, 19, 32, 20, 32, 21, 32, 22, 32, 23, 32));
+        const Shorts high = __builtin_bit_cast(
+            Shorts, __builtin_shufflevector(y, zero, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32, 13, 32, 14, 32, 15, 32, 24,
+                                            32, 25, 32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32));
         pixels(low, chroma[b], 0, out + b * blockPixels);
         pixels(high, chroma[b], 16, out + b * blockPixels + 16);
     }
@@ -400,8 +407,11 @@ using Quad = Lanes<std::uint32_t, 4>;
 void turnBlock(const std::uint32_t *in, qsizetype dx, qsizetype dy, std::uint32_t *out, qsizetype width)
 {
     const std::uint32_t *run = dy > 0 ? in : in + 3 * dy;
-    const Quad r0 = load<Quad>(run), r1 = load<Quad>(run + dx), r2 = load<Quad>(run + 2 * dx),
-               r3 = load<Quad>(run + 3 * dx);
+    Quad r0, r1, r2, r3;
+    load(r0, run);
+    load(r1, run + dx);
+    load(r2, run + 2 * dx);
+    load(r3, run + 3 * dx);
     const Quad low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5),
                high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
     const Quad low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5),
