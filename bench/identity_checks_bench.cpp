@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -77,9 +78,10 @@ void BM_Yuv420ToPixelImage(benchmark::State &state)
 }
 BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// One frame of the face checks as the detection worker runs it: convert, turn upright, cut to
-// the guide frame, and the detector on the whole image and on the crop. Each stage is timed; the
-// model's own run is kept apart from the module's work around it.
+// One frame of the face checks as the detection worker runs it: convert, cut the guide frame out of
+// the upright image (turning only the crop), and the detector on the whole upright image (sampled
+// from the frame as it comes) and on the crop. Each stage is timed; the model's own run is kept
+// apart from the module's work around it.
 void BM_FaceFramePath(benchmark::State &state)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
@@ -90,31 +92,32 @@ void BM_FaceFramePath(benchmark::State &state)
                            ValidationStep::CARDFRONT,
                            {QStringLiteral("front"), LensDirection::Front, 270},
                            Platform::Android};
+    const int turn = ImageUtils::uprightTurn(config);
     QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double convert = 0, rotate = 0, crop = 0, preprocess = 0, model = 0, decode = 0, reference = 0;
+    double convert = 0, crop = 0, preprocess = 0, model = 0, decode = 0, reference = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
-        QImage sideways, image, guide;
-        convert += secondsOf([&] { sideways = *ImageUtils::convertCameraImage(frame); });
-        rotate += secondsOf([&] { image = ImageUtils::rotateClockwise(sideways, config.camera.sensorOrientation); });
-        crop += secondsOf([&] { guide = ImageUtils::cropImage(image, config); });
-        for (const QImage *input : {&image, &guide}) {
+        QImage sideways, guide;
+        convert += secondsOf([&] { sideways = ImageUtils::convertOrRefuse(frame); });
+        crop += secondsOf([&] { guide = ImageUtils::cropTurned(sideways, turn, config); });
+        const std::pair<const QImage *, int> inputs[] = {{&sideways, turn}, {&guide, 0}};
+        for (const auto &[input, degrees] : inputs) {
             std::vector<float> tensor;
-            preprocess += secondsOf([&] { tensor = detector.getProcessedImage(*input, interpreter->inputShape()); });
+            preprocess +=
+                secondsOf([&] { tensor = detector.getProcessedImage(*input, interpreter->inputShape(), degrees); });
             model += secondsOf([&] { interpreter->invoke(tensor); });
             decode += secondsOf([&] {
-                benchmark::DoNotOptimize(
-                    detector.decode(interpreter->output(1), interpreter->output(0), input->size()));
+                benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0),
+                                                         quarterTurn(input->size(), degrees).size));
             });
         }
         reference += libyuvSeconds(frame, libyuvOut);
     }
     const double n = double(state.iterations());
-    const double own = convert + rotate + crop + preprocess + decode;
+    const double own = convert + crop + preprocess + decode;
     const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
     state.counters["convert_ms"] = ms(convert);
-    state.counters["rotate_ms"] = ms(rotate);
-    state.counters["crop_ms"] = ms(crop);
+    state.counters["turned_crop_ms"] = ms(crop);
     state.counters["preprocess_ms"] = ms(preprocess);
     state.counters["decode_ms"] = ms(decode);
     state.counters["own_ms"] = ms(own);

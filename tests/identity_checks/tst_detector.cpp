@@ -1,6 +1,7 @@
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/detector_utils.h"
+#include "identity_checks/utils/image_utils.h"
 #include "support/fixtures.h"
 
 #include <QRegularExpression>
@@ -200,6 +201,34 @@ private Q_SLOTS:
         for (const Detection &d : *detections) {
             QVERIFY(std::abs(d.width - boxSize) < 1e-5);
             QVERIFY(d.score >= 0.8);
+        }
+    }
+
+    // Detections in an image turned while it is sampled are those in the turned image itself.
+    void predictTurnedMatchesTheTurnedImage_data()
+    {
+        QTest::addColumn<int>("degrees");
+        for (int degrees : {0, 90, 180, 270})
+            QTest::newRow(qPrintable(QString::number(degrees))) << degrees;
+    }
+
+    void predictTurnedMatchesTheTurnedImage()
+    {
+        QFETCH(int, degrees);
+        Detector detector(model_assets::defaultModelDirectory());
+        QTRY_VERIFY(detector.interpreter());
+        // Sideways and off-centre, so that a wrong turn or size moves or loses the faces.
+        const QImage sideways = fixtures::blobs(QSize(320, 180), {{20, 30, 120, 64}, {200, 100, 64, 64}});
+        const auto turned = detector.predict(sideways, degrees);
+        const auto expected = detector.predict(ImageUtils::rotateClockwise(sideways, degrees));
+        QVERIFY(turned && expected);
+        QVERIFY(!expected->empty());
+        QCOMPARE(turned->size(), expected->size());
+        for (std::size_t i = 0; i < expected->size(); ++i) {
+            QCOMPARE((*turned)[i].score, (*expected)[i].score);
+            QCOMPARE((*turned)[i].xMin, (*expected)[i].xMin);
+            QCOMPARE((*turned)[i].yMin, (*expected)[i].yMin);
+            QCOMPARE((*turned)[i].width, (*expected)[i].width);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/tensor_image.h"
 #include "support/frames.h"
 
 #include <QTest>
@@ -30,6 +31,23 @@ QImage numbered(int width, int height)
         for (int x = 0; x < width; ++x)
             reinterpret_cast<std::uint32_t *>(image.scanLine(y))[x] = std::uint32_t(0xFF000000u | (y << 8) | x);
     return image;
+}
+
+// Pixel (x, y) of the image turned clockwise, by the definition of each quarter turn.
+std::uint32_t turnedAt(const QImage &image, int degrees, int x, int y)
+{
+    const int w = image.width();
+    const int h = image.height();
+    switch (((degrees % 360) + 360) % 360) {
+    case 90:
+        return at(image, y, h - 1 - x);
+    case 180:
+        return at(image, w - 1 - x, h - 1 - y);
+    case 270:
+        return at(image, w - 1 - y, x);
+    default:
+        return at(image, x, y);
+    }
 }
 
 } // namespace
@@ -77,6 +95,10 @@ private Q_SLOTS:
         QTest::newRow("planar, odd sizes, padded rows") << 7 << 5 << false << 3;
         QTest::newRow("interleaved, odd sizes, padded rows") << 5 << 3 << true << 6;
         QTest::newRow("one pixel") << 1 << 1 << true << 0;
+        // Wider than the 32-pixel blocks: whole blocks read in place, then a partial one.
+        QTest::newRow("planar, two blocks and a tail, odd, padded") << 77 << 5 << false << 5;
+        QTest::newRow("planar, whole blocks only") << 64 << 2 << false << 0;
+        QTest::newRow("interleaved, a block and a tail, odd, padded") << 45 << 3 << true << 1;
     }
 
     void yuvFrame()
@@ -242,6 +264,53 @@ private Q_SLOTS:
         QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(4, 6));
         config.platform = Platform::Ios;
         QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(6, 4));
+    }
+
+    // The fused paths against the composition they replace, on odd sizes and every quarter turn.
+    void fusedPaths_data()
+    {
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("sampled");
+        const QList<int> turns{0, 90, 180, 270, -90, 450};
+        for (int degrees : turns) {
+            const QByteArray turn = QByteArray::number(degrees);
+            QTest::newRow(turn + ", odd, sampled down") << degrees << QSize(37, 23) << QSize(16, 16);
+            QTest::newRow(turn + ", odd, sampled up and unevenly") << degrees << QSize(9, 14) << QSize(21, 11);
+            QTest::newRow(turn + ", one column") << degrees << QSize(1, 5) << QSize(3, 2);
+        }
+    }
+
+    void fusedPaths()
+    {
+        QFETCH(int, degrees);
+        QFETCH(QSize, size);
+        QFETCH(QSize, sampled);
+        const QImage image = numbered(size.width(), size.height());
+        const QImage turned = ImageUtils::rotateClockwise(image, degrees);
+        QCOMPARE(quarterTurn(size, degrees).size, turned.size());
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x)
+                QCOMPARE(at(turned, x, y), turnedAt(image, degrees, x, y));
+
+        const QList<SdkConfig> guides{
+            {QSizeF(390, 844), {16, 210, 358, 228}, ValidationStep::CARDFRONT, {}, Platform::Android},
+            {QSizeF(390, 844), {0, 173, 390, 844 - 346}, ValidationStep::CARDFRONT, {}, Platform::Android},
+            {QSizeF(10, 10), {3, 4, 50, 60}, ValidationStep::CARDFRONT, {}, Platform::Android}};
+        for (const SdkConfig &config : guides)
+            QCOMPARE(ImageUtils::cropTurned(image, degrees, config), ImageUtils::cropImage(turned, config));
+
+        const std::vector<float> expected =
+            rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()), symmetricUnitRange);
+        QCOMPARE(sampledRgbTensor(image, degrees, sampled, symmetricUnitRange), expected);
+    }
+
+    void notAQuarterTurnIsRefused()
+    {
+        const QImage image = numbered(3, 2);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::rotateClockwise(image, 45));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::cropTurned(image, 45, SdkConfig{}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampledRgbTensor(image, 45, QSize(2, 2), {}));
     }
 
     void nearestNeighbourResize()

@@ -26,24 +26,22 @@ Detector::Detector(const QString &modelDirectory)
 
 Detector::Detector(std::shared_ptr<Interpreter> loaded) : m_model(std::move(loaded)) {}
 
-std::optional<std::vector<Detection>> Detector::predict(const QImage &image)
+std::optional<std::vector<Detection>> Detector::predict(const QImage &image, int clockwiseDegrees)
 {
     const std::shared_ptr<Interpreter> interpreter = m_model.interpreter();
     if (!interpreter) {
         qCDebug(lcIdentityChecks) << "Interpreter not initialized";
         return std::nullopt;
     }
-    interpreter->invoke(getProcessedImage(image, interpreter->inputShape()));
-    return decode(interpreter->output(1), interpreter->output(0), image.size());
+    interpreter->invoke(getProcessedImage(image, interpreter->inputShape(), clockwiseDegrees));
+    return decode(interpreter->output(1), interpreter->output(0), quarterTurn(image.size(), clockwiseDegrees).size);
 }
 
-std::vector<float> Detector::getProcessedImage(const QImage &image, const TensorShape &inputShape)
+std::vector<float> Detector::getProcessedImage(const QImage &image, const TensorShape &inputShape, int clockwiseDegrees)
 {
     if (!m_inputSize)
         m_inputSize = QSize(inputShape[2], inputShape[1]);
-    return rgbTensor(
-        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
-        symmetricUnitRange);
+    return sampledRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, *m_inputSize, symmetricUnitRange);
 }
 
 std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,

@@ -20,13 +20,14 @@ public:
     explicit Detector(const QString &modelDirectory);
     explicit Detector(std::shared_ptr<Interpreter> loaded);
 
-    // Nothing, after the log line "Interpreter not initialized", until the model is loaded.
-    std::optional<std::vector<Detection>> predict(const QImage &image);
+    // Nothing, after the log line "Interpreter not initialized", until the model is loaded. The
+    // detections are those in the image turned clockwise by the given quarter turn, which is never made.
+    std::optional<std::vector<Detection>> predict(const QImage &image, int clockwiseDegrees = 0);
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
 
     // The steps of predict around the model run, for callers that time them apart.
-    // The image resized by nearest neighbour to the model's input and normalised to [-1, 1].
-    std::vector<float> getProcessedImage(const QImage &image, const TensorShape &inputShape);
+    // The image, turned clockwise, resized by nearest neighbour to the model's input and normalised to [-1, 1].
+    std::vector<float> getProcessedImage(const QImage &image, const TensorShape &inputShape, int clockwiseDegrees = 0);
     // Decoding, suppression in pixels of the image size, and the phantom filter.
     std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
 

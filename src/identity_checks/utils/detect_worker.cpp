@@ -20,9 +20,12 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
         // A fresh detector per request: its anchors and input size come with it.
         Detector detector(data.interpreter);
         DetectionResult result;
-        result.image = ImageUtils::prepareFrame(data.frame, data.config);
-        result.crop = ImageUtils::cropImage(result.image, data.config);
-        auto whole = detector.predict(result.image);
+        // The whole upright image is only the detector's input: it is sampled from the frame as it
+        // comes, and only the guide-frame crop is turned.
+        const QImage sideways = ImageUtils::convertOrRefuse(data.frame);
+        const int turn = ImageUtils::uprightTurn(data.config);
+        result.crop = ImageUtils::cropTurned(sideways, turn, data.config);
+        auto whole = detector.predict(sideways, turn);
         auto inCrop = detector.predict(result.crop);
         if (!whole || !inCrop)
             return std::nullopt;

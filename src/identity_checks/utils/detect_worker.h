@@ -18,10 +18,10 @@ struct DetectWorkerData {
     SdkConfig config;
 };
 
-// Detections on the whole upright frame and on its guide-frame crop, with both images.
+// Detections on the whole upright frame and on its guide-frame crop, with the crop. The whole upright
+// image is not kept: nothing reads it, and making it would turn every pixel of the frame.
 struct DetectionResult {
     std::vector<Detection> whole;
-    QImage image;
     std::vector<Detection> inCrop;
     QImage crop;
 };

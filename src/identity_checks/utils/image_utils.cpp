@@ -28,62 +28,204 @@ inline ChromaOffsets chromaOffsets(int u, int v)
             (u * 1814 - 227 * 1024 + 512) >> 10};
 }
 
-// Offsets lie within [-227, 180], so luma plus offset fits 16 bits, which vectorises twice as wide.
-[[gnu::always_inline]] inline std::uint32_t channel(std::int16_t luma, std::int16_t offset)
-{
-    return static_cast<std::uint8_t>(std::clamp<std::int16_t>(static_cast<std::int16_t>(luma + offset), 0, 255));
-}
-
-[[gnu::always_inline]] inline std::uint32_t pixel(std::int16_t y, std::int16_t red, std::int16_t green,
-                                                  std::int16_t blue)
-{
-    return opaque | channel(y, blue) << 16 | channel(y, green) << 8 | channel(y, red);
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define EKYC_VECTOR_CLONES
 #endif
 
-template <int PixelStride>
-[[gnu::always_inline]] inline void chromaSamples(const std::uint8_t *u, const std::uint8_t *v, int stride, int samples,
-                                                 std::int16_t *red, std::int16_t *green, std::int16_t *blue)
+// The frame conversion runs on the compiler's portable vector types, so one source builds to SSE2 and AVX2 on
+// x86-64 and to NEON on arm64. Every helper is inlined: no vector crosses a call, so the ABI note GCC gives for
+// 32-byte vectors in a baseline build does not apply (GCC gives it at the end of the file, hence no pop).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+template <typename T, int N> using Lanes [[gnu::vector_size(sizeof(T) * N)]] = T;
+using Bytes16 = Lanes<std::uint8_t, 16>;
+using Bytes32 = Lanes<std::uint8_t, 32>;
+using Shorts = Lanes<std::int16_t, 16>;
+using Words = Lanes<std::uint16_t, 16>;
+using Ints = Lanes<std::int32_t, 8>;
+using Dwords = Lanes<std::uint32_t, 8>;
+
+// Vectors go in and out of the helpers by reference only: Clang refuses 32-byte vectors passed by value in a
+// baseline x86-64 build even to inlined functions.
+template <typename V> [[gnu::always_inline]] inline void load(V &to, const void *from)
 {
-    if constexpr (PixelStride > 0)
-        stride = PixelStride;
-    for (int c = 0; c < samples; ++c) {
-        const ChromaOffsets o = chromaOffsets(u[c * stride], v[c * stride]);
-        red[2 * c] = red[2 * c + 1] = static_cast<std::int16_t>(o.red);
-        green[2 * c] = green[2 * c + 1] = static_cast<std::int16_t>(o.green);
-        blue[2 * c] = blue[2 * c + 1] = static_cast<std::int16_t>(o.blue);
+    std::memcpy(&to, from, sizeof to);
+}
+
+template <typename V> [[gnu::always_inline]] inline void store(void *to, const V &from)
+{
+    std::memcpy(to, &from, sizeof from);
+}
+
+// A block is 32 pixels of a row and the 16 chroma samples they share. Within a register of 16 pixels the pixels
+// are in the lane order 0-3, 8-11 | 4-7, 12-15: interleaving red-green with blue-alpha words inside each 128-bit
+// half, the one cheap interleave, then gives pixels 0-7 and 8-15 in order.
+constexpr int blockPixels = 32;
+constexpr int blockSamples = blockPixels / 2;
+
+// The three offsets of a block, spread to its pixels in lane order (two registers of 16 each).
+struct ChromaBlock {
+    std::int16_t red[blockPixels];
+    std::int16_t green[blockPixels];
+    std::int16_t blue[blockPixels];
+};
+
+// 16 chroma samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15, which
+// the in-half duplications below turn into the lane order of both pixel registers.
+[[gnu::always_inline]] inline void loadChroma(Shorts &to, const std::uint8_t *samples)
+{
+    Bytes16 c;
+    load(c, samples);
+    const Bytes16 zero = {};
+    to = __builtin_bit_cast(Shorts,
+                            __builtin_shufflevector(c, zero, 0, 16, 1, 16, 4, 16, 5, 16, 8, 16, 9, 16, 12, 16, 13, 16,
+                                                    2, 16, 3, 16, 6, 16, 7, 16, 10, 16, 11, 16, 14, 16, 15, 16));
+}
+
+template <int Half> [[gnu::always_inline]] inline void storeDuplicated(std::int16_t *to, const Shorts &c)
+{
+    constexpr int h = 4 * Half;
+    store(to, __builtin_shufflevector(c, c, h, h, h + 1, h + 1, h + 2, h + 2, h + 3, h + 3, h + 8, h + 8, h + 9, h + 9,
+                                      h + 10, h + 10, h + 11, h + 11));
+}
+
+template <int Half> [[gnu::always_inline]] inline void widen(Ints &to, const Shorts &c)
+{
+    constexpr int h = 4 * Half;
+    const Shorts zero = {};
+    to = __builtin_bit_cast(Ints, __builtin_shufflevector(c, zero, h, 16, h + 1, 16, h + 2, 16, h + 3, 16, h + 8, 16,
+                                                          h + 9, 16, h + 10, 16, h + 11, 16));
+}
+
+// Green needs 17 fractional bits, so it is summed in 32 bits; halving the sum instead of the full shift leaves the
+// offset in each lane's upper 16 bits, which the duplication picks.
+template <int Half> [[gnu::always_inline]] inline void storeGreen(std::int16_t *to, const Shorts &u, const Shorts &v)
+{
+    Ints wideU, wideV;
+    widen<Half>(wideU, u);
+    widen<Half>(wideV, v);
+    const Ints sum = ((44 + 91) * 131072 + 65536 - wideU * 46549 - wideV * 93604) >> 1;
+    const Shorts upper = __builtin_bit_cast(Shorts, sum);
+    store(to, __builtin_shufflevector(upper, upper, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15));
+}
+
+// Red and blue in 16 bits: v * 1436 / 1024 = v + v * 103 / 256 and u * 1814 / 1024 = 2u - u * 117 / 512, so every
+// product fits and the floors are those of the formula.
+EKYC_VECTOR_CLONES
+void chromaBlocks(const std::uint8_t *__restrict us, const std::uint8_t *__restrict vs, ChromaBlock *__restrict out,
+                  int blocks)
+{
+    for (int b = 0; b < blocks; ++b) {
+        Shorts u, v;
+        loadChroma(u, us + b * blockSamples);
+        loadChroma(v, vs + b * blockSamples);
+        const Shorts red = v + ((v * 103 + 128) >> 8) - 179;
+        const Shorts blue = u + u - 227 + ((256 - u * 117) >> 9);
+        ChromaBlock &block = out[b];
+        storeDuplicated<0>(block.red, red);
+        storeDuplicated<1>(block.red + 16, red);
+        storeGreen<0>(block.green, u, v);
+        storeGreen<1>(block.green + 16, u, v);
+        storeDuplicated<0>(block.blue, blue);
+        storeDuplicated<1>(block.blue + 16, blue);
     }
 }
 
-// The chroma offsets of one chroma row, spread to both columns that share each sample. The planar and interleaved
-// layouts get loops of their own, which the compiler vectorises; on x86-64 every vectorised loop
-// is also built for AVX2 and picked at run time.
-EKYC_VECTOR_CLONES
-void chromaRow(const std::uint8_t *u, const std::uint8_t *v, int pixelStride, int samples, std::int16_t *red,
-               std::int16_t *green, std::int16_t *blue)
+[[gnu::always_inline]] inline void channel(Words &to, const Shorts &luma, const std::int16_t *offsets)
 {
-    if (pixelStride == 1)
-        chromaSamples<1>(u, v, pixelStride, samples, red, green, blue);
-    else if (pixelStride == 2)
-        chromaSamples<2>(u, v, pixelStride, samples, red, green, blue);
-    else
-        chromaSamples<0>(u, v, pixelStride, samples, red, green, blue);
+    const Shorts zero = {};
+    const Shorts top = zero + 255;
+    Shorts sum;
+    load(sum, offsets);
+    sum += luma;
+    sum = sum < zero ? zero : sum;
+    to = __builtin_bit_cast(Words, sum > top ? top : sum);
 }
 
-// One row of pixels from luma and the chroma offsets spread to every column.
-EKYC_VECTOR_CLONES
-void convertRow(const std::uint8_t *luma, const std::int16_t *red, const std::int16_t *green, const std::int16_t *blue,
-                std::uint32_t *out, int width)
+// 16 pixels from luma in lane order and the block's offsets from the given pixel on.
+[[gnu::always_inline]] inline void pixels(const Shorts &luma, const ChromaBlock &chroma, int first, std::uint32_t *out)
 {
-    for (int x = 0; x < width; ++x) {
-        out[x] = pixel(luma[x], red[x], green[x], blue[x]);
+    Words red, green, blue;
+    channel(red, luma, chroma.red + first);
+    channel(green, luma, chroma.green + first);
+    channel(blue, luma, chroma.blue + first);
+    const Words redGreen = red | green << 8;
+    const Words blueAlpha = blue | 0xFF00;
+    store(out, __builtin_shufflevector(redGreen, blueAlpha, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26, 11, 27));
+    store(out + 8,
+          __builtin_shufflevector(redGreen, blueAlpha, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+EKYC_VECTOR_CLONES
+void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restrict chroma,
+                std::uint32_t *__restrict out, int blocks)
+{
+    const Bytes32 zero = {};
+    for (int b = 0; b < blocks; ++b) {
+        // Double words 0, 2, 4, 6 | 1, 3, 5, 7, widened within each half, are both registers in lane order.
+        Dwords quads;
+        load(quads, luma + b * blockPixels);
+        const Bytes32 y = __builtin_bit_cast(Bytes32, __builtin_shufflevector(quads, quads, 0, 2, 4, 6, 1, 3, 5, 7));
+        const Shorts low = __builtin_bit_cast(
+            Shorts, __builtin_shufflevector(y, zero, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5, 32, 6, 32, 7, 32, 16, 32, 17,
+                                            32, 18, 32, 19, 32, 20, 32, 21, 32, 22, 32, 23, 32));
+        const Shorts high = __builtin_bit_cast(
+            Shorts, __builtin_shufflevector(y, zero, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32, 13, 32, 14, 32, 15, 32, 24,
+                                            32, 25, 32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32));
+        pixels(low, chroma[b], 0, out + b * blockPixels);
+        pixels(high, chroma[b], 16, out + b * blockPixels + 16);
     }
 }
+
+// The offsets of one chroma row. Planar samples are read in place; interleaved ones, and the samples of a last
+// partial block, are gathered into zero-padded copies first, so no block reads past the plane.
+class ChromaRow {
+public:
+    explicit ChromaRow(int width)
+        : m_blocks((width + blockPixels - 1) / blockPixels), m_samples((width + 1) / 2),
+          m_u(static_cast<std::size_t>(m_blocks) * blockSamples), m_v(m_u.size()),
+          m_offsets(static_cast<std::size_t>(m_blocks))
+    {
+    }
+
+    void load(const std::uint8_t *u, const std::uint8_t *v, int pixelStride)
+    {
+        const int inPlace = pixelStride == 1 ? m_samples / blockSamples : 0;
+        chromaBlocks(u, v, m_offsets.data(), inPlace);
+        const int first = inPlace * blockSamples;
+        for (int c = first; c < m_samples; ++c) {
+            m_u[static_cast<std::size_t>(c - first)] = u[qsizetype(c) * pixelStride];
+            m_v[static_cast<std::size_t>(c - first)] = v[qsizetype(c) * pixelStride];
+        }
+        chromaBlocks(m_u.data(), m_v.data(), m_offsets.data() + inPlace, m_blocks - inPlace);
+    }
+
+    // One row of pixels; a last partial block goes through padded copies.
+    void convert(const std::uint8_t *luma, std::uint32_t *out, int width) const
+    {
+        const int whole = width / blockPixels;
+        lumaBlocks(luma, m_offsets.data(), out, whole);
+        const int rest = width - whole * blockPixels;
+        if (rest == 0)
+            return;
+        std::uint8_t lumaTail[blockPixels] = {};
+        std::uint32_t outTail[blockPixels];
+        std::memcpy(lumaTail, luma + whole * blockPixels, static_cast<std::size_t>(rest));
+        lumaBlocks(lumaTail, m_offsets.data() + whole, outTail, 1);
+        std::memcpy(out + whole * blockPixels, outTail, static_cast<std::size_t>(rest) * sizeof *outTail);
+    }
+
+private:
+    int m_blocks;
+    int m_samples;
+    std::vector<std::uint8_t> m_u;
+    std::vector<std::uint8_t> m_v;
+    std::vector<ChromaBlock> m_offsets;
+};
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -114,8 +256,8 @@ const std::uint32_t *pixels(const QImage &image)
 std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v)
 {
     const ChromaOffsets o = chromaOffsets(u, v);
-    return pixel(static_cast<std::int16_t>(y), static_cast<std::int16_t>(o.red), static_cast<std::int16_t>(o.green),
-                 static_cast<std::int16_t>(o.blue));
+    const auto channel = [y](int offset) { return std::uint32_t(std::clamp(y + offset, 0, 255)); };
+    return opaque | channel(o.blue) << 16 | channel(o.green) << 8 | channel(o.red);
 }
 
 QImage ImageUtils::toPixelImage(const QImage &image)
@@ -166,17 +308,13 @@ QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame)
     const auto *us = reinterpret_cast<const std::uint8_t *>(uPlane.bytes.constData());
     const auto *vs = reinterpret_cast<const std::uint8_t *>(vPlane.bytes.constData());
     std::uint32_t *out = pixels(image);
-    const int samples = (width + 1) / 2;
-    std::vector<std::int16_t> offsets(static_cast<std::size_t>(samples) * 6);
-    std::int16_t *red = offsets.data();
-    std::int16_t *green = red + 2 * samples;
-    std::int16_t *blue = green + 2 * samples;
+    ChromaRow chroma(width);
     for (int y = 0; y < height; ++y) {
         if (y % 2 == 0) {
             const qsizetype chromaRowStart = qsizetype(uvRowStride) * (y / 2);
-            chromaRow(us + chromaRowStart, vs + chromaRowStart, uvPixelStride, samples, red, green, blue);
+            chroma.load(us + chromaRowStart, vs + chromaRowStart, uvPixelStride);
         }
-        convertRow(luma + qsizetype(y) * width, red, green, blue, out + qsizetype(y) * width, width);
+        chroma.convert(luma + qsizetype(y) * width, out + qsizetype(y) * width, width);
     }
     return image;
 }
@@ -241,45 +379,94 @@ QImage ImageUtils::cropImage(const QImage &image, const SdkConfig &config)
     return image.copy(guideFrameRect(image.size(), config.screenSize, config.maskView));
 }
 
-QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
+QuarterTurn quarterTurn(QSize source, int degrees)
 {
     const int turn = ((degrees % 360) + 360) % 360;
     if (turn % 90 != 0)
         throw std::invalid_argument("images turn by quarter turns only");
-    if (turn == 0)
+    const qsizetype w = source.width();
+    const qsizetype h = source.height();
+    switch (turn) {
+    case 90:
+        return {turn, source.transposed(), (h - 1) * w, -w, 1};
+    case 180:
+        return {turn, source, (h - 1) * w + w - 1, -1, -w};
+    case 270:
+        return {turn, source.transposed(), w - 1, w, -1};
+    default:
+        return {turn, source, 0, 1, w};
+    }
+}
+
+namespace {
+
+using Quad = Lanes<std::uint32_t, 4>;
+
+// A sideways turn moves 4 x 4 blocks: four runs of four pixels along source rows become four output rows.
+// Runs read downwards (dy = -1) come reversed, so their rows are stored bottom up.
+void turnBlock(const std::uint32_t *in, qsizetype dx, qsizetype dy, std::uint32_t *out, qsizetype width)
+{
+    const std::uint32_t *run = dy > 0 ? in : in + 3 * dy;
+    Quad r0, r1, r2, r3;
+    load(r0, run);
+    load(r1, run + dx);
+    load(r2, run + 2 * dx);
+    load(r3, run + 3 * dx);
+    const Quad low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5),
+               high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Quad low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5),
+               high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    const Quad rows[4] = {
+        __builtin_shufflevector(low01, low23, 0, 1, 4, 5), __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+        __builtin_shufflevector(high01, high23, 0, 1, 4, 5), __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+    for (int k = 0; k < 4; ++k)
+        store(out + (dy > 0 ? k : 3 - k) * width, rows[k]);
+}
+
+// The region of the turned image. Sideways turns go in 4 x 4 blocks where the region has whole blocks, and
+// pixel by pixel along its right and bottom edges.
+QImage turnedRegion(const QImage &image, const QuarterTurn &turn, QRect region)
+{
+    QImage turned(region.size(), image.format());
+    const std::uint32_t *in = pixels(image) + turn.origin + region.x() * turn.dx + region.y() * turn.dy;
+    std::uint32_t *out = pixels(turned);
+    const qsizetype width = region.width();
+    const qsizetype dx = turn.dx;
+    const qsizetype dy = turn.dy;
+    const auto onePixel = [=](qsizetype x, qsizetype y) { out[y * width + x] = in[x * dx + y * dy]; };
+    if (turn.degrees != 90 && turn.degrees != 270) {
+        inTiles(region.width(), region.height(), onePixel);
+        return turned;
+    }
+    const int blocksWide = region.width() / 4;
+    const int blocksHigh = region.height() / 4;
+    inTiles(blocksWide, blocksHigh, [=](qsizetype bx, qsizetype by) {
+        turnBlock(in + 4 * bx * dx + 4 * by * dy, dx, dy, out + 4 * by * width + 4 * bx, width);
+    });
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = y < 4 * blocksHigh ? 4 * blocksWide : 0; x < region.width(); ++x)
+            onePixel(x, y);
+    return turned;
+}
+
+} // namespace
+
+QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
+{
+    const QuarterTurn turn = quarterTurn(image.size(), degrees);
+    if (turn.degrees == 0)
         return image;
-    const qsizetype w = image.width();
-    const qsizetype h = image.height();
-    const bool sideways = turn != 180;
-    QImage rotated(int(sideways ? h : w), int(sideways ? w : h), image.format());
-    // Output pixel (x, y) reads source pixel origin + x * dx + y * dy.
-    qsizetype origin = (h - 1) * w + w - 1, dx = -1, dy = -w; // 180
-    if (turn == 90) {
-        origin = (h - 1) * w;
-        dx = -w;
-        dy = 1;
-    } else if (turn == 270) {
-        origin = w - 1;
-        dx = w;
-        dy = -1;
-    }
-    const std::uint32_t *in = pixels(image);
-    std::uint32_t *out = pixels(rotated);
-    const int outWidth = rotated.width();
-    const int outHeight = rotated.height();
-    // In strips a few columns wide and the image tall: a quarter turn then reads a few source rows
-    // front to back, which the processor streams, instead of walking source columns.
-    constexpr int strip = 4;
-    for (int stripX = 0; stripX < outWidth; stripX += strip) {
-        const int endX = std::min(stripX + strip, outWidth);
-        for (int y = 0; y < outHeight; ++y) {
-            std::uint32_t *outRow = out + qsizetype(y) * outWidth;
-            const std::uint32_t *source = in + origin + y * dy;
-            for (int x = stripX; x < endX; ++x)
-                outRow[x] = source[x * dx];
-        }
-    }
-    return rotated;
+    return turnedRegion(image, turn, QRect(QPoint(0, 0), turn.size));
+}
+
+QImage ImageUtils::cropTurned(const QImage &image, int degrees, const SdkConfig &config)
+{
+    const QuarterTurn turn = quarterTurn(image.size(), degrees);
+    const QRect cut = guideFrameRect(turn.size, config.screenSize, config.maskView);
+    // An empty cut keeps what QImage::copy makes of it (the whole image for a null rectangle).
+    if (turn.degrees == 0 || cut.isEmpty())
+        return rotateClockwise(image, degrees).copy(cut);
+    return turnedRegion(image, turn, cut);
 }
 
 QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
@@ -303,12 +490,20 @@ QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
     return resized;
 }
 
-QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
+int ImageUtils::uprightTurn(const SdkConfig &config)
+{
+    return config.platform == Platform::Android ? config.camera.sensorOrientation : 0;
+}
+
+QImage ImageUtils::convertOrRefuse(const CameraFrame &frame)
 {
     std::optional<QImage> image = convertCameraImage(frame);
     if (!image)
         throw FrameError("frames of this format are not converted");
-    if (config.platform == Platform::Android)
-        return rotateClockwise(*image, config.camera.sensorOrientation);
     return *image;
+}
+
+QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
+{
+    return rotateClockwise(convertOrRefuse(frame), uprightTurn(config));
 }

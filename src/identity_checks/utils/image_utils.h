@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -37,12 +38,46 @@ public:
     static QImage cropImage(const QImage &image, const SdkConfig &config);
     // Quarter turns only: throws std::invalid_argument for any other angle.
     static QImage rotateClockwise(const QImage &image, int degrees);
+    // cropImage of the image turned clockwise, turning only the pixels the crop keeps.
+    static QImage cropTurned(const QImage &image, int degrees, const SdkConfig &config);
     static QImage resizeNearest(const QImage &image, int width, int height);
 
-    // Convert, then on Android turn upright by the camera's sensor orientation. Throws FrameError
-    // when the frame yields no image.
+    // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.
+    static int uprightTurn(const SdkConfig &config);
+    // Convert, then turn upright. Throws FrameError when the frame yields no image.
     static QImage prepareFrame(const CameraFrame &frame, const SdkConfig &config);
+    // Convert only. Throws FrameError when the frame yields no image.
+    static QImage convertOrRefuse(const CameraFrame &frame);
 };
+
+// Where the pixels of an image turned clockwise by a quarter turn come from: pixel (x, y) of the
+// turned image is pixel origin + x * dx + y * dy of the source's pixel array.
+struct QuarterTurn {
+    int degrees; // 0, 90, 180 or 270
+    QSize size;  // of the turned image
+    qsizetype origin;
+    qsizetype dx;
+    qsizetype dy;
+};
+// Throws std::invalid_argument for an angle that is not a quarter turn.
+QuarterTurn quarterTurn(QSize source, int degrees);
+
+// Calls visit(x, y) for every pixel of a width x height grid in square tiles, row by row within each
+// tile. Reading a turned image tile by tile uses each source cache line whole before moving on,
+// where reading it row by row would walk the source's columns.
+template <typename Visit> void inTiles(int width, int height, Visit &&visit)
+{
+    constexpr int tile = 16;
+    for (int tileY = 0; tileY < height; tileY += tile) {
+        const int endY = std::min(tileY + tile, height);
+        for (int tileX = 0; tileX < width; tileX += tile) {
+            const int endX = std::min(tileX + tile, width);
+            for (int y = tileY; y < endY; ++y)
+                for (int x = tileX; x < endX; ++x)
+                    visit(x, y);
+        }
+    }
+}
 
 // The rectangle of an image, shown scaled to cover the screen and centred, that lies under the
 // guide frame; clamped to the image.

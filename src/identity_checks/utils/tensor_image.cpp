@@ -1,24 +1,44 @@
 #include "identity_checks/utils/tensor_image.h"
 
+#include "identity_checks/utils/image_utils.h"
+
 #include <array>
 #include <cstdint>
 
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation)
+{
+    return sampledRgbTensor(image, 0, image.size(), normalisation);
+}
+
+std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation)
 {
     // Each channel has 256 values: normalising them once keeps the exact division per value.
     std::array<float, 256> normalised;
     for (int value = 0; value < 256; ++value)
         normalised[static_cast<std::size_t>(value)] = (float(value) - normalisation.offset) / normalisation.scale;
 
-    std::vector<float> values(static_cast<std::size_t>(image.width()) * image.height() * 3);
+    // Nearest neighbour picks whole rows and columns of the turned image, each a fixed step through the source.
+    const QuarterTurn turn = quarterTurn(image.size(), clockwiseDegrees);
+    const int width = size.width();
+    std::vector<qsizetype> columnSteps(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columnSteps[static_cast<std::size_t>(x)] = qsizetype(x) * turn.size.width() / width * turn.dx;
+    std::vector<qsizetype> rowStarts(static_cast<std::size_t>(size.height()));
+    for (int y = 0; y < size.height(); ++y)
+        rowStarts[static_cast<std::size_t>(y)] =
+            turn.origin + qsizetype(y) * turn.size.height() / size.height() * turn.dy;
+
+    std::vector<float> values(static_cast<std::size_t>(width) * size.height() * 3);
+    const auto *in = reinterpret_cast<const std::uint32_t *>(image.constBits()); // whole pixels
     float *out = values.data();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *row = image.constScanLine(y); // red, green, blue, alpha bytes
-        for (int x = 0; x < image.width(); ++x, out += 3, row += 4) {
-            out[0] = normalised[row[0]];
-            out[1] = normalised[row[1]];
-            out[2] = normalised[row[2]];
-        }
-    }
+    const qsizetype *columns = columnSteps.data();
+    const qsizetype *rows = rowStarts.data();
+    inTiles(width, size.height(), [&](int x, int y) {
+        const auto *rgba = reinterpret_cast<const std::uint8_t *>(in + rows[y] + columns[x]);
+        float *value = out + (qsizetype(y) * width + x) * 3;
+        value[0] = normalised[rgba[0]];
+        value[1] = normalised[rgba[1]];
+        value[2] = normalised[rgba[2]];
+    });
     return values;
 }

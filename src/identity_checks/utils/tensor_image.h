@@ -15,3 +15,6 @@ constexpr Normalisation symmetricUnitRange{127.5f, 127.5f};
 
 // The pixel image as a [height, width, 3] float tensor in red, green, blue order; alpha is dropped.
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);
+// rgbTensor of the pixel image turned clockwise by a quarter turn and resized by nearest neighbour
+// to the given size, read straight from the image without making either.
+std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation);
