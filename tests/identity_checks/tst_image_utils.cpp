@@ -99,6 +99,9 @@ private Q_SLOTS:
         QTest::newRow("planar, two blocks and a tail, odd, padded") << 77 << 5 << false << 5;
         QTest::newRow("planar, whole blocks only") << 64 << 2 << false << 0;
         QTest::newRow("interleaved, a block and a tail, odd, padded") << 45 << 3 << true << 1;
+        // Large enough that rows are written with streamed stores: aligned rows, then rows at every 4-byte offset.
+        QTest::newRow("planar, full HD, streamed") << 1920 << 1080 << false << 0;
+        QTest::newRow("planar, streamed, unaligned rows, a tail, padded") << 1925 << 1090 << false << 3;
     }
 
     void yuvFrame()

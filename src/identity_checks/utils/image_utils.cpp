@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t opaque = 0xFF000000u;
@@ -146,7 +150,25 @@ void chromaBlocks(const std::uint8_t *__restrict us, const std::uint8_t *__restr
     to = __builtin_bit_cast(Words, sum > top ? top : sum);
 }
 
+// A streamed store goes to memory without first reading the line into the caches, which pays off only when the
+// image would not stay in them anyway; x86-64 has it for 16-byte aligned stores, elsewhere it is a plain store.
+template <bool Streamed, typename V> [[gnu::always_inline]] inline void storePixels(std::uint32_t *to, const V &from)
+{
+#if defined(__SSE2__)
+    if constexpr (Streamed) {
+        for (std::size_t offset = 0; offset < sizeof from; offset += sizeof(__m128i)) {
+            __m128i part;
+            std::memcpy(&part, reinterpret_cast<const char *>(&from) + offset, sizeof part);
+            _mm_stream_si128(reinterpret_cast<__m128i *>(reinterpret_cast<char *>(to) + offset), part);
+        }
+        return;
+    }
+#endif
+    store(to, from);
+}
+
 // 16 pixels from luma in lane order and the block's offsets from the given pixel on.
+template <bool Streamed>
 [[gnu::always_inline]] inline void pixels(const Shorts &luma, const ChromaBlock &chroma, int first, std::uint32_t *out)
 {
     Words red, green, blue;
@@ -155,14 +177,16 @@ void chromaBlocks(const std::uint8_t *__restrict us, const std::uint8_t *__restr
     channel(blue, luma, chroma.blue + first);
     const Words redGreen = red | green << 8;
     const Words blueAlpha = blue | 0xFF00;
-    store(out, __builtin_shufflevector(redGreen, blueAlpha, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26, 11, 27));
-    store(out + 8,
-          __builtin_shufflevector(redGreen, blueAlpha, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13, 29, 14, 30, 15, 31));
+    storePixels<Streamed>(
+        out, __builtin_shufflevector(redGreen, blueAlpha, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26, 11, 27));
+    storePixels<Streamed>(out + 8, __builtin_shufflevector(redGreen, blueAlpha, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13,
+                                                           29, 14, 30, 15, 31));
 }
 
-EKYC_VECTOR_CLONES
-void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restrict chroma,
-                std::uint32_t *__restrict out, int blocks)
+template <bool Streamed>
+[[gnu::always_inline]] inline void lumaBlocksStored(const std::uint8_t *__restrict luma,
+                                                    const ChromaBlock *__restrict chroma, std::uint32_t *__restrict out,
+                                                    int blocks)
 {
     const Bytes32 zero = {};
     for (int b = 0; b < blocks; ++b) {
@@ -176,9 +200,20 @@ void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restri
         const Shorts high = __builtin_bit_cast(
             Shorts, __builtin_shufflevector(y, zero, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32, 13, 32, 14, 32, 15, 32, 24,
                                             32, 25, 32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32));
-        pixels(low, chroma[b], 0, out + b * blockPixels);
-        pixels(high, chroma[b], 16, out + b * blockPixels + 16);
+        pixels<Streamed>(low, chroma[b], 0, out + b * blockPixels);
+        pixels<Streamed>(high, chroma[b], 16, out + b * blockPixels + 16);
     }
+}
+
+// Streamed stores need a 16-byte aligned row.
+EKYC_VECTOR_CLONES
+void lumaBlocks(const std::uint8_t *__restrict luma, const ChromaBlock *__restrict chroma,
+                std::uint32_t *__restrict out, int blocks, bool streamed)
+{
+    if (streamed)
+        lumaBlocksStored<true>(luma, chroma, out, blocks);
+    else
+        lumaBlocksStored<false>(luma, chroma, out, blocks);
 }
 
 // The offsets of one chroma row. Planar samples are read in place; interleaved ones, and the samples of a last
@@ -205,17 +240,17 @@ public:
     }
 
     // One row of pixels; a last partial block goes through padded copies.
-    void convert(const std::uint8_t *luma, std::uint32_t *out, int width) const
+    void convert(const std::uint8_t *luma, std::uint32_t *out, int width, bool streamed) const
     {
         const int whole = width / blockPixels;
-        lumaBlocks(luma, m_offsets.data(), out, whole);
+        lumaBlocks(luma, m_offsets.data(), out, whole, streamed && reinterpret_cast<std::uintptr_t>(out) % 16 == 0);
         const int rest = width - whole * blockPixels;
         if (rest == 0)
             return;
         std::uint8_t lumaTail[blockPixels] = {};
         std::uint32_t outTail[blockPixels];
         std::memcpy(lumaTail, luma + whole * blockPixels, static_cast<std::size_t>(rest));
-        lumaBlocks(lumaTail, m_offsets.data() + whole, outTail, 1);
+        lumaBlocks(lumaTail, m_offsets.data() + whole, outTail, 1, false);
         std::memcpy(out + whole * blockPixels, outTail, static_cast<std::size_t>(rest) * sizeof *outTail);
     }
 
@@ -226,6 +261,10 @@ private:
     std::vector<std::uint8_t> m_v;
     std::vector<ChromaBlock> m_offsets;
 };
+
+// From about a full-HD image on, the output no longer stays in the caches until it is read, so caching its lines
+// only costs the reads that fill them; smaller images are read back (cropped, sampled) while still cached.
+constexpr qsizetype streamedImageBytes = qsizetype(6) << 20;
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -309,13 +348,18 @@ QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame)
     const auto *vs = reinterpret_cast<const std::uint8_t *>(vPlane.bytes.constData());
     std::uint32_t *out = pixels(image);
     ChromaRow chroma(width);
+    const bool streamed = image.sizeInBytes() >= streamedImageBytes;
     for (int y = 0; y < height; ++y) {
         if (y % 2 == 0) {
             const qsizetype chromaRowStart = qsizetype(uvRowStride) * (y / 2);
             chroma.load(us + chromaRowStart, vs + chromaRowStart, uvPixelStride);
         }
-        chroma.convert(luma + qsizetype(y) * width, out + qsizetype(y) * width, width);
+        chroma.convert(luma + qsizetype(y) * width, out + qsizetype(y) * width, width, streamed);
     }
+#if defined(__SSE2__)
+    if (streamed)
+        _mm_sfence(); // streamed stores are weakly ordered: make them visible before the image is handed on
+#endif
     return image;
 }
 
