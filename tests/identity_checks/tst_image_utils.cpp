@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -306,6 +307,44 @@ private Q_SLOTS:
         const std::vector<float> expected =
             rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()), symmetricUnitRange);
         QCOMPARE(sampledRgbTensor(image, degrees, sampled, symmetricUnitRange), expected);
+    }
+
+    void tensorValuesFollowTheFormula_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<float>("offset");
+        QTest::addColumn<float>("scale");
+        // 256 pixels carry every channel value; narrower widths leave runs that are not a multiple of four.
+        QTest::newRow("every value, detector range") << 256 << 127.5f << 127.5f;
+        QTest::newRow("every value, inexact division") << 256 << 0.3f << 7.1f;
+        QTest::newRow("runs with tails") << 23 << 127.5f << 127.5f;
+        QTest::newRow("one pixel a row") << 1 << 0.3f << 7.1f;
+    }
+
+    void tensorValuesFollowTheFormula()
+    {
+        QFETCH(int, width);
+        QFETCH(float, offset);
+        QFETCH(float, scale);
+        const int height = 3;
+        QImage image(width, height, ImageUtils::pixelFormat);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                reinterpret_cast<std::uint32_t *>(image.scanLine(y))[x] =
+                    0x80000000u | std::uint32_t((x * 7 + y) & 0xFF) << 16 | std::uint32_t(255 - x) << 8 | x;
+        const std::vector<float> values = rgbTensor(image, Normalisation{offset, scale});
+        QCOMPARE(values.size(), std::size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto *rgba = reinterpret_cast<const std::uint8_t *>(image.constScanLine(y)) + 4 * x;
+                for (int c = 0; c < 3; ++c) {
+                    const float expected = (float(rgba[c]) - offset) / scale;
+                    // Bit for bit: QCOMPARE on floats would allow a difference in the last places.
+                    QCOMPARE(std::bit_cast<quint32>(values[(std::size_t(y) * width + x) * 3 + c]),
+                             std::bit_cast<quint32>(expected));
+                }
+            }
+        }
     }
 
     void notAQuarterTurnIsRefused()
