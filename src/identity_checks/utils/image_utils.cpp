@@ -33,14 +33,16 @@ inline ChromaOffsets chromaOffsets(int u, int v)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define EKYC_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define EKYC_VECTOR_CLONES
 #endif
 
-// The frame conversion runs on the compiler's portable vector types, so one source builds to SSE2 and AVX2 on
-// x86-64 and to NEON on arm64. Every helper is inlined: no vector crosses a call, so the ABI note GCC gives for
-// 32-byte vectors in a baseline build does not apply (GCC gives it at the end of the file, hence no pop).
+// The frame conversion runs on the compiler's portable vector types, so one source builds to SSE2, AVX2 and
+// AVX-512 (x86-64-v4, whose byte and word permutes turn the lane shuffles into single instructions and which has
+// twice the registers) on x86-64, and to NEON on arm64. Every helper is inlined: no vector crosses a call, so the ABI
+// note GCC gives for 32-byte vectors in a baseline build does not apply (GCC gives it at the end of the file, hence no
+// pop).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
