@@ -102,10 +102,8 @@ void BM_FaceFramePath(benchmark::State &state)
         crop += secondsOf([&] { guide = ImageUtils::cropTurned(sideways, turn, config); });
         const std::pair<const QImage *, int> inputs[] = {{&sideways, turn}, {&guide, 0}};
         for (const auto &[input, degrees] : inputs) {
-            std::vector<float> tensor;
-            preprocess +=
-                secondsOf([&] { tensor = detector.getProcessedImage(*input, interpreter->inputShape(), degrees); });
-            model += secondsOf([&] { interpreter->invoke(tensor); });
+            preprocess += secondsOf([&] { detector.getProcessedImage(*input, *interpreter, degrees); });
+            model += secondsOf([&] { interpreter->invoke(); });
             decode += secondsOf([&] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0),
                                                          quarterTurn(input->size(), degrees).size));

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -307,6 +308,10 @@ private Q_SLOTS:
         const std::vector<float> expected =
             rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()), symmetricUnitRange);
         QCOMPARE(sampledRgbTensor(image, degrees, sampled, symmetricUnitRange), expected);
+        // Written in place over stale values, as into a model's input tensor: every value is overwritten.
+        std::vector<float> inPlace(expected.size(), std::numeric_limits<float>::quiet_NaN());
+        sampleRgbTensor(image, degrees, sampled, symmetricUnitRange, inPlace);
+        QCOMPARE(inPlace, expected);
     }
 
     void tensorValuesFollowTheFormula_data()
@@ -353,6 +358,15 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::rotateClockwise(image, 45));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::cropTurned(image, 45, SdkConfig{}));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampledRgbTensor(image, 45, QSize(2, 2), {}));
+    }
+
+    void tensorOfTheWrongSizeIsRefused()
+    {
+        const QImage image = numbered(3, 2);
+        std::vector<float> values(2 * 2 * 3 - 1);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, 0, QSize(2, 2), {}, values));
+        values.resize(2 * 2 * 3 + 1);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, 0, QSize(2, 2), {}, values));
     }
 
     void nearestNeighbourResize()

@@ -145,6 +145,25 @@ private Q_SLOTS:
         }
     }
 
+    // A runner that writes the input tensor in place gets the outputs of the copied input.
+    void inputWrittenInPlaceRunsLikeACopiedInput()
+    {
+        const auto copied = Interpreter::fromFile(generated(model_assets::faceDetection), detectorContract);
+        const auto inPlace = Interpreter::fromFile(generated(model_assets::faceDetection), detectorContract);
+        std::vector<float> input(inPlace->input().size());
+        QCOMPARE(input.size(), std::size_t(inPlace->inputShape()[1] * inPlace->inputShape()[2] * 3));
+        for (std::size_t i = 0; i < input.size(); ++i)
+            input[i] = float((i * 53) % 256) / 127.5f - 1.0f;
+        copied->invoke(input);
+        std::copy(input.begin(), input.end(), inPlace->input().begin());
+        inPlace->invoke();
+        for (int output = 0; output < copied->outputCount(); ++output) {
+            const auto expected = copied->output(output);
+            const auto actual = inPlace->output(output);
+            QVERIFY(std::equal(actual.begin(), actual.end(), expected.begin(), expected.end()));
+        }
+    }
+
     void inputOfTheWrongSizeIsRefused()
     {
         const auto interpreter = Interpreter::fromFile(generated(model_assets::faceLiveness), classifierContract);

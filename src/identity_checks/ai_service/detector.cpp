@@ -33,15 +33,19 @@ std::optional<std::vector<Detection>> Detector::predict(const QImage &image, int
         qCDebug(lcIdentityChecks) << "Interpreter not initialized";
         return std::nullopt;
     }
-    interpreter->invoke(getProcessedImage(image, interpreter->inputShape(), clockwiseDegrees));
+    getProcessedImage(image, *interpreter, clockwiseDegrees);
+    interpreter->invoke();
     return decode(interpreter->output(1), interpreter->output(0), quarterTurn(image.size(), clockwiseDegrees).size);
 }
 
-std::vector<float> Detector::getProcessedImage(const QImage &image, const TensorShape &inputShape, int clockwiseDegrees)
+void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees)
 {
-    if (!m_inputSize)
+    if (!m_inputSize) {
+        const TensorShape inputShape = interpreter.inputShape();
         m_inputSize = QSize(inputShape[2], inputShape[1]);
-    return sampledRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, *m_inputSize, symmetricUnitRange);
+    }
+    sampleRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, *m_inputSize, symmetricUnitRange,
+                    interpreter.input());
 }
 
 std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,

@@ -26,8 +26,9 @@ public:
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
 
     // The steps of predict around the model run, for callers that time them apart.
-    // The image, turned clockwise, resized by nearest neighbour to the model's input and normalised to [-1, 1].
-    std::vector<float> getProcessedImage(const QImage &image, const TensorShape &inputShape, int clockwiseDegrees = 0);
+    // The image, turned clockwise, resized by nearest neighbour to the model's input and normalised to
+    // [-1, 1], written straight into the interpreter's input tensor.
+    void getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees = 0);
     // Decoding, suppression in pixels of the image size, and the phantom filter.
     std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
 

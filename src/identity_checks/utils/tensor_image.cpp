@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation)
 {
@@ -12,6 +13,16 @@ std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation)
 
 std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation)
 {
+    std::vector<float> values(std::size_t(size.width()) * std::size_t(size.height()) * 3);
+    sampleRgbTensor(image, clockwiseDegrees, size, normalisation, values);
+    return values;
+}
+
+void sampleRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation,
+                     std::span<float> values)
+{
+    if (values.size() != std::size_t(size.width()) * std::size_t(size.height()) * 3)
+        throw std::invalid_argument("the tensor does not hold the sampled size's values");
     // Each channel has 256 values: normalising them once keeps the exact division per value.
     std::array<float, 256> normalised;
     for (int value = 0; value < 256; ++value)
@@ -28,7 +39,6 @@ std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, Q
         rowStarts[static_cast<std::size_t>(y)] =
             turn.origin + qsizetype(y) * turn.size.height() / size.height() * turn.dy;
 
-    std::vector<float> values(static_cast<std::size_t>(width) * size.height() * 3);
     const auto *in = reinterpret_cast<const std::uint32_t *>(image.constBits()); // whole pixels
     float *out = values.data();
     const qsizetype *columns = columnSteps.data();
@@ -40,5 +50,4 @@ std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, Q
         value[1] = normalised[rgba[1]];
         value[2] = normalised[rgba[2]];
     });
-    return values;
 }

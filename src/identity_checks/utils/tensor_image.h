@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <span>
 #include <vector>
 
 // value' = (value - offset) / scale for each of red, green and blue.
@@ -18,3 +19,7 @@ std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);
 // rgbTensor of the pixel image turned clockwise by a quarter turn and resized by nearest neighbour
 // to the given size, read straight from the image without making either.
 std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation);
+// The same values written into a tensor of exactly size's width × height × 3 values, such as the
+// model's own input, so that nothing is zero-filled and copied on the way.
+void sampleRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation,
+                     std::span<float> values);

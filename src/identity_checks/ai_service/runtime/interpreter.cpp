@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -139,14 +140,23 @@ int Interpreter::outputCount() const
 
 void Interpreter::invoke(std::span<const float> input)
 {
+    const std::span<float> tensor = this->input();
+    if (input.size() != tensor.size())
+        throw InferenceError(
+            QStringLiteral("input of %1 values for a tensor of %2").arg(input.size()).arg(tensor.size()).toStdString());
+    std::copy(input.begin(), input.end(), tensor.begin());
+    invoke();
+}
+
+std::span<float> Interpreter::input()
+{
     TfLiteTensor *tensor = TfLiteInterpreterGetInputTensor(m_interpreter, 0);
-    if (input.size_bytes() != TfLiteTensorByteSize(tensor))
-        throw InferenceError(QStringLiteral("input of %1 values for a tensor of %2")
-                                 .arg(input.size())
-                                 .arg(TfLiteTensorByteSize(tensor) / sizeof(float))
-                                 .toStdString());
-    if (TfLiteTensorCopyFromBuffer(tensor, input.data(), input.size_bytes()) != kTfLiteOk ||
-        TfLiteInterpreterInvoke(m_interpreter) != kTfLiteOk)
+    return {static_cast<float *>(TfLiteTensorData(tensor)), TfLiteTensorByteSize(tensor) / sizeof(float)};
+}
+
+void Interpreter::invoke()
+{
+    if (TfLiteInterpreterInvoke(m_interpreter) != kTfLiteOk)
         throwRuntimeError("the model failed to run");
 }
 

@@ -73,6 +73,11 @@ public:
 
     // Copies one input of exactly the input tensor's element count, then runs the graph.
     void invoke(std::span<const float> input);
+    // The input tensor itself, so a runner can write its values in place of a copy; it stays put,
+    // as the tensors are allocated once.
+    std::span<float> input();
+    // Runs the graph on what the input tensor holds.
+    void invoke();
     // Valid until the next invoke.
     std::span<const float> output(int index) const;
 
