@@ -16,13 +16,19 @@
 // call (the transport already showed its error toast; the customer is also told here, in a
 // normal toast), anything else is decoded into the answer's model. A "FAIL" answer is returned
 // like any other; the caller reads its status.
-template <typename Model>
-QCoro::Task<Model> postForModel(ApiHelper &api, ToastHelper &toasts, QString path, std::optional<QByteArray> body)
+template <typename Model> QCoro::Task<Model> modelOf(ToastHelper &toasts, QCoro::Task<HttpResponse> request)
 {
-    const HttpResponse response = co_await api.post(std::move(path), std::move(body));
+    const HttpResponse response = co_await std::move(request);
     if (response.statusCode != 200) {
         toasts.show(ApiHelper::genericErrorMessage);
         throw ApiError(ApiHelper::genericErrorMessage);
     }
     co_return Model::fromJson(wire::parseObject(response.body));
+}
+
+// modelOf() for a POST.
+template <typename Model>
+QCoro::Task<Model> postForModel(ApiHelper &api, ToastHelper &toasts, QString path, std::optional<QByteArray> body)
+{
+    return modelOf<Model>(toasts, api.post(std::move(path), std::move(body)));
 }

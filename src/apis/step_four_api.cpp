@@ -18,16 +18,6 @@ const QString registerOtpPath = QStringLiteral("user-api/lead-auth/private/api/r
 // The service publishes this one with a leading "/"; it is appended like every other path.
 const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/private/api/confirmOTP");
 
-// What postForModel() does for posts, for a get already under way.
-template <typename Model> QCoro::Task<Model> modelOf(ToastHelper &toasts, QCoro::Task<HttpResponse> get)
-{
-    const HttpResponse response = co_await std::move(get);
-    if (response.statusCode != 200) {
-        toasts.show(ApiHelper::genericErrorMessage);
-        throw ApiError(ApiHelper::genericErrorMessage);
-    }
-    co_return Model::fromJson(wire::parseObject(response.body));
-}
 } // namespace
 
 StepFourApi::StepFourApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
