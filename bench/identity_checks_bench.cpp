@@ -4,6 +4,7 @@
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/upright_bands.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
@@ -78,10 +79,10 @@ void BM_Yuv420ToPixelImage(benchmark::State &state)
 }
 BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// One frame of the face checks as the detection worker runs it: convert, cut the guide frame out of
-// the upright image (turning only the crop), and the detector on the whole upright image (sampled
-// from the frame as it comes) and on the crop. Each stage is timed; the model's own run is kept
-// apart from the module's work around it.
+// One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
+// by band and makes the guide-frame crop of the upright image and the detector's inputs for the whole upright image
+// and for the crop, then the detector on each input. Each stage is timed; the model's own run is kept apart from
+// the module's work around it.
 void BM_FaceFramePath(benchmark::State &state)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
@@ -93,30 +94,36 @@ void BM_FaceFramePath(benchmark::State &state)
                            {QStringLiteral("front"), LensDirection::Front, 270},
                            Platform::Android};
     const int turn = ImageUtils::uprightTurn(config);
+    const QSize upright = quarterTurn(QSize(frame.width, frame.height), turn).size;
+    const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
     QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double convert = 0, crop = 0, preprocess = 0, model = 0, decode = 0, reference = 0;
+    double pass = 0, copy = 0, model = 0, decode = 0, reference = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
-        QImage sideways, guide;
-        convert += secondsOf([&] { sideways = ImageUtils::convertOrRefuse(frame); });
-        crop += secondsOf([&] { guide = ImageUtils::cropTurned(sideways, turn, config); });
-        const std::pair<const QImage *, int> inputs[] = {{&sideways, turn}, {&guide, 0}};
-        for (const auto &[input, degrees] : inputs) {
-            preprocess += secondsOf([&] { detector.getProcessedImage(*input, *interpreter, degrees); });
+        const QSize input = detector.inputSize(*interpreter);
+        // Every value is written by the pass, so the buffer is not zero-filled first.
+        const std::size_t inputValues = interpreter->input().size();
+        const auto cropBuffer = std::make_unique_for_overwrite<float[]>(inputValues);
+        const std::span<float> cropInput(cropBuffer.get(), inputValues);
+        const UprightSample samples[] = {
+            {QRect(QPoint(0, 0), upright), input, Detector::normalisation, interpreter->input()},
+            {cut, input, Detector::normalisation, cropInput}};
+        pass += secondsOf([&] { benchmark::DoNotOptimize(cropAndSampleUpright(frame, turn, cut, samples)); });
+        for (const QSize imageSize : {upright, cut.size()}) {
+            if (imageSize == cut.size())
+                copy += secondsOf([&] { std::copy(cropInput.begin(), cropInput.end(), interpreter->input().begin()); });
             model += secondsOf([&] { interpreter->invoke(); });
             decode += secondsOf([&] {
-                benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0),
-                                                         quarterTurn(input->size(), degrees).size));
+                benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }
         reference += libyuvSeconds(frame, libyuvOut);
     }
     const double n = double(state.iterations());
-    const double own = convert + crop + preprocess + decode;
+    const double own = pass + copy + decode;
     const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
-    state.counters["convert_ms"] = ms(convert);
-    state.counters["turned_crop_ms"] = ms(crop);
-    state.counters["preprocess_ms"] = ms(preprocess);
+    state.counters["pass_ms"] = ms(pass);
+    state.counters["input_copy_ms"] = ms(copy);
     state.counters["decode_ms"] = ms(decode);
     state.counters["own_ms"] = ms(own);
     state.counters["model_ms"] = ms(model);

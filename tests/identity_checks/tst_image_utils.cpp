@@ -1,5 +1,6 @@
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/tensor_image.h"
+#include "identity_checks/utils/upright_bands.h"
 #include "support/frames.h"
 
 #include <QTest>
@@ -312,6 +313,73 @@ private Q_SLOTS:
         std::vector<float> inPlace(expected.size(), std::numeric_limits<float>::quiet_NaN());
         sampleRgbTensor(image, degrees, sampled, symmetricUnitRange, inPlace);
         QCOMPARE(inPlace, expected);
+    }
+
+    // One pass in bands against converting, turning, cropping and sampling the whole frame: every quarter turn,
+    // frames of several bands with whole 32-pixel blocks and a tail, odd sizes, padded and interleaved chroma, BGRA.
+    void uprightBands_data()
+    {
+        QTest::addColumn<CameraFrame>("frame");
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<QRect>("cut");
+        QTest::addColumn<QSize>("sampled");
+        const QList<std::pair<QByteArray, CameraFrame>> frames{
+            {"planar 77 x 45, padded", test_frames::yuv420(77, 45, false, 3)},
+            {"interleaved 40 x 21", test_frames::yuv420(40, 21, true, 2)},
+            {"BGRA 19 x 30", test_frames::bgra8888(numbered(19, 30))}};
+        for (const auto &[name, frame] : frames) {
+            for (int degrees : {0, 90, 180, 270}) {
+                const QSize upright = quarterTurn(ImageUtils::convertOrRefuse(frame).size(), degrees).size;
+                const QByteArray row = name + ", " + QByteArray::number(degrees);
+                QTest::newRow(row + ", inner cut, sampled down")
+                    << frame << degrees << QRect(3, 5, upright.width() - 7, upright.height() - 9) << QSize(16, 12);
+                QTest::newRow(row + ", whole image, sampled up") << frame << degrees << QRect(QPoint(), upright)
+                                                                  << QSize(upright.width() + 5, upright.height() * 2);
+                QTest::newRow(row + ", one-pixel cut") << frame << degrees << QRect(upright.width() - 1, 0, 1, 1)
+                                                        << QSize(7, 3);
+            }
+        }
+    }
+
+    void uprightBands()
+    {
+        QFETCH(CameraFrame, frame);
+        QFETCH(int, degrees);
+        QFETCH(QRect, cut);
+        QFETCH(QSize, sampled);
+        const QImage turned = ImageUtils::rotateClockwise(ImageUtils::convertOrRefuse(frame), degrees);
+        const QRect whole(QPoint(), turned.size());
+        const std::size_t values = std::size_t(sampled.width() * sampled.height() * 3);
+        // Stale values, as in a model's input tensor: every value must be overwritten.
+        std::vector<float> ofWhole(values, std::numeric_limits<float>::quiet_NaN()), ofCut(ofWhole);
+        const UprightSample samples[] = {{whole, sampled, symmetricUnitRange, ofWhole},
+                                         {cut, sampled, Normalisation{}, ofCut}};
+        QCOMPARE(cropAndSampleUpright(frame, degrees, cut, samples), turned.copy(cut));
+        QCOMPARE(ofWhole, rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()),
+                                    symmetricUnitRange));
+        QCOMPARE(ofCut, rgbTensor(ImageUtils::resizeNearest(turned.copy(cut), sampled.width(), sampled.height()),
+                                  Normalisation{}));
+    }
+
+    void uprightBandsRefuseWhatTheyCannotMake()
+    {
+        const CameraFrame frame = test_frames::yuv420(10, 6, false);
+        std::vector<float> tensor(2 * 2 * 3);
+        const QRect upright(0, 0, 6, 10); // the frame turned sideways
+        const auto sampleOf = [&](QRect rect, QSize size) {
+            return std::vector<UprightSample>{{rect, size, Normalisation{}, tensor}};
+        };
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 90, QRect(0, 0, 7, 2), {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 90, QRect(0, 0, 0, 2), {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 cropAndSampleUpright(frame, 90, upright, sampleOf(QRect(4, 0, 3, 3), QSize(2, 2))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 cropAndSampleUpright(frame, 90, upright, sampleOf(upright, QSize(3, 2))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 45, upright, {}));
+        CameraFrame truncated = frame;
+        truncated.planes[0].bytes.chop(1);
+        QVERIFY_THROWS_EXCEPTION(FrameError, cropAndSampleUpright(truncated, 90, upright, {}));
+        QCOMPARE(cropAndSampleUpright(frame, 90, upright, sampleOf(upright, QSize(2, 2))).size(), QSize(6, 10));
     }
 
     void tensorValuesFollowTheFormula_data()

@@ -2,7 +2,6 @@
 
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
-#include "identity_checks/utils/tensor_image.h"
 #include "shell/logging.h"
 
 const ModelContract Detector::contract{{{1, -1, -1, 3}, {}}, {{{}, 896 * 16}, {{}, 896}}};
@@ -34,18 +33,28 @@ std::optional<std::vector<Detection>> Detector::predict(const QImage &image, int
         return std::nullopt;
     }
     getProcessedImage(image, *interpreter, clockwiseDegrees);
-    interpreter->invoke();
-    return decode(interpreter->output(1), interpreter->output(0), quarterTurn(image.size(), clockwiseDegrees).size);
+    return runInput(*interpreter, quarterTurn(image.size(), clockwiseDegrees).size);
 }
 
-void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees)
+QSize Detector::inputSize(const Interpreter &interpreter)
 {
     if (!m_inputSize) {
         const TensorShape inputShape = interpreter.inputShape();
         m_inputSize = QSize(inputShape[2], inputShape[1]);
     }
-    sampleRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, *m_inputSize, symmetricUnitRange,
+    return *m_inputSize;
+}
+
+void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees)
+{
+    sampleRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, inputSize(interpreter), normalisation,
                     interpreter.input());
+}
+
+std::vector<Detection> Detector::runInput(Interpreter &interpreter, QSize imageSize)
+{
+    interpreter.invoke();
+    return decode(interpreter.output(1), interpreter.output(0), imageSize);
 }
 
 std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,

@@ -2,6 +2,7 @@
 
 #include "identity_checks/ai_service/runtime/background_model.h"
 #include "identity_checks/utils/detector_utils.h"
+#include "identity_checks/utils/tensor_image.h"
 
 #include <QImage>
 
@@ -25,10 +26,14 @@ public:
     std::optional<std::vector<Detection>> predict(const QImage &image, int clockwiseDegrees = 0);
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
 
-    // The steps of predict around the model run, for callers that time them apart.
-    // The image, turned clockwise, resized by nearest neighbour to the model's input and normalised to
-    // [-1, 1], written straight into the interpreter's input tensor.
+    // The steps of predict, for callers that make the model's input themselves or time the steps apart.
+    // The model's input: pictures resized by nearest neighbour to this size and normalised to [-1, 1].
+    static constexpr Normalisation normalisation = symmetricUnitRange;
+    QSize inputSize(const Interpreter &interpreter);
+    // The image, turned clockwise, resized and normalised, written straight into the interpreter's input tensor.
     void getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees = 0);
+    // The model run on what the input tensor holds, decoded for a picture of the given size.
+    std::vector<Detection> runInput(Interpreter &interpreter, QSize imageSize);
     // Decoding, suppression in pixels of the image size, and the phantom filter.
     std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
 

@@ -1,7 +1,9 @@
 #include "identity_checks/utils/detect_worker.h"
 
 #include "identity_checks/ai_service/detector.h"
+#include "identity_checks/utils/frame_rows.h"
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/upright_bands.h"
 #include "shell/logging.h"
 
 DetectWorker::DetectWorker(QObject *receiver, std::function<void(Reply)> onReply)
@@ -19,18 +21,31 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
     try {
         // A fresh detector per request: its anchors and input size come with it.
         Detector detector(data.interpreter);
-        DetectionResult result;
-        // The whole upright image is only the detector's input: it is sampled from the frame as it
-        // comes, and only the guide-frame crop is turned.
-        const QImage sideways = ImageUtils::convertOrRefuse(data.frame);
-        const int turn = ImageUtils::uprightTurn(data.config);
-        result.crop = ImageUtils::cropTurned(sideways, turn, data.config);
-        auto whole = detector.predict(sideways, turn);
-        auto inCrop = detector.predict(result.crop);
-        if (!whole || !inCrop)
+        const std::shared_ptr<Interpreter> interpreter = detector.interpreter();
+        if (!interpreter) {
+            qCDebug(lcIdentityChecks) << "Interpreter not initialized";
             return std::nullopt;
-        result.whole = std::move(*whole);
-        result.inCrop = std::move(*inCrop);
+        }
+        const int turn = ImageUtils::uprightTurn(data.config);
+        const QSize upright = quarterTurn(FrameRows(data.frame).size(), turn).size;
+        const QRect cut = guideFrameRect(upright, data.config.screenSize, data.config.maskView);
+        if (cut.isEmpty())
+            throw FrameError("the guide frame holds none of the picture");
+
+        // Both inputs of the detector and the crop come from one pass over the frame; the whole upright image is
+        // never made (nothing reads it). The crop's input waits in a buffer while the model runs on the whole's.
+        const QSize input = detector.inputSize(*interpreter);
+        // Every value is written by the pass, so the buffer is not zero-filled first.
+        const std::size_t inputValues = interpreter->input().size();
+        const auto cropBuffer = std::make_unique_for_overwrite<float[]>(inputValues);
+        const std::span<float> cropInput(cropBuffer.get(), inputValues);
+        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, Detector::normalisation, interpreter->input()},
+                                         {cut, input, Detector::normalisation, cropInput}};
+        DetectionResult result;
+        result.crop = cropAndSampleUpright(data.frame, turn, cut, samples);
+        result.whole = detector.runInput(*interpreter, upright);
+        std::copy(cropInput.begin(), cropInput.end(), interpreter->input().begin());
+        result.inCrop = detector.runInput(*interpreter, cut.size());
         return result;
     } catch (const std::exception &error) {
         qCDebug(lcIdentityChecks).noquote()

@@ -62,6 +62,11 @@ struct QuarterTurn {
 // Throws std::invalid_argument for an angle that is not a quarter turn.
 QuarterTurn quarterTurn(QSize source, int degrees);
 
+// Pixel (x, y) of a size.width() x size.height() region of a turned image is in[x * dx + y * dy] (see QuarterTurn);
+// writes the region to out, rows outStride pixels apart.
+void turnPixels(const std::uint32_t *in, qsizetype dx, qsizetype dy, QSize size, std::uint32_t *out,
+                qsizetype outStride);
+
 // Calls visit(x, y) for every pixel of a width x height grid in square tiles, row by row within each
 // tile. Reading a turned image tile by tile uses each source cache line whole before moving on,
 // where reading it row by row would walk the source's columns.

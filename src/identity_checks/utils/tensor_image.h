@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -13,6 +15,13 @@ struct Normalisation {
 
 // (value - 127.5) / 127.5: the [-1, 1] range of the face detector.
 constexpr Normalisation symmetricUnitRange{127.5f, 127.5f};
+
+// Each channel has 256 values: normalising them once keeps the exact division per value.
+std::array<float, 256> normalisedValues(Normalisation normalisation);
+
+// Pixel words (red in bits 0-7, then green, blue) as red, green, blue values normalised with the division of
+// normalisedValues, three per pixel.
+void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normalisation, float *values);
 
 // The pixel image as a [height, width, 3] float tensor in red, green, blue order; alpha is dropped.
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);

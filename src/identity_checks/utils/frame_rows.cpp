@@ -1,0 +1,168 @@
+#include "identity_checks/utils/frame_rows.h"
+
+#include "identity_checks/utils/image_utils.h"
+
+#include <QString>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void refuse(const QString &reason)
+{
+    throw FrameError(reason.toStdString());
+}
+
+void requireBytes(const FramePlane &plane, qsizetype needed, int index)
+{
+    if (plane.bytes.size() < needed)
+        refuse(QStringLiteral("plane %1 holds %2 bytes, the frame needs %3")
+                   .arg(index)
+                   .arg(plane.bytes.size())
+                   .arg(needed));
+}
+
+const std::uint8_t *bytesOf(const FramePlane &plane)
+{
+    return reinterpret_cast<const std::uint8_t *>(plane.bytes.constData());
+}
+
+} // namespace
+
+FrameRows::FrameRows(const CameraFrame &frame) : FrameRows(frame, frame.format) {}
+
+FrameRows::FrameRows(const CameraFrame &frame, FrameFormatGroup format) : m_format(format)
+{
+    switch (format) {
+    case FrameFormatGroup::Yuv420:
+        checkYuv420(frame);
+        return;
+    case FrameFormatGroup::Bgra8888:
+        checkBgra8888(frame);
+        return;
+    case FrameFormatGroup::Unknown:
+        break;
+    }
+    refuse(QStringLiteral("frames of this format are not converted"));
+}
+
+void FrameRows::checkYuv420(const CameraFrame &frame)
+{
+    m_width = frame.width;
+    m_height = frame.height;
+    if (m_width <= 0 || m_height <= 0)
+        refuse(QStringLiteral("a %1 x %2 frame has no pixels").arg(m_width).arg(m_height));
+    if (frame.planes.size() < 3)
+        refuse(QStringLiteral("a YUV 4:2:0 frame needs 3 planes, this one has %1").arg(frame.planes.size()));
+    const FramePlane &uPlane = frame.planes[1];
+    if (!uPlane.bytesPerPixel)
+        refuse(QStringLiteral("the chroma plane has no pixel stride"));
+    m_chromaPixelStride = *uPlane.bytesPerPixel;
+    m_chromaRowStride = uPlane.bytesPerRow;
+    if (m_chromaPixelStride <= 0 || m_chromaRowStride <= 0)
+        refuse(QStringLiteral("chroma strides %1 and %2 are not positive")
+                   .arg(m_chromaPixelStride)
+                   .arg(m_chromaRowStride));
+
+    // Luma is read as tightly packed rows of the frame's width; both chroma planes use plane 1's strides.
+    requireBytes(frame.planes[0], qsizetype(m_width) * m_height, 0);
+    const qsizetype lastChroma =
+        qsizetype(m_chromaPixelStride) * ((m_width - 1) / 2) + qsizetype(m_chromaRowStride) * ((m_height - 1) / 2);
+    requireBytes(uPlane, lastChroma + 1, 1);
+    requireBytes(frame.planes[2], lastChroma + 1, 2);
+    for (int i = 0; i < 3; ++i)
+        m_planes[i] = bytesOf(frame.planes[i]);
+
+    if (m_chromaPixelStride != 1)
+        m_planarChroma.resize(2 * std::size_t((m_width + 1) / 2));
+}
+
+void FrameRows::checkBgra8888(const CameraFrame &frame)
+{
+    if (frame.planes.isEmpty())
+        refuse(QStringLiteral("a BGRA frame needs a plane"));
+    const FramePlane &plane = frame.planes[0];
+    if (!plane.width || !plane.height)
+        refuse(QStringLiteral("the BGRA plane has no width or height"));
+    m_width = *plane.width;
+    m_height = *plane.height;
+    if (m_width <= 0 || m_height <= 0)
+        refuse(QStringLiteral("a %1 x %2 frame has no pixels").arg(m_width).arg(m_height));
+    // Rows must be tightly packed: padded rows would be read as pixels, a short plane past its end.
+    const qsizetype expected = qsizetype(m_width) * m_height * 4;
+    if (plane.bytes.size() != expected)
+        refuse(QStringLiteral("the BGRA plane holds %1 bytes, tightly packed rows need %2")
+                   .arg(plane.bytes.size())
+                   .arg(expected));
+    m_planes[0] = bytesOf(plane);
+}
+
+void FrameRows::convert(int first, int count, std::uint32_t *out, yuv_rows::Stores stores)
+{
+    if (first < 0 || count < 0 || first > m_height - count)
+        throw std::out_of_range("rows outside the frame");
+    const int end = first + count;
+    for (int y = first; y < end;) {
+        std::uint32_t *rows = out + qsizetype(y - first) * m_width;
+        if (m_format == FrameFormatGroup::Bgra8888) {
+            convertBgraRow(y, rows);
+            ++y;
+            continue;
+        }
+        // The two rows of a chroma row go together.
+        const int pair = y % 2 == 0 && y + 1 < end ? 2 : 1;
+        convertYuvRows(y, pair, rows, stores);
+        y += pair;
+    }
+    if (stores == yuv_rows::Stores::Streamed)
+        yuv_rows::finishStreamedStores();
+}
+
+void FrameRows::convertYuvRows(int y, int count, std::uint32_t *out, yuv_rows::Stores stores)
+{
+    using namespace yuv_rows;
+    const int samples = (m_width + 1) / 2;
+    const qsizetype start = qsizetype(m_chromaRowStride) * (y / 2);
+    const std::uint8_t *u = m_planes[1] + start;
+    const std::uint8_t *v = m_planes[2] + start;
+    if (m_chromaPixelStride != 1) {
+        // Interleaved samples (Android's pixel stride 2) are gathered into planar rows first.
+        for (int s = 0; s < samples; ++s) {
+            m_planarChroma[std::size_t(s)] = u[qsizetype(s) * m_chromaPixelStride];
+            m_planarChroma[std::size_t(samples + s)] = v[qsizetype(s) * m_chromaPixelStride];
+        }
+        u = m_planarChroma.data();
+        v = u + samples;
+    }
+    const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_width;
+    const int whole = m_width / blockPixels;
+    const bool aligned = reinterpret_cast<std::uintptr_t>(out) % 16 == 0 && m_width % 4 == 0;
+    convertBlocks(u, v, whole, {{luma, luma + m_width}, {out, out + m_width}, count},
+                  aligned ? stores : Stores::Cached);
+
+    // A last partial block goes through zero-padded copies, so no block reads or writes past a row.
+    const int rest = m_width - whole * blockPixels;
+    if (rest == 0)
+        return;
+    std::uint8_t tailSamples[2][blockSamples] = {};
+    std::uint8_t tailLuma[2][blockPixels] = {};
+    std::uint32_t tailOut[2][blockPixels];
+    const int firstSample = whole * blockSamples;
+    std::memcpy(tailSamples[0], u + firstSample, std::size_t(samples - firstSample));
+    std::memcpy(tailSamples[1], v + firstSample, std::size_t(samples - firstSample));
+    for (int r = 0; r < count; ++r)
+        std::memcpy(tailLuma[r], luma + qsizetype(r) * m_width + whole * blockPixels, std::size_t(rest));
+    convertBlocks(tailSamples[0], tailSamples[1], 1, {{tailLuma[0], tailLuma[1]}, {tailOut[0], tailOut[1]}, count});
+    for (int r = 0; r < count; ++r)
+        std::memcpy(out + qsizetype(r) * m_width + whole * blockPixels, tailOut[r], std::size_t(rest) * sizeof(std::uint32_t));
+}
+
+void FrameRows::convertBgraRow(int y, std::uint32_t *out) const
+{
+    const std::uint8_t *in = m_planes[0] + qsizetype(y) * m_width * 4;
+    for (int x = 0; x < m_width; ++x) {
+        const std::uint8_t *bgra = in + 4 * x;
+        out[x] = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[0]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[2];
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "camera/camera_types.h"
+#include "identity_checks/utils/yuv_rows.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+// A camera frame checked against its geometry and turned into pixel words (the pixel image's layout) row by
+// row, so that a caller converts the whole frame or one band of rows at a time. The frame's planes must
+// outlive this object; nothing is read past a plane's end.
+class FrameRows {
+public:
+    // Throws FrameError for a malformed frame or a format other than YUV 4:2:0 and BGRA 8888.
+    explicit FrameRows(const CameraFrame &frame);
+    // The frame read as the given format whatever it says of itself.
+    FrameRows(const CameraFrame &frame, FrameFormatGroup format);
+
+    QSize size() const { return {m_width, m_height}; }
+
+    // Rows first to first + count - 1 as tightly packed rows of width words. Streamed stores are for output that
+    // will not stay in the caches anyway; rows that are not 16-byte aligned get plain ones.
+    void convert(int first, int count, std::uint32_t *out, yuv_rows::Stores stores = yuv_rows::Stores::Cached);
+
+private:
+    void checkYuv420(const CameraFrame &frame);
+    void checkBgra8888(const CameraFrame &frame);
+    void convertYuvRows(int y, int count, std::uint32_t *out, yuv_rows::Stores stores);
+    void convertBgraRow(int y, std::uint32_t *out) const;
+
+    FrameFormatGroup m_format;
+    int m_width = 0;
+    int m_height = 0;
+    const std::uint8_t *m_planes[3] = {};
+    int m_chromaRowStride = 0;
+    int m_chromaPixelStride = 0;
+    std::vector<std::uint8_t> m_planarChroma; // interleaved samples gathered, u then v
+};

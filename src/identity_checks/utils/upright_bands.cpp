@@ -1,0 +1,164 @@
+#include "identity_checks/utils/upright_bands.h"
+
+#include "identity_checks/utils/frame_rows.h"
+#include "identity_checks/utils/image_utils.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Eight rows of a full-HD frame are 60 KiB of pixels: the band, the crop's lines being written and the tensors
+// fit in the second-level cache together.
+constexpr int bandRows = 16;
+
+// Where the picks of one sample come from. Pixel (x, y) of the upright image is source pixel
+// origin + x * dx + y * dy; a sample's column X picks upright column rect.x + X * rect.width / size.width, and
+// likewise for rows, so a pick's source offset is origin + columnPart[X] + rowPart[Y]. A sideways turn takes
+// each source row to an upright column, so the source row of a pick follows its column; otherwise its row.
+class SampleMap {
+public:
+    SampleMap(const UprightSample &sample, const QuarterTurn &turn, int sourceWidth)
+        : m_sample(sample), m_turn(turn), m_sideways(turn.degrees == 90 || turn.degrees == 270),
+          m_picks(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(sample.size.width()) *
+                                                                  std::size_t(std::max(sample.size.height(), 0))))
+    {
+        const QRect upright(QPoint(0, 0), turn.size);
+        if (sample.size.isEmpty() || sample.rect.isEmpty() || !upright.contains(sample.rect))
+            throw std::invalid_argument("a sample needs pixels of the upright image and a size");
+        if (sample.values.size() != std::size_t(sample.size.width()) * std::size_t(sample.size.height()) * 3)
+            throw std::invalid_argument("the tensor does not hold the sampled size's values");
+        const QRect &rect = sample.rect;
+        for (int x = 0; x < sample.size.width(); ++x)
+            m_columnParts.push_back((rect.x() + qsizetype(x) * rect.width() / sample.size.width()) * turn.dx);
+        for (int y = 0; y < sample.size.height(); ++y)
+            m_rowParts.push_back((rect.y() + qsizetype(y) * rect.height() / sample.size.height()) * turn.dy);
+        for (const qsizetype part : m_sideways ? m_columnParts : m_rowParts)
+            m_sourceRows.push_back(int((turn.origin + part) / sourceWidth));
+    }
+
+    std::pair<int, int> sourceRows() const
+    {
+        const auto [low, high] = std::minmax_element(m_sourceRows.begin(), m_sourceRows.end());
+        return {*low, *high};
+    }
+
+    // The picks whose source rows are rows first to first + count - 1, held in band. Source rows fall in order
+    // along the sample's columns (sideways) or rows, so a band's picks are those of a run of them.
+    void take(const std::uint32_t *band, int first, int count, int sourceWidth) const
+    {
+        const auto inBand = [&](int row) { return row >= first && row < first + count; };
+        const auto begin = std::find_if(m_sourceRows.begin(), m_sourceRows.end(), inBand);
+        const auto end = std::find_if_not(begin, m_sourceRows.end(), inBand);
+        if (begin == end)
+            return;
+        const std::size_t from = std::size_t(begin - m_sourceRows.begin());
+        const std::size_t to = std::size_t(end - m_sourceRows.begin());
+        const qsizetype bandStart = qsizetype(first) * sourceWidth;
+        const std::size_t width = m_columnParts.size();
+        std::uint32_t *picks = m_picks.get();
+        if (m_sideways) {
+            // Row by row of the sample, so each row's few picks of this band are written together.
+            for (std::size_t y = 0; y < m_rowParts.size(); ++y) {
+                const qsizetype rowPart = m_turn.origin + m_rowParts[y] - bandStart; // a column of the band
+                for (std::size_t x = from; x < to; ++x)
+                    picks[y * width + x] = band[rowPart + m_columnParts[x]];
+            }
+            return;
+        }
+        for (std::size_t y = from; y < to; ++y) {
+            const std::uint32_t *row = band + (m_turn.origin + m_rowParts[y] - bandStart);
+            for (std::size_t x = 0; x < width; ++x)
+                picks[y * width + x] = row[m_columnParts[x]];
+        }
+    }
+
+    // Once every band has been taken.
+    void normalise() const
+    {
+        normalisePixels({m_picks.get(), m_columnParts.size() * m_rowParts.size()}, m_sample.normalisation,
+                        m_sample.values.data());
+    }
+
+private:
+    const UprightSample &m_sample;
+    QuarterTurn m_turn;
+    bool m_sideways;
+    std::unique_ptr<std::uint32_t[]> m_picks; // the picked pixels, row by row, normalised at the end
+    std::vector<qsizetype> m_columnParts;
+    std::vector<qsizetype> m_rowParts;
+    std::vector<int> m_sourceRows; // per column when sideways, else per row
+};
+
+// The rectangle of the upright image that source rows first to first + count - 1 become.
+QRect uprightOfRows(const QuarterTurn &turn, QSize source, int first, int count)
+{
+    switch (turn.degrees) {
+    case 90:
+        return {source.height() - first - count, 0, count, turn.size.height()};
+    case 180:
+        return {0, source.height() - first - count, turn.size.width(), count};
+    case 270:
+        return {first, 0, count, turn.size.height()};
+    default:
+        return {0, first, turn.size.width(), count};
+    }
+}
+
+// The source rows under an upright rectangle.
+std::pair<int, int> rowsUnder(const QuarterTurn &turn, QSize source, QRect upright)
+{
+    switch (turn.degrees) {
+    case 90:
+        return {source.height() - 1 - upright.right(), source.height() - 1 - upright.left()};
+    case 180:
+        return {source.height() - 1 - upright.bottom(), source.height() - 1 - upright.top()};
+    case 270:
+        return {upright.left(), upright.right()};
+    default:
+        return {upright.top(), upright.bottom()};
+    }
+}
+
+} // namespace
+
+QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRect cut,
+                            std::span<const UprightSample> samples)
+{
+    FrameRows rows(frame);
+    const QSize source = rows.size();
+    const QuarterTurn turn = quarterTurn(source, clockwiseDegrees);
+    if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
+        throw std::invalid_argument("the cut needs pixels of the upright image");
+    std::vector<SampleMap> maps;
+    maps.reserve(samples.size());
+    auto [first, last] = rowsUnder(turn, source, cut);
+    for (const UprightSample &sample : samples) {
+        maps.emplace_back(sample, turn, source.width());
+        const auto [low, high] = maps.back().sourceRows();
+        first = std::min(first, low);
+        last = std::max(last, high);
+    }
+
+    QImage crop(cut.size(), ImageUtils::pixelFormat);
+    auto *cropPixels = reinterpret_cast<std::uint32_t *>(crop.bits());
+    std::vector<std::uint32_t> band(std::size_t(bandRows) * std::size_t(source.width()));
+    // Bands start on even rows, so that the two rows of a chroma row are converted together.
+    for (int top = first - first % 2; top <= last; top += bandRows) {
+        const int count = std::min(bandRows, source.height() - top);
+        rows.convert(top, count, band.data());
+        const QRect part = uprightOfRows(turn, source, top, count) & cut;
+        if (!part.isEmpty()) {
+            const qsizetype at = turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
+            turnPixels(band.data() + at, turn.dx, turn.dy, part.size(),
+                       cropPixels + qsizetype(part.y() - cut.y()) * cut.width() + (part.x() - cut.x()), cut.width());
+        }
+        for (const SampleMap &map : maps)
+            map.take(band.data(), top, count, source.width());
+    }
+    for (const SampleMap &map : maps)
+        map.normalise();
+    return crop;
+}
