@@ -80,8 +80,8 @@ void BM_Yuv420ToPixelImage(benchmark::State &state)
 BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
-// by band and makes the guide-frame crop of the upright image and the detector's inputs for the whole upright image
-// and for the crop, then the detector on each input. Each stage is timed; the model's own run is kept apart from
+// by band and makes the guide-frame crop of the upright image and, resized to the detector's input, the whole
+// upright image and the crop; then each resized picture normalised into the model's input and the detector run. Each stage is timed; the model's own run is kept apart from
 // the module's work around it.
 void BM_FaceFramePath(benchmark::State &state)
 {
@@ -97,21 +97,18 @@ void BM_FaceFramePath(benchmark::State &state)
     const QSize upright = quarterTurn(QSize(frame.width, frame.height), turn).size;
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
     QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double pass = 0, copy = 0, model = 0, decode = 0, reference = 0;
+    double pass = 0, normalise = 0, model = 0, decode = 0, reference = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
         const QSize input = detector.inputSize(*interpreter);
-        // Every value is written by the pass, so the buffer is not zero-filled first.
-        const std::size_t inputValues = interpreter->input().size();
-        const auto cropBuffer = std::make_unique_for_overwrite<float[]>(inputValues);
-        const std::span<float> cropInput(cropBuffer.get(), inputValues);
-        const UprightSample samples[] = {
-            {QRect(QPoint(0, 0), upright), input, Detector::normalisation, interpreter->input()},
-            {cut, input, Detector::normalisation, cropInput}};
+        const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
+        const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
+        const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
+        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         pass += secondsOf([&] { benchmark::DoNotOptimize(cropAndSampleUpright(frame, turn, cut, samples)); });
-        for (const QSize imageSize : {upright, cut.size()}) {
-            if (imageSize == cut.size())
-                copy += secondsOf([&] { std::copy(cropInput.begin(), cropInput.end(), interpreter->input().begin()); });
+        for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
+            normalise += secondsOf(
+                [&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
             model += secondsOf([&] { interpreter->invoke(); });
             decode += secondsOf([&] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
@@ -120,10 +117,10 @@ void BM_FaceFramePath(benchmark::State &state)
         reference += libyuvSeconds(frame, libyuvOut);
     }
     const double n = double(state.iterations());
-    const double own = pass + copy + decode;
+    const double own = pass + normalise + decode;
     const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
     state.counters["pass_ms"] = ms(pass);
-    state.counters["input_copy_ms"] = ms(copy);
+    state.counters["normalise_ms"] = ms(normalise);
     state.counters["decode_ms"] = ms(decode);
     state.counters["own_ms"] = ms(own);
     state.counters["model_ms"] = ms(model);

@@ -349,26 +349,24 @@ private Q_SLOTS:
         QFETCH(QSize, sampled);
         const QImage turned = ImageUtils::rotateClockwise(ImageUtils::convertOrRefuse(frame), degrees);
         const QRect whole(QPoint(), turned.size());
-        const std::size_t values = std::size_t(sampled.width() * sampled.height() * 3);
-        // Stale values, as in a model's input tensor: every value must be overwritten.
-        std::vector<float> ofWhole(values, std::numeric_limits<float>::quiet_NaN()), ofCut(ofWhole);
-        const UprightSample samples[] = {{whole, sampled, symmetricUnitRange, ofWhole},
-                                         {cut, sampled, Normalisation{}, ofCut}};
+        const auto pixelsOf = [](const QImage &image) {
+            const auto *words = reinterpret_cast<const std::uint32_t *>(image.constBits());
+            return std::vector<std::uint32_t>(words, words + image.width() * image.height());
+        };
+        // Stale values, as in a reused buffer: every pixel must be overwritten.
+        std::vector<std::uint32_t> ofWhole(std::size_t(sampled.width() * sampled.height()), 0x12345678u), ofCut(ofWhole);
+        const UprightSample samples[] = {{whole, sampled, ofWhole}, {cut, sampled, ofCut}};
         QCOMPARE(cropAndSampleUpright(frame, degrees, cut, samples), turned.copy(cut));
-        QCOMPARE(ofWhole, rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()),
-                                    symmetricUnitRange));
-        QCOMPARE(ofCut, rgbTensor(ImageUtils::resizeNearest(turned.copy(cut), sampled.width(), sampled.height()),
-                                  Normalisation{}));
+        QCOMPARE(ofWhole, pixelsOf(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height())));
+        QCOMPARE(ofCut, pixelsOf(ImageUtils::resizeNearest(turned.copy(cut), sampled.width(), sampled.height())));
     }
 
     void uprightBandsRefuseWhatTheyCannotMake()
     {
         const CameraFrame frame = test_frames::yuv420(10, 6, false);
-        std::vector<float> tensor(2 * 2 * 3);
+        std::vector<std::uint32_t> resized(2 * 2);
         const QRect upright(0, 0, 6, 10); // the frame turned sideways
-        const auto sampleOf = [&](QRect rect, QSize size) {
-            return std::vector<UprightSample>{{rect, size, Normalisation{}, tensor}};
-        };
+        const auto sampleOf = [&](QRect rect, QSize size) { return std::vector<UprightSample>{{rect, size, resized}}; };
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 90, QRect(0, 0, 7, 2), {}));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 90, QRect(0, 0, 0, 2), {}));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
@@ -406,15 +404,20 @@ private Q_SLOTS:
                 reinterpret_cast<std::uint32_t *>(image.scanLine(y))[x] =
                     0x80000000u | std::uint32_t((x * 7 + y) & 0xFF) << 16 | std::uint32_t(255 - x) << 8 | x;
         const std::vector<float> values = rgbTensor(image, Normalisation{offset, scale});
+        // The vector path for pixel words, in runs of eight with a tail.
+        std::vector<float> fromWords(values.size());
+        normalisePixels({reinterpret_cast<const std::uint32_t *>(image.constBits()), std::size_t(width) * height},
+                        Normalisation{offset, scale}, fromWords.data());
         QCOMPARE(values.size(), std::size_t(width) * height * 3);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const auto *rgba = reinterpret_cast<const std::uint8_t *>(image.constScanLine(y)) + 4 * x;
                 for (int c = 0; c < 3; ++c) {
                     const float expected = (float(rgba[c]) - offset) / scale;
+                    const std::size_t at = (std::size_t(y) * width + x) * 3 + c;
                     // Bit for bit: QCOMPARE on floats would allow a difference in the last places.
-                    QCOMPARE(std::bit_cast<quint32>(values[(std::size_t(y) * width + x) * 3 + c]),
-                             std::bit_cast<quint32>(expected));
+                    QCOMPARE(std::bit_cast<quint32>(values[at]), std::bit_cast<quint32>(expected));
+                    QCOMPARE(std::bit_cast<quint32>(fromWords[at]), std::bit_cast<quint32>(expected));
                 }
             }
         }

@@ -4,6 +4,8 @@
 #include "identity_checks/utils/image_utils.h"
 #include "shell/logging.h"
 
+#include <stdexcept>
+
 const ModelContract Detector::contract{{{1, -1, -1, 3}, {}}, {{{}, 896 * 16}, {{}, 896}}};
 
 const OptionsFace &Detector::options()
@@ -33,7 +35,8 @@ std::optional<std::vector<Detection>> Detector::predict(const QImage &image, int
         return std::nullopt;
     }
     getProcessedImage(image, *interpreter, clockwiseDegrees);
-    return runInput(*interpreter, quarterTurn(image.size(), clockwiseDegrees).size);
+    interpreter->invoke();
+    return decode(interpreter->output(1), interpreter->output(0), quarterTurn(image.size(), clockwiseDegrees).size);
 }
 
 QSize Detector::inputSize(const Interpreter &interpreter)
@@ -51,8 +54,13 @@ void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter, 
                     interpreter.input());
 }
 
-std::vector<Detection> Detector::runInput(Interpreter &interpreter, QSize imageSize)
+std::vector<Detection> Detector::runResized(Interpreter &interpreter, std::span<const std::uint32_t> pixels,
+                                            QSize imageSize)
 {
+    const QSize input = inputSize(interpreter);
+    if (pixels.size() != std::size_t(input.width()) * std::size_t(input.height()))
+        throw std::invalid_argument("the picture is not of the model's input size");
+    normalisePixels(pixels, normalisation, interpreter.input().data());
     interpreter.invoke();
     return decode(interpreter.output(1), interpreter.output(0), imageSize);
 }

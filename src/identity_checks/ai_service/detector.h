@@ -32,8 +32,9 @@ public:
     QSize inputSize(const Interpreter &interpreter);
     // The image, turned clockwise, resized and normalised, written straight into the interpreter's input tensor.
     void getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees = 0);
-    // The model run on what the input tensor holds, decoded for a picture of the given size.
-    std::vector<Detection> runInput(Interpreter &interpreter, QSize imageSize);
+    // The model run on a picture already resized to inputSize (pixel words row by row), normalised straight into
+    // the input tensor, and decoded for the picture's original size.
+    std::vector<Detection> runResized(Interpreter &interpreter, std::span<const std::uint32_t> pixels, QSize imageSize);
     // Decoding, suppression in pixels of the image size, and the phantom filter.
     std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
 

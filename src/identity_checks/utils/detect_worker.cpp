@@ -32,20 +32,17 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
         if (cut.isEmpty())
             throw FrameError("the guide frame holds none of the picture");
 
-        // Both inputs of the detector and the crop come from one pass over the frame; the whole upright image is
-        // never made (nothing reads it). The crop's input waits in a buffer while the model runs on the whole's.
+        // The crop and both of the detector's inputs, resized, come from one pass over the frame; the whole
+        // upright image is never made (nothing reads it).
         const QSize input = detector.inputSize(*interpreter);
-        // Every value is written by the pass, so the buffer is not zero-filled first.
-        const std::size_t inputValues = interpreter->input().size();
-        const auto cropBuffer = std::make_unique_for_overwrite<float[]>(inputValues);
-        const std::span<float> cropInput(cropBuffer.get(), inputValues);
-        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, Detector::normalisation, interpreter->input()},
-                                         {cut, input, Detector::normalisation, cropInput}};
+        const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
+        const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
+        const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
+        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         DetectionResult result;
         result.crop = cropAndSampleUpright(data.frame, turn, cut, samples);
-        result.whole = detector.runInput(*interpreter, upright);
-        std::copy(cropInput.begin(), cropInput.end(), interpreter->input().begin());
-        result.inCrop = detector.runInput(*interpreter, cut.size());
+        result.whole = detector.runResized(*interpreter, whole, upright);
+        result.inCrop = detector.runResized(*interpreter, inCrop, cut.size());
         return result;
     } catch (const std::exception &error) {
         qCDebug(lcIdentityChecks).noquote()

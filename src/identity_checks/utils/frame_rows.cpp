@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -106,29 +107,50 @@ void FrameRows::convert(int first, int count, std::uint32_t *out, yuv_rows::Stor
     for (int y = first; y < end;) {
         std::uint32_t *rows = out + qsizetype(y - first) * m_width;
         if (m_format == FrameFormatGroup::Bgra8888) {
-            convertBgraRow(y, rows);
+            convertBgraRow(y, 0, m_width, rows);
             ++y;
             continue;
         }
         // The two rows of a chroma row go together.
         const int pair = y % 2 == 0 && y + 1 < end ? 2 : 1;
-        convertYuvRows(y, pair, rows, stores);
+        convertYuvRows(y, pair, 0, m_width, rows, stores);
         y += pair;
     }
     if (stores == yuv_rows::Stores::Streamed)
         yuv_rows::finishStreamedStores();
 }
 
-void FrameRows::convertYuvRows(int y, int count, std::uint32_t *out, yuv_rows::Stores stores)
+void FrameRows::convertColumns(int y, int count, int first, int end, std::uint32_t *out)
+{
+    if (first >= end)
+        return;
+    if (y < 0 || count < 1 || count > 2 || (count == 2 && y % 2 != 0) || y > m_height - count || first < 0 ||
+        end > m_width)
+        throw std::out_of_range("rows or columns outside the frame");
+    if (m_format == FrameFormatGroup::Yuv420) {
+        convertYuvRows(y, count, first, end, out, yuv_rows::Stores::Cached);
+        return;
+    }
+    for (int r = 0; r < count; ++r)
+        convertBgraRow(y + r, first, end, out + qsizetype(r) * m_width);
+}
+
+void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32_t *out, yuv_rows::Stores stores)
 {
     using namespace yuv_rows;
     const int samples = (m_width + 1) / 2;
+    const int whole = m_width / blockPixels;
+    const int firstBlock = first / blockPixels;
+    const int endBlock = (end + blockPixels - 1) / blockPixels; // the partial last block included
+    const int firstSample = firstBlock * blockSamples;
+    const int endSample = std::min(endBlock * blockSamples, samples);
+
     const qsizetype start = qsizetype(m_chromaRowStride) * (y / 2);
     const std::uint8_t *u = m_planes[1] + start;
     const std::uint8_t *v = m_planes[2] + start;
     if (m_chromaPixelStride != 1) {
-        // Interleaved samples (Android's pixel stride 2) are gathered into planar rows first.
-        for (int s = 0; s < samples; ++s) {
+        // Interleaved samples (Android's pixel stride 2) are gathered into planar rows first, at their places.
+        for (int s = firstSample; s < endSample; ++s) {
             m_planarChroma[std::size_t(s)] = u[qsizetype(s) * m_chromaPixelStride];
             m_planarChroma[std::size_t(samples + s)] = v[qsizetype(s) * m_chromaPixelStride];
         }
@@ -136,32 +158,37 @@ void FrameRows::convertYuvRows(int y, int count, std::uint32_t *out, yuv_rows::S
         v = u + samples;
     }
     const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_width;
-    const int whole = m_width / blockPixels;
-    const bool aligned = reinterpret_cast<std::uintptr_t>(out) % 16 == 0 && m_width % 4 == 0;
-    convertBlocks(u, v, whole, {{luma, luma + m_width}, {out, out + m_width}, count},
-                  aligned ? stores : Stores::Cached);
+    const int wholeEnd = std::min(endBlock, whole);
+    if (firstBlock < wholeEnd) {
+        const int at = firstBlock * blockPixels;
+        const bool aligned = reinterpret_cast<std::uintptr_t>(out + at) % 16 == 0 && m_width % 4 == 0;
+        convertBlocks(u + firstSample, v + firstSample, wholeEnd - firstBlock,
+                      {{luma + at, luma + m_width + at}, {out + at, out + m_width + at}, count},
+                      aligned ? stores : Stores::Cached);
+    }
 
     // A last partial block goes through zero-padded copies, so no block reads or writes past a row.
     const int rest = m_width - whole * blockPixels;
-    if (rest == 0)
+    if (rest == 0 || endBlock <= whole)
         return;
     std::uint8_t tailSamples[2][blockSamples] = {};
     std::uint8_t tailLuma[2][blockPixels] = {};
     std::uint32_t tailOut[2][blockPixels];
-    const int firstSample = whole * blockSamples;
-    std::memcpy(tailSamples[0], u + firstSample, std::size_t(samples - firstSample));
-    std::memcpy(tailSamples[1], v + firstSample, std::size_t(samples - firstSample));
+    const int tailSample = whole * blockSamples;
+    std::memcpy(tailSamples[0], u + tailSample, std::size_t(samples - tailSample));
+    std::memcpy(tailSamples[1], v + tailSample, std::size_t(samples - tailSample));
     for (int r = 0; r < count; ++r)
         std::memcpy(tailLuma[r], luma + qsizetype(r) * m_width + whole * blockPixels, std::size_t(rest));
     convertBlocks(tailSamples[0], tailSamples[1], 1, {{tailLuma[0], tailLuma[1]}, {tailOut[0], tailOut[1]}, count});
     for (int r = 0; r < count; ++r)
-        std::memcpy(out + qsizetype(r) * m_width + whole * blockPixels, tailOut[r], std::size_t(rest) * sizeof(std::uint32_t));
+        std::memcpy(out + qsizetype(r) * m_width + whole * blockPixels, tailOut[r],
+                    std::size_t(rest) * sizeof(std::uint32_t));
 }
 
-void FrameRows::convertBgraRow(int y, std::uint32_t *out) const
+void FrameRows::convertBgraRow(int y, int first, int end, std::uint32_t *out) const
 {
     const std::uint8_t *in = m_planes[0] + qsizetype(y) * m_width * 4;
-    for (int x = 0; x < m_width; ++x) {
+    for (int x = first; x < end; ++x) {
         const std::uint8_t *bgra = in + 4 * x;
         out[x] = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[0]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[2];
     }

@@ -23,12 +23,16 @@ public:
     // Rows first to first + count - 1 as tightly packed rows of width words. Streamed stores are for output that
     // will not stay in the caches anyway; rows that are not 16-byte aligned get plain ones.
     void convert(int first, int count, std::uint32_t *out, yuv_rows::Stores stores = yuv_rows::Stores::Cached);
+    // At least columns first to end - 1 (whole 32-pixel blocks around them) of row y, or of rows y and y + 1 when
+    // count is 2 and y is even, written at their places in rows of width words from out (row y's start). An empty
+    // range converts nothing.
+    void convertColumns(int y, int count, int first, int end, std::uint32_t *out);
 
 private:
     void checkYuv420(const CameraFrame &frame);
     void checkBgra8888(const CameraFrame &frame);
-    void convertYuvRows(int y, int count, std::uint32_t *out, yuv_rows::Stores stores);
-    void convertBgraRow(int y, std::uint32_t *out) const;
+    void convertYuvRows(int y, int count, int first, int end, std::uint32_t *out, yuv_rows::Stores stores);
+    void convertBgraRow(int y, int first, int end, std::uint32_t *out) const;
 
     FrameFormatGroup m_format;
     int m_width = 0;

@@ -4,7 +4,7 @@
 #include "identity_checks/utils/image_utils.h"
 
 #include <algorithm>
-#include <memory>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -21,15 +21,13 @@ constexpr int bandRows = 16;
 class SampleMap {
 public:
     SampleMap(const UprightSample &sample, const QuarterTurn &turn, int sourceWidth)
-        : m_sample(sample), m_turn(turn), m_sideways(turn.degrees == 90 || turn.degrees == 270),
-          m_picks(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(sample.size.width()) *
-                                                                  std::size_t(std::max(sample.size.height(), 0))))
+        : m_picks(sample.pixels.data()), m_turn(turn), m_sideways(turn.degrees == 90 || turn.degrees == 270)
     {
         const QRect upright(QPoint(0, 0), turn.size);
         if (sample.size.isEmpty() || sample.rect.isEmpty() || !upright.contains(sample.rect))
             throw std::invalid_argument("a sample needs pixels of the upright image and a size");
-        if (sample.values.size() != std::size_t(sample.size.width()) * std::size_t(sample.size.height()) * 3)
-            throw std::invalid_argument("the tensor does not hold the sampled size's values");
+        if (sample.pixels.size() != std::size_t(sample.size.width()) * std::size_t(sample.size.height()))
+            throw std::invalid_argument("the sample has room for other than its size's pixels");
         const QRect &rect = sample.rect;
         for (int x = 0; x < sample.size.width(); ++x)
             m_columnParts.push_back((rect.x() + qsizetype(x) * rect.width() / sample.size.width()) * turn.dx);
@@ -39,11 +37,7 @@ public:
             m_sourceRows.push_back(int((turn.origin + part) / sourceWidth));
     }
 
-    std::pair<int, int> sourceRows() const
-    {
-        const auto [low, high] = std::minmax_element(m_sourceRows.begin(), m_sourceRows.end());
-        return {*low, *high};
-    }
+    const std::vector<int> &sourceRows() const { return m_sourceRows; }
 
     // The picks whose source rows are rows first to first + count - 1, held in band. Source rows fall in order
     // along the sample's columns (sideways) or rows, so a band's picks are those of a run of them.
@@ -58,7 +52,7 @@ public:
         const std::size_t to = std::size_t(end - m_sourceRows.begin());
         const qsizetype bandStart = qsizetype(first) * sourceWidth;
         const std::size_t width = m_columnParts.size();
-        std::uint32_t *picks = m_picks.get();
+        std::uint32_t *picks = m_picks;
         if (m_sideways) {
             // Row by row of the sample, so each row's few picks of this band are written together.
             for (std::size_t y = 0; y < m_rowParts.size(); ++y) {
@@ -75,18 +69,10 @@ public:
         }
     }
 
-    // Once every band has been taken.
-    void normalise() const
-    {
-        normalisePixels({m_picks.get(), m_columnParts.size() * m_rowParts.size()}, m_sample.normalisation,
-                        m_sample.values.data());
-    }
-
 private:
-    const UprightSample &m_sample;
+    std::uint32_t *m_picks;
     QuarterTurn m_turn;
     bool m_sideways;
-    std::unique_ptr<std::uint32_t[]> m_picks; // the picked pixels, row by row, normalised at the end
     std::vector<qsizetype> m_columnParts;
     std::vector<qsizetype> m_rowParts;
     std::vector<int> m_sourceRows; // per column when sideways, else per row
@@ -122,6 +108,52 @@ std::pair<int, int> rowsUnder(const QuarterTurn &turn, QSize source, QRect uprig
     }
 }
 
+// The source columns under an upright rectangle, as [first, end).
+std::pair<int, int> columnsUnder(const QuarterTurn &turn, QSize source, QRect upright)
+{
+    switch (turn.degrees) {
+    case 90:
+        return {upright.top(), upright.bottom() + 1};
+    case 180:
+        return {source.width() - 1 - upright.right(), source.width() - upright.left()};
+    case 270:
+        return {source.width() - 1 - upright.bottom(), source.width() - upright.top()};
+    default:
+        return {upright.left(), upright.right() + 1};
+    }
+}
+
+// The columns a source row is needed for, as [first, end); empty until something needs the row.
+struct Need {
+    int first = std::numeric_limits<int>::max();
+    int end = 0;
+
+    void add(std::pair<int, int> columns)
+    {
+        first = std::min(first, columns.first);
+        end = std::max(end, columns.second);
+    }
+    bool empty() const { return first >= end; }
+};
+
+// Converts what two rows of a chroma row need (one row at the frame's end): the columns both need together, so
+// that their chroma offsets are made once, and what only one of them needs on its own.
+void convertNeeded(FrameRows &rows, int y, const Need &upper, const Need &lower, std::uint32_t *out, int width)
+{
+    const Need both{std::max(upper.first, lower.first), std::min(upper.end, lower.end)};
+    if (both.empty()) {
+        rows.convertColumns(y, 1, upper.first, upper.end, out);
+        rows.convertColumns(y + 1, 1, lower.first, lower.end, out + width);
+        return;
+    }
+    rows.convertColumns(y, 2, both.first, both.end, out);
+    for (int r = 0; r < 2; ++r) {
+        const Need &own = r == 0 ? upper : lower;
+        rows.convertColumns(y + r, 1, own.first, both.first, out + r * width);
+        rows.convertColumns(y + r, 1, both.end, own.end, out + r * width);
+    }
+}
+
 } // namespace
 
 QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRect cut,
@@ -132,15 +164,21 @@ QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRec
     const QuarterTurn turn = quarterTurn(source, clockwiseDegrees);
     if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
         throw std::invalid_argument("the cut needs pixels of the upright image");
+    // Each source row is converted only where the crop or a sample takes pixels from it.
+    std::vector<Need> needs(std::size_t(source.height()));
+    const auto [cropFirst, cropLast] = rowsUnder(turn, source, cut);
+    for (int y = cropFirst; y <= cropLast; ++y)
+        needs[std::size_t(y)].add(columnsUnder(turn, source, cut));
     std::vector<SampleMap> maps;
     maps.reserve(samples.size());
-    auto [first, last] = rowsUnder(turn, source, cut);
     for (const UprightSample &sample : samples) {
         maps.emplace_back(sample, turn, source.width());
-        const auto [low, high] = maps.back().sourceRows();
-        first = std::min(first, low);
-        last = std::max(last, high);
+        for (const int y : maps.back().sourceRows())
+            needs[std::size_t(y)].add(columnsUnder(turn, source, sample.rect));
     }
+    const auto needed = [](const Need &need) { return !need.empty(); };
+    const int first = int(std::find_if(needs.begin(), needs.end(), needed) - needs.begin());
+    const int last = int(std::find_if(needs.rbegin(), needs.rend(), needed).base() - needs.begin()) - 1;
 
     QImage crop(cut.size(), ImageUtils::pixelFormat);
     auto *cropPixels = reinterpret_cast<std::uint32_t *>(crop.bits());
@@ -148,7 +186,9 @@ QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRec
     // Bands start on even rows, so that the two rows of a chroma row are converted together.
     for (int top = first - first % 2; top <= last; top += bandRows) {
         const int count = std::min(bandRows, source.height() - top);
-        rows.convert(top, count, band.data());
+        for (int y = top; y < top + count; y += 2)
+            convertNeeded(rows, y, needs[std::size_t(y)], y + 1 < top + count ? needs[std::size_t(y) + 1] : Need{},
+                          band.data() + qsizetype(y - top) * source.width(), source.width());
         const QRect part = uprightOfRows(turn, source, top, count) & cut;
         if (!part.isEmpty()) {
             const qsizetype at = turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
@@ -158,7 +198,5 @@ QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRec
         for (const SampleMap &map : maps)
             map.take(band.data(), top, count, source.width());
     }
-    for (const SampleMap &map : maps)
-        map.normalise();
     return crop;
 }
