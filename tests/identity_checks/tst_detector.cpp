@@ -204,32 +204,32 @@ private Q_SLOTS:
         }
     }
 
-    // Detections in an image turned while it is sampled are those in the turned image itself.
-    void predictTurnedMatchesTheTurnedImage_data()
+    // A picture handed over already resized to the model's input gives the detections of the picture itself,
+    // in the picture's own size; pixels of another size are refused.
+    void resizedPixelsGiveThePicturesDetections()
     {
-        QTest::addColumn<int>("degrees");
-        for (int degrees : {0, 90, 180, 270})
-            QTest::newRow(qPrintable(QString::number(degrees))) << degrees;
-    }
-
-    void predictTurnedMatchesTheTurnedImage()
-    {
-        QFETCH(int, degrees);
         Detector detector(model_assets::defaultModelDirectory());
         QTRY_VERIFY(detector.interpreter());
-        // Sideways and off-centre, so that a wrong turn or size moves or loses the faces.
-        const QImage sideways = fixtures::blobs(QSize(320, 180), {{20, 30, 120, 64}, {200, 100, 64, 64}});
-        const auto turned = detector.predict(sideways, degrees);
-        const auto expected = detector.predict(ImageUtils::rotateClockwise(sideways, degrees));
-        QVERIFY(turned && expected);
+        Interpreter &interpreter = *detector.interpreter();
+        // Off-centre and not square, so that a wrong size moves or loses the faces.
+        const QImage picture = fixtures::blobs(QSize(180, 320), {{20, 30, 120, 64}, {100, 200, 64, 64}});
+        const auto expected = detector.predict(picture);
+        QVERIFY(expected);
         QVERIFY(!expected->empty());
-        QCOMPARE(turned->size(), expected->size());
+        const QSize input = detector.inputSize(interpreter);
+        const QImage resized = ImageUtils::resizeNearest(picture, input.width(), input.height());
+        const std::span<const std::uint32_t> pixels(reinterpret_cast<const std::uint32_t *>(resized.constBits()),
+                                                    std::size_t(input.width() * input.height()));
+        const std::vector<Detection> detections = detector.runResized(interpreter, pixels, picture.size());
+        QCOMPARE(detections.size(), expected->size());
         for (std::size_t i = 0; i < expected->size(); ++i) {
-            QCOMPARE((*turned)[i].score, (*expected)[i].score);
-            QCOMPARE((*turned)[i].xMin, (*expected)[i].xMin);
-            QCOMPARE((*turned)[i].yMin, (*expected)[i].yMin);
-            QCOMPARE((*turned)[i].width, (*expected)[i].width);
+            QCOMPARE(detections[i].score, (*expected)[i].score);
+            QCOMPARE(detections[i].xMin, (*expected)[i].xMin);
+            QCOMPARE(detections[i].yMin, (*expected)[i].yMin);
+            QCOMPARE(detections[i].width, (*expected)[i].width);
         }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 detector.runResized(interpreter, pixels.first(pixels.size() - 1), picture.size()));
     }
 
     void detectorWithoutModelGivesNothing()

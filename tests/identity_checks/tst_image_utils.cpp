@@ -272,47 +272,29 @@ private Q_SLOTS:
         QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(6, 4));
     }
 
-    // The fused paths against the composition they replace, on odd sizes and every quarter turn.
-    void fusedPaths_data()
+    void quarterTurnsMoveEveryPixel_data()
     {
         QTest::addColumn<int>("degrees");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QSize>("sampled");
         const QList<int> turns{0, 90, 180, 270, -90, 450};
         for (int degrees : turns) {
             const QByteArray turn = QByteArray::number(degrees);
-            QTest::newRow(turn + ", odd, sampled down") << degrees << QSize(37, 23) << QSize(16, 16);
-            QTest::newRow(turn + ", odd, sampled up and unevenly") << degrees << QSize(9, 14) << QSize(21, 11);
-            QTest::newRow(turn + ", one column") << degrees << QSize(1, 5) << QSize(3, 2);
+            // Whole 4 x 4 blocks with ragged right and bottom edges, and a single column.
+            QTest::newRow(turn + ", odd") << degrees << QSize(37, 23);
+            QTest::newRow(turn + ", one column") << degrees << QSize(1, 5);
         }
     }
 
-    void fusedPaths()
+    void quarterTurnsMoveEveryPixel()
     {
         QFETCH(int, degrees);
         QFETCH(QSize, size);
-        QFETCH(QSize, sampled);
         const QImage image = numbered(size.width(), size.height());
         const QImage turned = ImageUtils::rotateClockwise(image, degrees);
         QCOMPARE(quarterTurn(size, degrees).size, turned.size());
         for (int y = 0; y < turned.height(); ++y)
             for (int x = 0; x < turned.width(); ++x)
                 QCOMPARE(at(turned, x, y), turnedAt(image, degrees, x, y));
-
-        const QList<SdkConfig> guides{
-            {QSizeF(390, 844), {16, 210, 358, 228}, ValidationStep::CARDFRONT, {}, Platform::Android},
-            {QSizeF(390, 844), {0, 173, 390, 844 - 346}, ValidationStep::CARDFRONT, {}, Platform::Android},
-            {QSizeF(10, 10), {3, 4, 50, 60}, ValidationStep::CARDFRONT, {}, Platform::Android}};
-        for (const SdkConfig &config : guides)
-            QCOMPARE(ImageUtils::cropTurned(image, degrees, config), ImageUtils::cropImage(turned, config));
-
-        const std::vector<float> expected =
-            rgbTensor(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height()), symmetricUnitRange);
-        QCOMPARE(sampledRgbTensor(image, degrees, sampled, symmetricUnitRange), expected);
-        // Written in place over stale values, as into a model's input tensor: every value is overwritten.
-        std::vector<float> inPlace(expected.size(), std::numeric_limits<float>::quiet_NaN());
-        sampleRgbTensor(image, degrees, sampled, symmetricUnitRange, inPlace);
-        QCOMPARE(inPlace, expected);
     }
 
     // One pass in bands against converting, turning, cropping and sampling the whole frame: every quarter turn,
@@ -427,17 +409,15 @@ private Q_SLOTS:
     {
         const QImage image = numbered(3, 2);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::rotateClockwise(image, 45));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::cropTurned(image, 45, SdkConfig{}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampledRgbTensor(image, 45, QSize(2, 2), {}));
     }
 
     void tensorOfTheWrongSizeIsRefused()
     {
         const QImage image = numbered(3, 2);
         std::vector<float> values(2 * 2 * 3 - 1);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, 0, QSize(2, 2), {}, values));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
         values.resize(2 * 2 * 3 + 1);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, 0, QSize(2, 2), {}, values));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
     }
 
     void nearestNeighbourResize()

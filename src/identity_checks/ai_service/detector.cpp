@@ -27,16 +27,16 @@ Detector::Detector(const QString &modelDirectory)
 
 Detector::Detector(std::shared_ptr<Interpreter> loaded) : m_model(std::move(loaded)) {}
 
-std::optional<std::vector<Detection>> Detector::predict(const QImage &image, int clockwiseDegrees)
+std::optional<std::vector<Detection>> Detector::predict(const QImage &image)
 {
     const std::shared_ptr<Interpreter> interpreter = m_model.interpreter();
     if (!interpreter) {
         qCDebug(lcIdentityChecks) << "Interpreter not initialized";
         return std::nullopt;
     }
-    getProcessedImage(image, *interpreter, clockwiseDegrees);
+    getProcessedImage(image, *interpreter);
     interpreter->invoke();
-    return decode(interpreter->output(1), interpreter->output(0), quarterTurn(image.size(), clockwiseDegrees).size);
+    return decode(interpreter->output(1), interpreter->output(0), image.size());
 }
 
 QSize Detector::inputSize(const Interpreter &interpreter)
@@ -48,10 +48,9 @@ QSize Detector::inputSize(const Interpreter &interpreter)
     return *m_inputSize;
 }
 
-void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees)
+void Detector::getProcessedImage(const QImage &image, Interpreter &interpreter)
 {
-    sampleRgbTensor(ImageUtils::toPixelImage(image), clockwiseDegrees, inputSize(interpreter), normalisation,
-                    interpreter.input());
+    sampleRgbTensor(ImageUtils::toPixelImage(image), inputSize(interpreter), normalisation, interpreter.input());
 }
 
 std::vector<Detection> Detector::runResized(Interpreter &interpreter, std::span<const std::uint32_t> pixels,

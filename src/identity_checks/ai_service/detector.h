@@ -21,17 +21,16 @@ public:
     explicit Detector(const QString &modelDirectory);
     explicit Detector(std::shared_ptr<Interpreter> loaded);
 
-    // Nothing, after the log line "Interpreter not initialized", until the model is loaded. The
-    // detections are those in the image turned clockwise by the given quarter turn, which is never made.
-    std::optional<std::vector<Detection>> predict(const QImage &image, int clockwiseDegrees = 0);
+    // Nothing, after the log line "Interpreter not initialized", until the model is loaded.
+    std::optional<std::vector<Detection>> predict(const QImage &image);
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }
 
     // The steps of predict, for callers that make the model's input themselves or time the steps apart.
     // The model's input: pictures resized by nearest neighbour to this size and normalised to [-1, 1].
     static constexpr Normalisation normalisation = symmetricUnitRange;
     QSize inputSize(const Interpreter &interpreter);
-    // The image, turned clockwise, resized and normalised, written straight into the interpreter's input tensor.
-    void getProcessedImage(const QImage &image, Interpreter &interpreter, int clockwiseDegrees = 0);
+    // The image resized and normalised, written straight into the interpreter's input tensor.
+    void getProcessedImage(const QImage &image, Interpreter &interpreter);
     // The model run on a picture already resized to inputSize (pixel words row by row), normalised straight into
     // the input tensor, and decoded for the picture's original size.
     std::vector<Detection> runResized(Interpreter &interpreter, std::span<const std::uint32_t> pixels, QSize imageSize);

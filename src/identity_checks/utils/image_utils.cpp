@@ -158,13 +158,6 @@ void turnBlock(const std::uint32_t *in, qsizetype dx, qsizetype dy, std::uint32_
         store(out + (dy > 0 ? k : 3 - k) * width, rows[k]);
 }
 
-QImage turnedRegion(const QImage &image, const QuarterTurn &turn, QRect region)
-{
-    QImage turned(region.size(), image.format());
-    turnPixels(pixels(image) + turn.origin + region.x() * turn.dx + region.y() * turn.dy, turn.dx, turn.dy,
-               region.size(), pixels(turned), region.width());
-    return turned;
-}
 
 } // namespace
 
@@ -211,17 +204,9 @@ QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
     const QuarterTurn turn = quarterTurn(image.size(), degrees);
     if (turn.degrees == 0)
         return image;
-    return turnedRegion(image, turn, QRect(QPoint(0, 0), turn.size));
-}
-
-QImage ImageUtils::cropTurned(const QImage &image, int degrees, const SdkConfig &config)
-{
-    const QuarterTurn turn = quarterTurn(image.size(), degrees);
-    const QRect cut = guideFrameRect(turn.size, config.screenSize, config.maskView);
-    // An empty cut keeps what QImage::copy makes of it (the whole image for a null rectangle).
-    if (turn.degrees == 0 || cut.isEmpty())
-        return rotateClockwise(image, degrees).copy(cut);
-    return turnedRegion(image, turn, cut);
+    QImage turned(turn.size, image.format());
+    turnPixels(pixels(image) + turn.origin, turn.dx, turn.dy, turn.size, pixels(turned), turn.size.width());
+    return turned;
 }
 
 QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)

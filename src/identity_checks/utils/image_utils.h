@@ -38,8 +38,6 @@ public:
     static QImage cropImage(const QImage &image, const SdkConfig &config);
     // Quarter turns only: throws std::invalid_argument for any other angle.
     static QImage rotateClockwise(const QImage &image, int degrees);
-    // cropImage of the image turned clockwise, turning only the pixels the crop keeps.
-    static QImage cropTurned(const QImage &image, int degrees, const SdkConfig &config);
     static QImage resizeNearest(const QImage &image, int width, int height);
 
     // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.

@@ -3,17 +3,8 @@
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/lanes.h"
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
-
-std::array<float, 256> normalisedValues(Normalisation normalisation)
-{
-    std::array<float, 256> normalised;
-    for (int value = 0; value < 256; ++value)
-        normalised[static_cast<std::size_t>(value)] = (float(value) - normalisation.offset) / normalisation.scale;
-    return normalised;
-}
 
 namespace {
 
@@ -44,7 +35,7 @@ template <int First>
 
 } // namespace
 
-// Eight pixels a step, in vector lanes: the same subtraction and division as each table value, so the same bits.
+// Eight pixels a step, in vector lanes: the same subtraction and division as one value at a time, so the same bits.
 EKYC_VECTOR_CLONES
 void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normalisation, float *values)
 {
@@ -67,43 +58,17 @@ void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normal
 
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation)
 {
-    return sampledRgbTensor(image, 0, image.size(), normalisation);
-}
-
-std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation)
-{
-    std::vector<float> values(std::size_t(size.width()) * std::size_t(size.height()) * 3);
-    sampleRgbTensor(image, clockwiseDegrees, size, normalisation, values);
+    std::vector<float> values(std::size_t(image.width()) * std::size_t(image.height()) * 3);
+    sampleRgbTensor(image, image.size(), normalisation, values);
     return values;
 }
 
-void sampleRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation,
-                     std::span<float> values)
+void sampleRgbTensor(const QImage &image, QSize size, Normalisation normalisation, std::span<float> values)
 {
     if (values.size() != std::size_t(size.width()) * std::size_t(size.height()) * 3)
         throw std::invalid_argument("the tensor does not hold the sampled size's values");
-    const std::array<float, 256> normalised = normalisedValues(normalisation);
-
-    // Nearest neighbour picks whole rows and columns of the turned image, each a fixed step through the source.
-    const QuarterTurn turn = quarterTurn(image.size(), clockwiseDegrees);
-    const int width = size.width();
-    std::vector<qsizetype> columnSteps(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columnSteps[static_cast<std::size_t>(x)] = qsizetype(x) * turn.size.width() / width * turn.dx;
-    std::vector<qsizetype> rowStarts(static_cast<std::size_t>(size.height()));
-    for (int y = 0; y < size.height(); ++y)
-        rowStarts[static_cast<std::size_t>(y)] =
-            turn.origin + qsizetype(y) * turn.size.height() / size.height() * turn.dy;
-
-    const auto *in = reinterpret_cast<const std::uint32_t *>(image.constBits()); // whole pixels
-    float *out = values.data();
-    const qsizetype *columns = columnSteps.data();
-    const qsizetype *rows = rowStarts.data();
-    inTiles(width, size.height(), [&](int x, int y) {
-        const auto *rgba = reinterpret_cast<const std::uint8_t *>(in + rows[y] + columns[x]);
-        float *value = out + (qsizetype(y) * width + x) * 3;
-        value[0] = normalised[rgba[0]];
-        value[1] = normalised[rgba[1]];
-        value[2] = normalised[rgba[2]];
-    });
+    const QImage resized = ImageUtils::resizeNearest(image, size.width(), size.height());
+    normalisePixels({reinterpret_cast<const std::uint32_t *>(resized.constBits()), std::size_t(size.width()) *
+                                                                                      std::size_t(size.height())},
+                    normalisation, values.data());
 }

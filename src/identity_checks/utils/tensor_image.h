@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,19 +15,13 @@ struct Normalisation {
 // (value - 127.5) / 127.5: the [-1, 1] range of the face detector.
 constexpr Normalisation symmetricUnitRange{127.5f, 127.5f};
 
-// Each channel has 256 values: normalising them once keeps the exact division per value.
-std::array<float, 256> normalisedValues(Normalisation normalisation);
-
-// Pixel words (red in bits 0-7, then green, blue) as red, green, blue values normalised with the division of
-// normalisedValues, three per pixel.
+// Pixel words (red in bits 0-7, then green, blue) as red, green, blue values, three per pixel, each
+// (value - offset) / scale in float arithmetic.
 void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normalisation, float *values);
 
 // The pixel image as a [height, width, 3] float tensor in red, green, blue order; alpha is dropped.
 std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);
-// rgbTensor of the pixel image turned clockwise by a quarter turn and resized by nearest neighbour
-// to the given size, read straight from the image without making either.
-std::vector<float> sampledRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation);
-// The same values written into a tensor of exactly size's width × height × 3 values, such as the
-// model's own input, so that nothing is zero-filled and copied on the way.
-void sampleRgbTensor(const QImage &image, int clockwiseDegrees, QSize size, Normalisation normalisation,
-                     std::span<float> values);
+// rgbTensor of the pixel image resized by nearest neighbour to the given size, written into a tensor of exactly
+// size's width × height × 3 values, such as the model's own input, so that nothing is zero-filled and copied on
+// the way.
+void sampleRgbTensor(const QImage &image, QSize size, Normalisation normalisation, std::span<float> values);
