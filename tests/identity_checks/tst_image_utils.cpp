@@ -88,6 +88,42 @@ private Q_SLOTS:
                         QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3").arg(y).arg(u).arg(v)));
     }
 
+    // The vector conversion against the formula for every (y, u, v): a 4096 x 4096 frame whose 2 x 2 pixels under
+    // each chroma sample take four luma values, so that the 64 samples of each (u, v) pair carry all 256.
+    void yuvFrameMatchesTheFormulaEverywhere()
+    {
+        constexpr int side = 4096;
+        constexpr int samples = side / 2;
+        QByteArray luma(side * side, '\0'), u(samples * samples, '\0'), v(samples * samples, '\0');
+        for (int k = 0; k < samples * samples; ++k) {
+            u[k] = char(k & 0xFF);
+            v[k] = char(k >> 8 & 0xFF);
+            const int repeat = k >> 16;
+            const int x = 2 * (k % samples), y = 2 * (k / samples);
+            for (int d = 0; d < 4; ++d)
+                luma[(y + d / 2) * side + x + d % 2] = char(repeat * 4 + d);
+        }
+        const CameraFrame frame{FrameFormatGroup::Yuv420,
+                                side,
+                                side,
+                                {FramePlane{luma, side, 1, side, side}, FramePlane{u, samples, 1, samples, samples},
+                                 FramePlane{v, samples, 1, samples, samples}}};
+        const QImage image = ImageUtils::convertYUV420ToImage(frame);
+        const auto *pixels = reinterpret_cast<const std::uint32_t *>(image.constBits());
+        for (int k = 0; k < samples * samples; ++k) {
+            const int x = 2 * (k % samples), y = 2 * (k / samples);
+            for (int d = 0; d < 4; ++d) {
+                const int at = (y + d / 2) * side + x + d % 2;
+                const std::uint32_t expected = ImageUtils::yuv2rgb(std::uint8_t(luma[at]), k & 0xFF, k >> 8 & 0xFF);
+                if (pixels[at] != expected)
+                    QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3")
+                                         .arg(std::uint8_t(luma[at]))
+                                         .arg(k & 0xFF)
+                                         .arg(k >> 8 & 0xFF)));
+            }
+        }
+    }
+
     void yuvFrame_data()
     {
         QTest::addColumn<int>("width");

@@ -67,30 +67,30 @@ template <int Half> [[gnu::always_inline]] inline void widen(Ints &to, const Sho
     to = __builtin_shufflevector(g0, g1, 0, 2, 4, 6, 16, 18, 20, 22, 8, 10, 12, 14, 24, 26, 28, 30);
 }
 
-// One channel's terms for the block's pixels: plus, 255 - plus (the room below saturation) and minus, bytes in
-// lane order. A sample's 16-bit lane holds its two pixels' bytes once its value is copied into the upper byte.
+// One channel's terms for the block's pixels, bytes in lane order. With plus and minus the offset's positive and
+// negative parts (one of them 0), clamp(y + offset) = min(max(y, minus), 255 - plus) + offset, the last sum taken
+// modulo 256: max(y, minus) - minus is y - minus saturated and min(y, 255 - plus) + plus is y + plus saturated.
+// A sample's 16-bit lane holds its two pixels' bytes once its value is multiplied by 257.
 struct Terms {
-    Bytes plus;
-    Bytes room;
     Bytes minus;
+    Bytes room;
+    Bytes offset;
 };
 
 [[gnu::always_inline]] inline void termsOf(Terms &to, const Shorts &offset)
 {
     const Shorts zero = {};
     const Shorts plus = offset > zero ? offset : zero;
-    const Shorts minus = plus - offset;
-    to.plus = __builtin_bit_cast(Bytes, plus | plus << 8);
-    to.room = ~to.plus;
-    to.minus = __builtin_bit_cast(Bytes, minus | minus << 8);
+    const Bytes twicePlus = __builtin_bit_cast(Bytes, plus * 257);
+    to.minus = __builtin_bit_cast(Bytes, (plus - offset) * 257);
+    to.room = ~twicePlus;
+    to.offset = twicePlus - to.minus;
 }
 
-// Saturating byte arithmetic without instructions for it: min(y, 255 - plus) + plus is y + plus saturated, and
-// max(t, minus) - minus is t - minus saturated.
 [[gnu::always_inline]] inline void channel(Bytes &to, const Bytes &y, const Terms &terms)
 {
-    Bytes t = (y < terms.room ? y : terms.room) + terms.plus;
-    to = (t > terms.minus ? t : terms.minus) - terms.minus;
+    const Bytes raised = y > terms.minus ? y : terms.minus;
+    to = (raised < terms.room ? raised : terms.room) + terms.offset;
 }
 
 // A streamed store goes to memory without first reading the line into the caches, which pays off only when the
