@@ -10,8 +10,8 @@
 
 namespace {
 
-// Eight rows of a full-HD frame are 60 KiB of pixels: the band, the crop's lines being written and the tensors
-// fit in the second-level cache together.
+// Sixteen rows: a sideways turn then writes 16 pixels, a whole cache line, of every crop row per band, and the band
+// (80 KiB at 1280 pixels a row) stays in the second-level cache with the crop's lines and the samples.
 constexpr int bandRows = 16;
 
 // Where the picks of one sample come from. Pixel (x, y) of the upright image is source pixel
