@@ -81,10 +81,10 @@ struct Terms {
 {
     const Shorts zero = {};
     const Shorts plus = offset > zero ? offset : zero;
-    const Bytes twicePlus = __builtin_bit_cast(Bytes, plus * 257);
+    const Bytes plusBytes = __builtin_bit_cast(Bytes, plus * 257);
     to.minus = __builtin_bit_cast(Bytes, (plus - offset) * 257);
-    to.room = ~twicePlus;
-    to.offset = twicePlus - to.minus;
+    to.room = ~plusBytes;
+    to.offset = plusBytes - to.minus;
 }
 
 [[gnu::always_inline]] inline void channel(Bytes &to, const Bytes &y, const Terms &terms)
