@@ -105,7 +105,10 @@ void BM_FaceFramePath(benchmark::State &state)
         const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
         const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
-        pass += secondsOf([&] { benchmark::DoNotOptimize(cropAndSampleUpright(frame, turn, cut, samples)); });
+        pass += secondsOf([&] {
+            FrameRows rows(frame);
+            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
+        });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
             normalise += secondsOf(
                 [&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });

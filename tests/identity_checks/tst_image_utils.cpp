@@ -374,14 +374,16 @@ private Q_SLOTS:
         // Stale values, as in a reused buffer: every pixel must be overwritten.
         std::vector<std::uint32_t> ofWhole(std::size_t(sampled.width() * sampled.height()), 0x12345678u), ofCut(ofWhole);
         const UprightSample samples[] = {{whole, sampled, ofWhole}, {cut, sampled, ofCut}};
-        QCOMPARE(cropAndSampleUpright(frame, degrees, cut, samples), turned.copy(cut));
+        FrameRows rows(frame);
+        QCOMPARE(cropAndSampleUpright(rows, degrees, cut, samples), turned.copy(cut));
         QCOMPARE(ofWhole, pixelsOf(ImageUtils::resizeNearest(turned, sampled.width(), sampled.height())));
         QCOMPARE(ofCut, pixelsOf(ImageUtils::resizeNearest(turned.copy(cut), sampled.width(), sampled.height())));
     }
 
     void uprightBandsRefuseWhatTheyCannotMake()
     {
-        const CameraFrame frame = test_frames::yuv420(10, 6, false);
+        const CameraFrame picture = test_frames::yuv420(10, 6, false);
+        FrameRows frame(picture);
         std::vector<std::uint32_t> resized(2 * 2);
         const QRect upright(0, 0, 6, 10); // the frame turned sideways
         const auto sampleOf = [&](QRect rect, QSize size) { return std::vector<UprightSample>{{rect, size, resized}}; };
@@ -392,9 +394,6 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  cropAndSampleUpright(frame, 90, upright, sampleOf(upright, QSize(3, 2))));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cropAndSampleUpright(frame, 45, upright, {}));
-        CameraFrame truncated = frame;
-        truncated.planes[0].bytes.chop(1);
-        QVERIFY_THROWS_EXCEPTION(FrameError, cropAndSampleUpright(truncated, 90, upright, {}));
         QCOMPARE(cropAndSampleUpright(frame, 90, upright, sampleOf(upright, QSize(2, 2))).size(), QSize(6, 10));
     }
 

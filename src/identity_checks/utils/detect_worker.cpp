@@ -1,7 +1,6 @@
 #include "identity_checks/utils/detect_worker.h"
 
 #include "identity_checks/ai_service/detector.h"
-#include "identity_checks/utils/frame_rows.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
 #include "shell/logging.h"
@@ -26,8 +25,9 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
             qCDebug(lcIdentityChecks) << "Interpreter not initialized";
             return std::nullopt;
         }
+        FrameRows frame(data.frame);
         const int turn = ImageUtils::uprightTurn(data.config);
-        const QSize upright = quarterTurn(FrameRows(data.frame).size(), turn).size;
+        const QSize upright = quarterTurn(frame.size(), turn).size;
         const QRect cut = guideFrameRect(upright, data.config.screenSize, data.config.maskView);
         if (cut.isEmpty())
             throw FrameError("the guide frame holds none of the picture");
@@ -40,7 +40,7 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
         const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         DetectionResult result;
-        result.crop = cropAndSampleUpright(data.frame, turn, cut, samples);
+        result.crop = cropAndSampleUpright(frame, turn, cut, samples);
         result.whole = detector.runResized(*interpreter, whole, upright);
         result.inCrop = detector.runResized(*interpreter, inCrop, cut.size());
         return result;

@@ -1,6 +1,5 @@
 #include "identity_checks/utils/upright_bands.h"
 
-#include "identity_checks/utils/frame_rows.h"
 #include "identity_checks/utils/image_utils.h"
 
 #include <algorithm>
@@ -156,10 +155,8 @@ void convertNeeded(FrameRows &rows, int y, const Need &upper, const Need &lower,
 
 } // namespace
 
-QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRect cut,
-                            std::span<const UprightSample> samples)
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples)
 {
-    FrameRows rows(frame);
     const QSize source = rows.size();
     const QuarterTurn turn = quarterTurn(source, clockwiseDegrees);
     if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))

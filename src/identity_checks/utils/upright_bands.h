@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/camera_types.h"
+#include "identity_checks/utils/frame_rows.h"
 
 #include <QImage>
 #include <QRect>
@@ -20,7 +20,6 @@ struct UprightSample {
 // made in one pass down the frame in bands of a few rows: each band is converted into a buffer that stays in
 // the caches, and the crop and the samples take their pixels from it, so the whole upright image is never made
 // and nothing is read back from memory. Equal to cropping and sampling the turned converted frame.
-// Throws FrameError for a frame that cannot be converted, std::invalid_argument for a turn that is not a quarter
-// turn, a sample rectangle outside the upright image or of no pixels, or room for other than its size's pixels.
-QImage cropAndSampleUpright(const CameraFrame &frame, int clockwiseDegrees, QRect cut,
-                            std::span<const UprightSample> samples);
+// Throws std::invalid_argument for a turn that is not a quarter turn, a cut or sample rectangle outside the
+// upright image or of no pixels, or room for other than a sample's size's pixels.
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples);
