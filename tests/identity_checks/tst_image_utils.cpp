@@ -1,6 +1,7 @@
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/tensor_image.h"
 #include "identity_checks/utils/upright_bands.h"
+#include "identity_checks/utils/yuv_rows.h"
 #include "support/frames.h"
 
 #include <QTest>
@@ -88,38 +89,46 @@ private Q_SLOTS:
                         QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3").arg(y).arg(u).arg(v)));
     }
 
-    // The vector conversion against the formula for every (y, u, v): a 4096 x 4096 frame whose 2 x 2 pixels under
-    // each chroma sample take four luma values, so that the 64 samples of each (u, v) pair carry all 256.
-    void yuvFrameMatchesTheFormulaEverywhere()
+    // Each conversion kernel this processor runs against the formula for every (y, u, v): a 4096 x 4096 frame
+    // whose 2 x 2 pixels under each chroma sample take four luma values, so that the 64 samples of each (u, v)
+    // pair carry all 256.
+    void kernelsMatchTheFormulaEverywhere_data()
     {
+        QTest::addColumn<int>("kernel");
+        const auto kernels = yuv_rows::kernels();
+        for (std::size_t k = 0; k < kernels.size(); ++k)
+            QTest::newRow(kernels[k].name) << int(k);
+    }
+
+    void kernelsMatchTheFormulaEverywhere()
+    {
+        QFETCH(int, kernel);
         constexpr int side = 4096;
         constexpr int samples = side / 2;
-        QByteArray luma(side * side, '\0'), u(samples * samples, '\0'), v(samples * samples, '\0');
+        std::vector<std::uint8_t> luma(side * side), u(samples * samples), v(samples * samples);
         for (int k = 0; k < samples * samples; ++k) {
-            u[k] = char(k & 0xFF);
-            v[k] = char(k >> 8 & 0xFF);
+            u[std::size_t(k)] = std::uint8_t(k & 0xFF);
+            v[std::size_t(k)] = std::uint8_t(k >> 8 & 0xFF);
             const int repeat = k >> 16;
             const int x = 2 * (k % samples), y = 2 * (k / samples);
             for (int d = 0; d < 4; ++d)
-                luma[(y + d / 2) * side + x + d % 2] = char(repeat * 4 + d);
+                luma[std::size_t((y + d / 2) * side + x + d % 2)] = std::uint8_t(repeat * 4 + d);
         }
-        const CameraFrame frame{FrameFormatGroup::Yuv420,
-                                side,
-                                side,
-                                {FramePlane{luma, side, 1, side, side}, FramePlane{u, samples, 1, samples, samples},
-                                 FramePlane{v, samples, 1, samples, samples}}};
-        const QImage image = ImageUtils::convertYUV420ToImage(frame);
-        const auto *pixels = reinterpret_cast<const std::uint32_t *>(image.constBits());
+        std::vector<std::uint32_t> pixels(luma.size());
+        const yuv_rows::BlocksKernel convert = yuv_rows::kernels()[std::size_t(kernel)].convert;
+        for (int y = 0; y < side; y += 2) {
+            const std::size_t row = std::size_t(y) * side;
+            const std::size_t chroma = std::size_t(y / 2) * samples;
+            convert(u.data() + chroma, v.data() + chroma, side / yuv_rows::blockPixels,
+                    {{luma.data() + row, luma.data() + row + side}, {pixels.data() + row, pixels.data() + row + side}, 2},
+                    yuv_rows::Stores::Cached);
+        }
         for (int k = 0; k < samples * samples; ++k) {
             const int x = 2 * (k % samples), y = 2 * (k / samples);
             for (int d = 0; d < 4; ++d) {
-                const int at = (y + d / 2) * side + x + d % 2;
-                const std::uint32_t expected = ImageUtils::yuv2rgb(std::uint8_t(luma[at]), k & 0xFF, k >> 8 & 0xFF);
-                if (pixels[at] != expected)
-                    QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3")
-                                         .arg(std::uint8_t(luma[at]))
-                                         .arg(k & 0xFF)
-                                         .arg(k >> 8 & 0xFF)));
+                const std::size_t at = std::size_t((y + d / 2) * side + x + d % 2);
+                if (pixels[at] != ImageUtils::yuv2rgb(luma[at], u[std::size_t(k)], v[std::size_t(k)]))
+                    QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3").arg(luma[at]).arg(k & 0xFF).arg(k >> 8 & 0xFF)));
             }
         }
     }

@@ -1,15 +1,17 @@
 #include "identity_checks/utils/yuv_rows.h"
 
 #include "identity_checks/utils/lanes.h"
+#include "identity_checks/utils/yuv_rows_avx2.h"
 
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// Every shuffle is written as an interleave within each 128-bit half, the one kind every instruction set does in
-// one instruction.
+// The portable kernel, for processors without AVX2 (and NEON on arm64). Every shuffle is written as an interleave
+// within each 128-bit half, the one kind every instruction set does in one instruction.
 namespace yuv_rows {
 namespace {
 
@@ -162,16 +164,35 @@ template <int Rows, bool Streamed>
     }
 }
 
-} // namespace
-
-EKYC_VECTOR_CLONES
-void convertBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, RowPair rows, Stores stores)
+void portableBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores)
 {
     const bool streamed = stores == Stores::Streamed;
     if (rows.count == 2)
         streamed ? blocksOf<2, true>(u, v, blocks, rows) : blocksOf<2, false>(u, v, blocks, rows);
     else
         streamed ? blocksOf<1, true>(u, v, blocks, rows) : blocksOf<1, false>(u, v, blocks, rows);
+}
+
+} // namespace
+
+std::span<const Kernel> kernels()
+{
+    static const std::vector<Kernel> available = [] {
+        std::vector<Kernel> list;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (__builtin_cpu_supports("avx2"))
+            list.push_back({"avx2", detail::avx2Blocks});
+#endif
+        list.push_back({"portable", portableBlocks});
+        return list;
+    }();
+    return available;
+}
+
+void convertBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, RowPair rows, Stores stores)
+{
+    static const BlocksKernel fastest = kernels().front().convert;
+    fastest(u, v, blocks, rows, stores);
 }
 
 void finishStreamedStores()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The colour formula of a YUV 4:2:0 pixel is its luma plus an offset per channel that depends on the chroma
 // sample alone (see ImageUtils::yuv2rgb), and two rows share each chroma row. The conversion works on blocks
@@ -38,8 +39,20 @@ struct RowPair {
 // Streamed stores bypass the caches (x86-64; elsewhere plain stores) and need 16-byte aligned rows; they are
 // weakly ordered, so finishStreamedStores() must come before the pixels are handed on.
 enum class Stores { Cached, Streamed };
+// With the fastest kernel this processor runs.
 void convertBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, RowPair rows,
                    Stores stores = Stores::Cached);
 void finishStreamedStores();
+
+// The same conversion written for an instruction set: AVX2 (its saturating byte arithmetic saves about a tenth of
+// the instructions) on x86-64 processors that have it, and the compiler's portable vector types everywhere.
+using BlocksKernel = void (*)(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows,
+                              Stores stores);
+struct Kernel {
+    const char *name;
+    BlocksKernel convert;
+};
+// Those this processor runs, fastest first; the last one runs everywhere.
+std::span<const Kernel> kernels();
 
 } // namespace yuv_rows

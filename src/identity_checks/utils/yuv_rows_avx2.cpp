@@ -1,0 +1,104 @@
+#include "identity_checks/utils/yuv_rows_avx2.h"
+
+#include <immintrin.h>
+
+// The portable kernel's steps (see yuv_rows.cpp: the same lane order, the same exact offsets), with the
+// instructions the portable types cannot name: saturating byte additions and subtractions, so a channel takes
+// two operations from its terms instead of three and needs no room term, and one multiply-add for green,
+// 46549u + 93604v = 4 (11637u + 23401v) + u.
+namespace yuv_rows::detail {
+namespace {
+
+// 16 samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15.
+inline __m256i loadSamples(const std::uint8_t *at)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)), order));
+}
+
+// What a channel adds and then takes away, saturating, each sample's value in both bytes of its lane.
+struct Terms {
+    __m256i plus;
+    __m256i minus;
+};
+
+inline Terms termsOf(__m256i offset)
+{
+    const __m256i plus = _mm256_max_epi16(offset, _mm256_setzero_si256());
+    const __m256i twice = _mm256_set1_epi16(257);
+    return {_mm256_mullo_epi16(plus, twice), _mm256_mullo_epi16(_mm256_sub_epi16(plus, offset), twice)};
+}
+
+inline void blockTerms(const std::uint8_t *us, const std::uint8_t *vs, Terms *terms)
+{
+    const __m256i u = loadSamples(us);
+    const __m256i v = loadSamples(vs);
+    const __m256i red = _mm256_sub_epi16(
+        _mm256_add_epi16(v, _mm256_srli_epi16(
+                                _mm256_add_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), _mm256_set1_epi16(128)),
+                                8)),
+        _mm256_set1_epi16(179));
+    const __m256i blue = _mm256_add_epi16(
+        _mm256_sub_epi16(_mm256_add_epi16(u, u), _mm256_set1_epi16(227)),
+        _mm256_srai_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_mullo_epi16(u, _mm256_set1_epi16(117))), 9));
+    // Green in 32-bit lanes, one half of each 128-bit lane at a time; packing the halves back restores the order.
+    const __m256i weights = _mm256_set1_epi32(23401 << 16 | 11637);
+    const __m256i base = _mm256_set1_epi32((44 + 91) * 131072 + 65536);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto green = [&](__m256i uv, __m256i wideU) {
+        const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(uv, weights), 2), wideU);
+        return _mm256_srai_epi32(_mm256_sub_epi32(base, sum), 17);
+    };
+    terms[0] = termsOf(red);
+    terms[1] = termsOf(_mm256_packs_epi32(green(_mm256_unpacklo_epi16(u, v), _mm256_unpacklo_epi16(u, zero)),
+                                          green(_mm256_unpackhi_epi16(u, v), _mm256_unpackhi_epi16(u, zero))));
+    terms[2] = termsOf(blue);
+}
+
+template <bool Streamed> inline void storePixels(std::uint32_t *to, __m256i pixels)
+{
+    if constexpr (Streamed) {
+        _mm_stream_si128(reinterpret_cast<__m128i *>(to), _mm256_castsi256_si128(pixels));
+        _mm_stream_si128(reinterpret_cast<__m128i *>(to + 4), _mm256_extracti128_si256(pixels, 1));
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to), pixels);
+    }
+}
+
+template <bool Streamed> inline void pixels(const std::uint8_t *luma, const Terms *terms, std::uint32_t *out)
+{
+    const __m256i y = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(luma)),
+                                                  _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    const auto channel = [&](const Terms &t) { return _mm256_subs_epu8(_mm256_adds_epu8(y, t.plus), t.minus); };
+    const __m256i red = channel(terms[0]), green = channel(terms[1]), blue = channel(terms[2]);
+    const __m256i alpha = _mm256_set1_epi8(-1);
+    const __m256i redGreen[2] = {_mm256_unpacklo_epi8(red, green), _mm256_unpackhi_epi8(red, green)};
+    const __m256i blueAlpha[2] = {_mm256_unpacklo_epi8(blue, alpha), _mm256_unpackhi_epi8(blue, alpha)};
+    for (int half = 0; half < 2; ++half) {
+        storePixels<Streamed>(out + 16 * half, _mm256_unpacklo_epi16(redGreen[half], blueAlpha[half]));
+        storePixels<Streamed>(out + 16 * half + 8, _mm256_unpackhi_epi16(redGreen[half], blueAlpha[half]));
+    }
+}
+
+template <bool Streamed>
+void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const RowPair &rows)
+{
+    for (int b = 0; b < blocks; ++b) {
+        Terms terms[3];
+        blockTerms(us + b * blockSamples, vs + b * blockSamples, terms);
+        for (int r = 0; r < rows.count; ++r)
+            pixels<Streamed>(rows.luma[r] + b * blockPixels, terms, rows.out[r] + b * blockPixels);
+    }
+}
+
+} // namespace
+
+void avx2Blocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores)
+{
+    if (stores == Stores::Streamed)
+        blocksOf<true>(u, v, blocks, rows);
+    else
+        blocksOf<false>(u, v, blocks, rows);
+}
+
+} // namespace yuv_rows::detail

@@ -1,0 +1,15 @@
+#pragma once
+
+// The AVX2 kernel of yuv_rows, in a file of its own built with -mavx2 (x86-64 only) and called only where the
+// processor has AVX2. The file uses no inline function of another header (yuv_rows.h lends it types and constants
+// only), so none it instantiates with AVX2 instructions can be the copy the linker keeps for other callers.
+
+#include "identity_checks/utils/yuv_rows.h"
+
+namespace yuv_rows::detail {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+void avx2Blocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores);
+#endif
+
+} // namespace yuv_rows::detail
