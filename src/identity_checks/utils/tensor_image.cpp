@@ -9,33 +9,40 @@
 namespace {
 
 using lanes::Lanes;
-using Bytes = Lanes<std::uint8_t, 32>;
+using Dwords = Lanes<std::uint32_t, 8>;
 using Ints = Lanes<std::int32_t, 8>;
 using Floats = Lanes<float, 8>;
+using Quad = Lanes<float, 4>;
 
-// Channel bytes First, First + 1, ... of eight pixels, skipping alpha, widened to 32-bit lanes.
-template <int First> [[gnu::always_inline]] inline void channels(Ints &to, const Bytes &pixels)
+// One channel of eight pixels, normalised: the same subtraction and division as one value at a time, so the same
+// bits.
+template <int Shift>
+[[gnu::always_inline]] inline void channel(Floats &to, const Dwords &pixels, const Floats &offset, const Floats &scale)
 {
-    constexpr auto at = [](int value) { return value / 3 * 4 + value % 3; }; // the value'th colour byte
-    const Bytes zero = {};
-    to = __builtin_bit_cast(Ints, __builtin_shufflevector(pixels, zero, at(First), 32, 32, 32, at(First + 1), 32, 32,
-                                                          32, at(First + 2), 32, 32, 32, at(First + 3), 32, 32, 32,
-                                                          at(First + 4), 32, 32, 32, at(First + 5), 32, 32, 32,
-                                                          at(First + 6), 32, 32, 32, at(First + 7), 32, 32, 32));
+    to = (__builtin_convertvector(__builtin_bit_cast(Ints, pixels >> Shift & 0xFF), Floats) - offset) / scale;
 }
 
+// Pixels First to First + 3 of the eight, red, green and blue interleaved back into three runs of four values by
+// two-input shuffles.
 template <int First>
-[[gnu::always_inline]] inline void normaliseEight(const Bytes &pixels, const Floats &offset, const Floats &scale,
-                                                  float *values)
+[[gnu::always_inline]] inline void storeFour(const Floats &red, const Floats &green, const Floats &blue, float *out)
 {
-    Ints channel;
-    channels<First>(channel, pixels);
-    lanes::store(values + First, (__builtin_convertvector(channel, Floats) - offset) / scale);
+    constexpr int f = First;
+    const Quad r = __builtin_shufflevector(red, red, f, f + 1, f + 2, f + 3);
+    const Quad g = __builtin_shufflevector(green, green, f, f + 1, f + 2, f + 3);
+    const Quad b = __builtin_shufflevector(blue, blue, f, f + 1, f + 2, f + 3);
+    const Quad rg01 = __builtin_shufflevector(r, g, 0, 4, 1, 5);    // r0 g0 r1 g1
+    const Quad rg23 = __builtin_shufflevector(r, g, 2, 6, 3, 7);    // r2 g2 r3 g3
+    const Quad gb11 = __builtin_shufflevector(rg01, b, 3, 5, 3, 5); // g1 b1 g1 b1
+    lanes::store(out, __builtin_shufflevector(rg01, b, 0, 1, 4, 2));
+    lanes::store(out + 4, __builtin_shufflevector(gb11, rg23, 0, 1, 4, 5));
+    lanes::store(out + 8, __builtin_shufflevector(b, rg23, 2, 6, 7, 3));
 }
 
 } // namespace
 
-// Eight pixels a step, in vector lanes: the same subtraction and division as one value at a time, so the same bits.
+// Eight pixels a step: each channel taken out by a shift and a mask, normalised in eight lanes, and interleaved
+// back four pixels at a time.
 EKYC_VECTOR_CLONES
 void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normalisation, float *values)
 {
@@ -43,12 +50,14 @@ void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normal
     const Floats scale = Floats{} + normalisation.scale;
     std::size_t i = 0;
     for (; i + 8 <= pixels.size(); i += 8) {
-        Bytes eight;
+        Dwords eight;
         lanes::load(eight, pixels.data() + i);
-        float *out = values + 3 * i;
-        normaliseEight<0>(eight, offset, scale, out);
-        normaliseEight<8>(eight, offset, scale, out);
-        normaliseEight<16>(eight, offset, scale, out);
+        Floats r, g, b;
+        channel<0>(r, eight, offset, scale);
+        channel<8>(g, eight, offset, scale);
+        channel<16>(b, eight, offset, scale);
+        storeFour<0>(r, g, b, values + 3 * i);
+        storeFour<4>(r, g, b, values + 3 * i + 12);
     }
     for (; i < pixels.size(); ++i)
         for (int c = 0; c < 3; ++c)
