@@ -150,6 +150,9 @@ private Q_SLOTS:
         // Large enough that rows are written with streamed stores: aligned rows, then rows at every 4-byte offset.
         QTest::newRow("planar, full HD, streamed") << 1920 << 1080 << false << 0;
         QTest::newRow("planar, streamed, unaligned rows, a tail, padded") << 1925 << 1090 << false << 3;
+        // Rows 16 bytes apart from 32-byte alignment every other row: whole registers streamed in halves.
+        QTest::newRow("planar, streamed, rows 16- but not 32-byte aligned") << 1924 << 1090 << false << 0;
+        QTest::newRow("interleaved, full HD, streamed") << 1920 << 1080 << true << 0;
     }
 
     void yuvFrame()

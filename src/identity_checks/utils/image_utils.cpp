@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -61,12 +63,25 @@ namespace {
 // only costs the reads that fill them; smaller images are read back (cropped, sampled) while still cached.
 constexpr qsizetype streamedImageBytes = qsizetype(6) << 20;
 
+// Streamed stores of whole 32-byte registers are markedly faster than of their halves, so a large image gets
+// memory aligned for them.
+QImage alignedImage(QSize size)
+{
+    constexpr std::size_t alignment = 64;
+    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    void *data = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (!data)
+        throw std::bad_alloc();
+    return QImage(static_cast<uchar *>(data), size.width(), size.height(), qsizetype(size.width()) * 4,
+                  ImageUtils::pixelFormat, [](void *memory) { std::free(memory); }, data);
+}
+
 QImage convertAs(const CameraFrame &frame, FrameFormatGroup format)
 {
     FrameRows rows(frame, format);
-    QImage image(rows.size(), ImageUtils::pixelFormat);
-    rows.convert(0, image.height(), pixels(image),
-                 image.sizeInBytes() >= streamedImageBytes ? yuv_rows::Stores::Streamed : yuv_rows::Stores::Cached);
+    const bool streamed = qsizetype(rows.size().width()) * rows.size().height() * 4 >= streamedImageBytes;
+    QImage image = streamed ? alignedImage(rows.size()) : QImage(rows.size(), ImageUtils::pixelFormat);
+    rows.convert(0, image.height(), pixels(image), streamed ? yuv_rows::Stores::Streamed : yuv_rows::Stores::Cached);
     return image;
 }
 

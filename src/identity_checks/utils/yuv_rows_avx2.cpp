@@ -55,9 +55,14 @@ inline void blockTerms(const std::uint8_t *us, const std::uint8_t *vs, Terms *te
     terms[2] = termsOf(blue);
 }
 
-template <bool Streamed> inline void storePixels(std::uint32_t *to, __m256i pixels)
+// Streamed stores of a whole register need it 32-byte aligned; 16-byte aligned rows take two halves.
+enum class Store { Cached, Streamed16, Streamed32 };
+
+template <Store How> inline void storePixels(std::uint32_t *to, __m256i pixels)
 {
-    if constexpr (Streamed) {
+    if constexpr (How == Store::Streamed32) {
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(to), pixels);
+    } else if constexpr (How == Store::Streamed16) {
         _mm_stream_si128(reinterpret_cast<__m128i *>(to), _mm256_castsi256_si128(pixels));
         _mm_stream_si128(reinterpret_cast<__m128i *>(to + 4), _mm256_extracti128_si256(pixels, 1));
     } else {
@@ -65,7 +70,7 @@ template <bool Streamed> inline void storePixels(std::uint32_t *to, __m256i pixe
     }
 }
 
-template <bool Streamed> inline void pixels(const std::uint8_t *luma, const Terms *terms, std::uint32_t *out)
+template <Store How> inline void pixels(const std::uint8_t *luma, const Terms *terms, std::uint32_t *out)
 {
     const __m256i y = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(luma)),
                                                   _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
@@ -75,19 +80,19 @@ template <bool Streamed> inline void pixels(const std::uint8_t *luma, const Term
     const __m256i redGreen[2] = {_mm256_unpacklo_epi8(red, green), _mm256_unpackhi_epi8(red, green)};
     const __m256i blueAlpha[2] = {_mm256_unpacklo_epi8(blue, alpha), _mm256_unpackhi_epi8(blue, alpha)};
     for (int half = 0; half < 2; ++half) {
-        storePixels<Streamed>(out + 16 * half, _mm256_unpacklo_epi16(redGreen[half], blueAlpha[half]));
-        storePixels<Streamed>(out + 16 * half + 8, _mm256_unpackhi_epi16(redGreen[half], blueAlpha[half]));
+        storePixels<How>(out + 16 * half, _mm256_unpacklo_epi16(redGreen[half], blueAlpha[half]));
+        storePixels<How>(out + 16 * half + 8, _mm256_unpackhi_epi16(redGreen[half], blueAlpha[half]));
     }
 }
 
-template <bool Streamed>
+template <Store How>
 void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const RowPair &rows)
 {
     for (int b = 0; b < blocks; ++b) {
         Terms terms[3];
         blockTerms(us + b * blockSamples, vs + b * blockSamples, terms);
         for (int r = 0; r < rows.count; ++r)
-            pixels<Streamed>(rows.luma[r] + b * blockPixels, terms, rows.out[r] + b * blockPixels);
+            pixels<How>(rows.luma[r] + b * blockPixels, terms, rows.out[r] + b * blockPixels);
     }
 }
 
@@ -95,10 +100,17 @@ void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const 
 
 void avx2Blocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores)
 {
-    if (stores == Stores::Streamed)
-        blocksOf<true>(u, v, blocks, rows);
+    if (stores == Stores::Cached) {
+        blocksOf<Store::Cached>(u, v, blocks, rows);
+        return;
+    }
+    std::uintptr_t rowsAt = reinterpret_cast<std::uintptr_t>(rows.out[0]);
+    if (rows.count == 2)
+        rowsAt |= reinterpret_cast<std::uintptr_t>(rows.out[1]);
+    if (rowsAt % 32 == 0)
+        blocksOf<Store::Streamed32>(u, v, blocks, rows);
     else
-        blocksOf<false>(u, v, blocks, rows);
+        blocksOf<Store::Streamed16>(u, v, blocks, rows);
 }
 
 } // namespace yuv_rows::detail
