@@ -11,7 +11,8 @@
 #endif
 
 // The portable kernel, for processors without AVX2 (SSE2 on x86-64, NEON on arm64), in the compiler's portable
-// vector types; every shuffle is an interleave, which each instruction set does in one instruction.
+// vector types. Its shuffles are interleaves, which each instruction set does in one instruction, but for one pick
+// of even words.
 namespace yuv_rows {
 namespace {
 
