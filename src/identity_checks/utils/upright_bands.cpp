@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -179,21 +180,25 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
 
     QImage crop(cut.size(), ImageUtils::pixelFormat);
     auto *cropPixels = reinterpret_cast<std::uint32_t *>(crop.bits());
-    std::vector<std::uint32_t> band(std::size_t(bandRows) * std::size_t(source.width()));
+    // Each band's pixels are converted before anything reads them, so the buffer is not zero-filled first.
+    const auto bandPixels =
+        std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(bandRows) * std::size_t(source.width()));
+    std::uint32_t *band = bandPixels.get();
     // Bands start on even rows, so that the two rows of a chroma row are converted together.
     for (int top = first - first % 2; top <= last; top += bandRows) {
         const int count = std::min(bandRows, source.height() - top);
         for (int y = top; y < top + count; y += 2)
             convertNeeded(rows, y, needs[std::size_t(y)], y + 1 < top + count ? needs[std::size_t(y) + 1] : Need{},
-                          band.data() + qsizetype(y - top) * source.width(), source.width());
+                          band + qsizetype(y - top) * source.width(), source.width());
         const QRect part = uprightOfRows(turn, source, top, count) & cut;
         if (!part.isEmpty()) {
-            const qsizetype at = turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
-            turnPixels(band.data() + at, turn.dx, turn.dy, part.size(),
+            const qsizetype at =
+                turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
+            turnPixels(band + at, turn.dx, turn.dy, part.size(),
                        cropPixels + qsizetype(part.y() - cut.y()) * cut.width() + (part.x() - cut.x()), cut.width());
         }
         for (const SampleMap &map : maps)
-            map.take(band.data(), top, count, source.width());
+            map.take(band, top, count, source.width());
     }
     return crop;
 }
