@@ -81,8 +81,8 @@ BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(be
 
 // One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
 // by band and makes the guide-frame crop of the upright image and, resized to the detector's input, the whole
-// upright image and the crop; then each resized picture normalised into the model's input and the detector run. Each stage is timed; the model's own run is kept apart from
-// the module's work around it.
+// upright image and the crop; then each resized picture normalised into the model's input and the detector run. Each
+// stage is timed; the model's own run is kept apart from the module's work around it.
 void BM_FaceFramePath(benchmark::State &state)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
@@ -103,15 +103,16 @@ void BM_FaceFramePath(benchmark::State &state)
         const QSize input = detector.inputSize(*interpreter);
         const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
         const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
-        const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
+        const std::span<std::uint32_t> whole(resized.get(), inputPixels),
+            inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         pass += secondsOf([&] {
             FrameRows rows(frame);
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
         });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
-            normalise += secondsOf(
-                [&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
+            normalise +=
+                secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
             model += secondsOf([&] { interpreter->invoke(); });
             decode += secondsOf([&] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));

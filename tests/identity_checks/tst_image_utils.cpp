@@ -119,16 +119,18 @@ private Q_SLOTS:
         for (int y = 0; y < side; y += 2) {
             const std::size_t row = std::size_t(y) * side;
             const std::size_t chroma = std::size_t(y / 2) * samples;
-            convert(u.data() + chroma, v.data() + chroma, side / yuv_rows::blockPixels,
-                    {{luma.data() + row, luma.data() + row + side}, {pixels.data() + row, pixels.data() + row + side}, 2},
-                    yuv_rows::Stores::Cached);
+            convert(
+                u.data() + chroma, v.data() + chroma, side / yuv_rows::blockPixels,
+                {{luma.data() + row, luma.data() + row + side}, {pixels.data() + row, pixels.data() + row + side}, 2},
+                yuv_rows::Stores::Cached);
         }
         for (int k = 0; k < samples * samples; ++k) {
             const int x = 2 * (k % samples), y = 2 * (k / samples);
             for (int d = 0; d < 4; ++d) {
                 const std::size_t at = std::size_t((y + d / 2) * side + x + d % 2);
                 if (pixels[at] != ImageUtils::yuv2rgb(luma[at], u[std::size_t(k)], v[std::size_t(k)]))
-                    QFAIL(qPrintable(QStringLiteral("differs at y %1 u %2 v %3").arg(luma[at]).arg(k & 0xFF).arg(k >> 8 & 0xFF)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("differs at y %1 u %2 v %3").arg(luma[at]).arg(k & 0xFF).arg(k >> 8 & 0xFF)));
             }
         }
     }
@@ -363,10 +365,10 @@ private Q_SLOTS:
                 const QByteArray row = name + ", " + QByteArray::number(degrees);
                 QTest::newRow(row + ", inner cut, sampled down")
                     << frame << degrees << QRect(3, 5, upright.width() - 7, upright.height() - 9) << QSize(16, 12);
-                QTest::newRow(row + ", whole image, sampled up") << frame << degrees << QRect(QPoint(), upright)
-                                                                  << QSize(upright.width() + 5, upright.height() * 2);
-                QTest::newRow(row + ", one-pixel cut") << frame << degrees << QRect(upright.width() - 1, 0, 1, 1)
-                                                        << QSize(7, 3);
+                QTest::newRow(row + ", whole image, sampled up")
+                    << frame << degrees << QRect(QPoint(), upright) << QSize(upright.width() + 5, upright.height() * 2);
+                QTest::newRow(row + ", one-pixel cut")
+                    << frame << degrees << QRect(upright.width() - 1, 0, 1, 1) << QSize(7, 3);
             }
         }
     }
@@ -384,7 +386,8 @@ private Q_SLOTS:
             return std::vector<std::uint32_t>(words, words + image.width() * image.height());
         };
         // Stale values, as in a reused buffer: every pixel must be overwritten.
-        std::vector<std::uint32_t> ofWhole(std::size_t(sampled.width() * sampled.height()), 0x12345678u), ofCut(ofWhole);
+        std::vector<std::uint32_t> ofWhole(std::size_t(sampled.width() * sampled.height()), 0x12345678u),
+            ofCut(ofWhole);
         const UprightSample samples[] = {{whole, sampled, ofWhole}, {cut, sampled, ofCut}};
         FrameRows rows(frame);
         QCOMPARE(cropAndSampleUpright(rows, degrees, cut, samples), turned.copy(cut));

@@ -37,7 +37,8 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
         const QSize input = detector.inputSize(*interpreter);
         const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
         const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
-        const std::span<std::uint32_t> whole(resized.get(), inputPixels), inCrop(resized.get() + inputPixels, inputPixels);
+        const std::span<std::uint32_t> whole(resized.get(), inputPixels),
+            inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         DetectionResult result;
         result.crop = cropAndSampleUpright(frame, turn, cut, samples);

@@ -72,8 +72,9 @@ QImage alignedImage(QSize size)
     void *data = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
     if (!data)
         throw std::bad_alloc();
-    return QImage(static_cast<uchar *>(data), size.width(), size.height(), qsizetype(size.width()) * 4,
-                  ImageUtils::pixelFormat, [](void *memory) { std::free(memory); }, data);
+    return QImage(
+        static_cast<uchar *>(data), size.width(), size.height(), qsizetype(size.width()) * 4, ImageUtils::pixelFormat,
+        [](void *memory) { std::free(memory); }, data);
 }
 
 QImage convertAs(const CameraFrame &frame, FrameFormatGroup format)
@@ -173,7 +174,6 @@ void turnBlock(const std::uint32_t *in, qsizetype dx, qsizetype dy, std::uint32_
         store(out + (dy > 0 ? k : 3 - k) * width, rows[k]);
 }
 
-
 } // namespace
 
 void turnPixels(const std::uint32_t *in, qsizetype dx, qsizetype dy, QSize size, std::uint32_t *out,
@@ -202,8 +202,7 @@ void turnPixels(const std::uint32_t *in, qsizetype dx, qsizetype dy, QSize size,
                 const int endX = std::min(tileX + tile, blocksWide);
                 for (qsizetype by = tileY; by < endY; ++by)
                     for (qsizetype bx = tileX; bx < endX; ++bx)
-                        turnBlock(in + 4 * bx * dx + 4 * by * dy, dx, dy, out + 4 * by * outStride + 4 * bx,
-                                  outStride);
+                        turnBlock(in + 4 * bx * dx + 4 * by * dy, dx, dy, out + 4 * by * outStride + 4 * bx, outStride);
             }
         }
         for (int y = 0; y < size.height(); ++y)

@@ -77,7 +77,7 @@ void sampleRgbTensor(const QImage &image, QSize size, Normalisation normalisatio
     if (values.size() != std::size_t(size.width()) * std::size_t(size.height()) * 3)
         throw std::invalid_argument("the tensor does not hold the sampled size's values");
     const QImage resized = ImageUtils::resizeNearest(image, size.width(), size.height());
-    normalisePixels({reinterpret_cast<const std::uint32_t *>(resized.constBits()), std::size_t(size.width()) *
-                                                                                      std::size_t(size.height())},
+    normalisePixels({reinterpret_cast<const std::uint32_t *>(resized.constBits()),
+                     std::size_t(size.width()) * std::size_t(size.height())},
                     normalisation, values.data());
 }

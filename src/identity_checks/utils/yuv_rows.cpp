@@ -44,7 +44,8 @@ template <int Half> [[gnu::always_inline]] inline void widen(Ints &to, const Sho
 {
     constexpr int h = 4 * Half;
     const Shorts zero = {};
-    to = __builtin_bit_cast(Ints, __builtin_shufflevector(c, zero, h, 8 + h, h + 1, 9 + h, h + 2, 10 + h, h + 3, 11 + h));
+    to = __builtin_bit_cast(Ints,
+                            __builtin_shufflevector(c, zero, h, 8 + h, h + 1, 9 + h, h + 2, 10 + h, h + 3, 11 + h));
 }
 
 // Green needs 17 fractional bits, so it is summed in 32 bits; the results are back in 16 bits by taking the low
@@ -112,16 +113,14 @@ template <bool Streamed>
     channel(green, y, terms[1]);
     channel(blue, y, terms[2]);
     const Bytes alpha = Bytes{} + 255;
-    const Words redGreen[2] = {
-        __builtin_bit_cast(Words, __builtin_shufflevector(red, green, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22,
-                                                          7, 23)),
-        __builtin_bit_cast(Words, __builtin_shufflevector(red, green, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14,
-                                                          30, 15, 31))};
-    const Words blueAlpha[2] = {
-        __builtin_bit_cast(Words, __builtin_shufflevector(blue, alpha, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22,
-                                                          7, 23)),
-        __builtin_bit_cast(Words, __builtin_shufflevector(blue, alpha, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
-                                                          14, 30, 15, 31))};
+    const Words redGreen[2] = {__builtin_bit_cast(Words, __builtin_shufflevector(red, green, 0, 16, 1, 17, 2, 18, 3, 19,
+                                                                                 4, 20, 5, 21, 6, 22, 7, 23)),
+                               __builtin_bit_cast(Words, __builtin_shufflevector(red, green, 8, 24, 9, 25, 10, 26, 11,
+                                                                                 27, 12, 28, 13, 29, 14, 30, 15, 31))};
+    const Words blueAlpha[2] = {__builtin_bit_cast(Words, __builtin_shufflevector(blue, alpha, 0, 16, 1, 17, 2, 18, 3,
+                                                                                  19, 4, 20, 5, 21, 6, 22, 7, 23)),
+                                __builtin_bit_cast(Words, __builtin_shufflevector(blue, alpha, 8, 24, 9, 25, 10, 26, 11,
+                                                                                  27, 12, 28, 13, 29, 14, 30, 15, 31))};
     for (int half = 0; half < 2; ++half) {
         storePixels<Streamed>(out + 8 * half,
                               __builtin_shufflevector(redGreen[half], blueAlpha[half], 0, 8, 1, 9, 2, 10, 3, 11));
@@ -132,8 +131,7 @@ template <bool Streamed>
 
 // Red and blue in 16 bits: v * 1436 / 1024 = v + v * 103 / 256 and u * 1814 / 1024 = 2u - u * 117 / 512, so every
 // product fits and the floors are those of the formula.
-template <int Half>
-[[gnu::always_inline]] inline void halfTerms(const Bytes &us, const Bytes &vs, Terms *terms)
+template <int Half> [[gnu::always_inline]] inline void halfTerms(const Bytes &us, const Bytes &vs, Terms *terms)
 {
     Shorts u, v, g;
     widenSamples<Half>(u, us);

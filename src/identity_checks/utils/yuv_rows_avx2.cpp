@@ -34,9 +34,9 @@ inline void blockTerms(const std::uint8_t *us, const std::uint8_t *vs, Terms *te
     const __m256i u = loadSamples(us);
     const __m256i v = loadSamples(vs);
     const __m256i red = _mm256_sub_epi16(
-        _mm256_add_epi16(v, _mm256_srli_epi16(
-                                _mm256_add_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), _mm256_set1_epi16(128)),
-                                8)),
+        _mm256_add_epi16(
+            v, _mm256_srli_epi16(
+                   _mm256_add_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), _mm256_set1_epi16(128)), 8)),
         _mm256_set1_epi16(179));
     const __m256i blue = _mm256_add_epi16(
         _mm256_sub_epi16(_mm256_add_epi16(u, u), _mm256_set1_epi16(227)),
@@ -85,8 +85,7 @@ template <Store How> inline void pixels(const std::uint8_t *luma, const Terms *t
     }
 }
 
-template <Store How>
-void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const RowPair &rows)
+template <Store How> void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const RowPair &rows)
 {
     for (int b = 0; b < blocks; ++b) {
         Terms terms[3];
