@@ -1,5 +1,6 @@
-// One digit box of the OTP: a field of one character, numeric keyboard. It takes `text` once,
-// when it is made, and keeps its own content afterwards; its row decides what a change means.
+// One digit box of the OTP: a field of one character, numeric keyboard. It shows `text`, the
+// digit its owner holds for it, so the box and the code sent never disagree; its row decides
+// what a change typed by the customer means.
 //
 // Object names: EKycOTPEditText.input
 import QtQuick
@@ -9,7 +10,7 @@ import EKyc
 FocusScope {
     id: root
 
-    // Initial content.
+    // The digit held for this box, "" for none.
     property string text
 
     // Each change of the content made by the customer.
@@ -19,6 +20,10 @@ FocusScope {
     function requestFocus() {
         input.forceActiveFocus(Qt.OtherFocusReason);
     }
+
+    // Typing reaches the owner first and comes back here unchanged; only what the owner changes
+    // by itself (emptying the code) rewrites the box.
+    onTextChanged: if (input.text !== text) input.text = text
 
     implicitWidth: 45
     implicitHeight: 48

@@ -1,6 +1,6 @@
-// The six digit boxes of the OTP in a row. Box 1 starts with the first digit held when the row
-// is made, the others empty. A digit moves the focus to the next box, emptying a box moves it
-// to the previous one; the held OTP itself grows and shrinks at its end (EKycOTPNotifier).
+// The six digit boxes of the OTP in a row, each showing its own digit of the held code. A digit
+// moves the focus to the next box, emptying a box moves it to the previous one; when the held
+// code is emptied the focus goes back to the first box.
 //
 // Object names: EKycOTPEditTexts._txt1 ... EKycOTPEditTexts._txt6 (the boxes)
 import QtQuick
@@ -13,6 +13,13 @@ Row {
 
     Component.onCompleted: boxes.itemAt(0).requestFocus()
 
+    Connections {
+        target: EKycOTPNotifier
+        function onOtpCleared() {
+            boxes.itemAt(0).requestFocus();
+        }
+    }
+
     Repeater {
         id: boxes
 
@@ -22,9 +29,9 @@ Row {
             required property int index
 
             objectName: "EKycOTPEditTexts._txt" + (index + 1)
-            text: index === 0 ? EKycOTPNotifier.firstOtpDigit : ""
+            text: EKycOTPNotifier.digits[index]
             onCallback: content => {
-                EKycOTPNotifier.boxChanged(content);
+                EKycOTPNotifier.boxChanged(index, content);
                 const next = EKycOtpKit.focusAfterChange(index, content);
                 if (next >= 0)
                     boxes.itemAt(next).requestFocus();

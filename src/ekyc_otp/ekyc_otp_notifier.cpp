@@ -11,6 +11,8 @@
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
+#include <algorithm>
+
 namespace {
 const QString incompleteOtpMessage = QStringLiteral("Mã OTP phải có độ dài 6 ký tự.");
 const QString tooManyAttemptsMessage =
@@ -25,38 +27,38 @@ EKycOTPNotifier::EKycOTPNotifier(Dependencies dependencies, QObject *parent)
 {
 }
 
-void EKycOTPNotifier::setOtp(const QString &digit)
+bool EKycOTPNotifier::isOtpComplete() const
 {
-    if (m_otp.size() < otpLength)
-        m_otp += digit;
-    if (m_otp.size() == otpLength)
-        m_isOtpComplete = true;
-    if (m_otp.size() == 1)
-        m_firstOtpDigit = digit;
+    return std::all_of(m_digits.cbegin(), m_digits.cend(), [](const QString &digit) { return digit.size() == 1; });
+}
+
+void EKycOTPNotifier::setOtp(int box, const QString &digit)
+{
+    if (isBox(box))
+        m_digits[box] = digit.left(1);
     notifyListeners();
 }
 
-void EKycOTPNotifier::subStractOtp()
+void EKycOTPNotifier::subStractOtp(int box)
 {
-    m_isOtpComplete = false;
-    m_otp.chop(1);
+    if (isBox(box))
+        m_digits[box].clear();
     notifyListeners();
 }
 
 void EKycOTPNotifier::clearOtp()
 {
-    // isOtpComplete stays: "Tiếp tục" remains pressable and answers with the length message.
-    m_otp.clear();
-    m_firstOtpDigit.clear();
+    m_digits.fill(QString());
     notifyListeners();
+    Q_EMIT otpCleared();
 }
 
-void EKycOTPNotifier::boxChanged(const QString &content)
+void EKycOTPNotifier::boxChanged(int box, const QString &content)
 {
-    if (content.size() == 1)
-        setOtp(content);
-    else if (content.isEmpty())
-        subStractOtp();
+    if (content.isEmpty())
+        subStractOtp(box);
+    else
+        setOtp(box, content);
 }
 
 void EKycOTPNotifier::setIsLoading(bool isLoading)
@@ -68,22 +70,28 @@ void EKycOTPNotifier::setIsLoading(bool isLoading)
 void EKycOTPNotifier::increaseWrongOtpCount()
 {
     ++m_wrongOtpCount;
-    if (m_wrongOtpCount > attemptLimit) {
-        m_wrongOtpCount = 0;
-        m_deps.toasts.showError(tooManyAttemptsMessage);
-        m_deps.navigator.close();
+    if (m_wrongOtpCount <= attemptLimit) {
+        notifyListeners();
+        return;
     }
-    notifyListeners();
+    m_wrongOtpCount = 0;
+    m_deps.toasts.showError(tooManyAttemptsMessage);
+    // A code refused that often is worth nothing on the next visit.
+    clearOtp();
+    m_deps.navigator.close();
 }
 
 bool EKycOTPNotifier::increaseResendOtpCount()
 {
     ++m_resendOtpCount;
-    const bool allowed = m_resendOtpCount <= attemptLimit;
-    if (!allowed)
-        m_deps.toasts.showError(tooManyAttemptsMessage);
-    notifyListeners();
-    return allowed;
+    if (m_resendOtpCount <= attemptLimit) {
+        notifyListeners();
+        return true;
+    }
+    m_deps.toasts.showError(tooManyAttemptsMessage);
+    // The screen closes; the next visit starts from empty boxes.
+    clearOtp();
+    return false;
 }
 
 void EKycOTPNotifier::confirm(const QString &otpType)
@@ -96,7 +104,7 @@ void EKycOTPNotifier::confirm(const QString &otpType)
 
 QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
 {
-    if (!holdsCompleteOtp()) {
+    if (!isOtpComplete()) {
         m_deps.toasts.showError(incompleteOtpMessage);
         co_return;
     }
@@ -104,7 +112,7 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
     try {
         const EKycStepOneNotifier &stepOne = m_deps.stepOne;
         const StepOneConfirmOTPResponseModel answer = co_await m_deps.stepOneApi.stepOneConfirmOtp(
-            stepOne.phoneNumber(), stepOne.idNumber(), stepOne.sessionToConfirmed(), m_otp);
+            stepOne.phoneNumber(), stepOne.idNumber(), stepOne.sessionToConfirmed(), otp());
         // Whatever the answer, a new attempt starts from empty boxes.
         clearOtp();
         onStepOneAnswer(answer);
@@ -117,7 +125,7 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
 
 QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP()
 {
-    if (!holdsCompleteOtp()) {
+    if (!isOtpComplete()) {
         m_deps.toasts.showError(incompleteOtpMessage);
         notifyListeners();
         co_return;
@@ -126,7 +134,7 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP()
     try {
         // The digits stay: a rejected final OTP can be corrected box by box.
         const FinishResponseModel answer =
-            co_await m_deps.stepFourApi.stepFourConfirmOtp(m_deps.stepOne.sessionToConfirmed(), m_otp);
+            co_await m_deps.stepFourApi.stepFourConfirmOtp(m_deps.stepOne.sessionToConfirmed(), otp());
         if (answer.status == u"SUCCESS")
             m_deps.navigator.open(Routes::success(answer));
         else

@@ -4,6 +4,7 @@
 #include "shell/change_notifier.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 class StepOneApi;
 class StepFourApi;
@@ -24,10 +25,13 @@ class EKycOTPNotifier : public ChangeNotifier {
     Q_PROPERTY(qint64 resendOtpCount READ resendOtpCount NOTIFY changed)
     // A confirmation request is running.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    // The digits typed, at most six.
+    // The six boxes as the screen shows them, each "" or its one digit.
+    Q_PROPERTY(QStringList digits READ digits NOTIFY changed)
+    // The code the confirmation sends: the boxes' digits in box order.
     Q_PROPERTY(QString otp READ otp NOTIFY changed)
-    // The first digit typed since the held digits were last empty.
+    // The digit in the first box.
     Q_PROPERTY(QString firstOtpDigit READ firstOtpDigit NOTIFY changed)
+    // Every box holds a digit.
     Q_PROPERTY(bool isOtpComplete READ isOtpComplete NOTIFY changed)
 
 public:
@@ -51,16 +55,19 @@ public:
     qint64 wrongOtpCount() const { return m_wrongOtpCount; }
     qint64 resendOtpCount() const { return m_resendOtpCount; }
     bool isLoading() const { return m_isLoading; }
-    QString otp() const { return m_otp; }
-    QString firstOtpDigit() const { return m_firstOtpDigit; }
-    bool isOtpComplete() const { return m_isOtpComplete; }
+    QStringList digits() const { return m_digits; }
+    QString otp() const { return m_digits.join(QString()); }
+    QString firstOtpDigit() const { return m_digits.constFirst(); }
+    bool isOtpComplete() const;
 
-    void setOtp(const QString &digit);
-    void subStractOtp();
+    // Box `box` (0 to 5) now holds `digit`.
+    void setOtp(int box, const QString &digit);
+    // Box `box` is empty now.
+    void subStractOtp(int box);
+    // Empties every box; the screen then puts the focus on the first one.
     void clearOtp();
-    // A digit box changed to `content`: a digit typed is appended, an emptied box takes the last
-    // digit off, whichever box it was.
-    Q_INVOKABLE void boxChanged(const QString &content);
+    // Digit box `box` changed to `content`, as the customer typed it.
+    Q_INVOKABLE void boxChanged(int box, const QString &content);
     void setIsLoading(bool isLoading);
 
     // Closes the OTP screen when the rejections pass the limit.
@@ -79,8 +86,12 @@ public:
     // Replaces the OTP screen by the screen where the application continues.
     void navigateLastStep(const QString &lastStep, const QString &type);
 
+Q_SIGNALS:
+    // The held code was emptied: the customer starts again at the first box.
+    void otpCleared();
+
 private:
-    bool holdsCompleteOtp() const { return m_otp.size() == otpLength; }
+    bool isBox(int box) const { return box >= 0 && box < otpLength; }
     void onStepOneAnswer(const StepOneConfirmOTPResponseModel &answer);
     void resumeWithToken(const StepOneConfirmOTPResponseModel::Data &data);
     void showExistingAccountDialog();
@@ -90,7 +101,5 @@ private:
     qint64 m_wrongOtpCount = 0;
     qint64 m_resendOtpCount = 0;
     bool m_isLoading = false;
-    QString m_otp;
-    QString m_firstOtpDigit;
-    bool m_isOtpComplete = false;
+    QStringList m_digits = QStringList(otpLength, QString());
 };

@@ -51,10 +51,11 @@ struct Fixture : ApiFixture {
         changed.clear();
     }
 
+    // Fills the boxes from the first one on, as the customer types.
     void type(const QString &digits)
     {
-        for (const QChar digit : digits)
-            otp.setOtp(digit);
+        for (int box = 0; box < digits.size(); ++box)
+            otp.setOtp(box, digits.mid(box, 1));
     }
 
     // Types six digits and confirms them against `answer`.
@@ -87,55 +88,55 @@ class OtpNotifierTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Digits go to setOtp, "<" is subStractOtp, "C" is clearOtp.
+    // Each step is "box=content" as the screen reports a box's change (0 is the first box), or
+    // "C" for clearOtp.
     void digitEntry_data()
     {
-        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("digits");
         QTest::addColumn<QString>("otp");
-        QTest::addColumn<QString>("firstOtpDigit");
         QTest::addColumn<bool>("isOtpComplete");
 
-        QTest::newRow("three digits") << "123"
-                                      << "123"
-                                      << "1" << false;
-        QTest::newRow("sixth digit completes") << "123456"
-                                               << "123456"
-                                               << "1" << true;
-        QTest::newRow("seventh digit is not appended") << "1234567"
-                                                       << "123456"
-                                                       << "1" << true;
-        QTest::newRow("removing takes the last digit") << "123456<"
-                                                       << "12345"
-                                                       << "1" << false;
-        QTest::newRow("removing from nothing") << "<<"
-                                               << ""
-                                               << "" << false;
-        QTest::newRow("first digit after emptying") << "12<<7"
-                                                    << "7"
-                                                    << "7" << false;
-        QTest::newRow("clearing keeps completeness") << "123456C"
-                                                     << ""
-                                                     << "" << true;
+        const QStringList typed{"0=1", "1=2", "2=3", "3=4", "4=5", "5=6"};
+        QTest::newRow("three digits") << typed.mid(0, 3) << QStringList{"1", "2", "3", "", "", ""} << "123" << false;
+        QTest::newRow("six boxes complete") << typed << QStringList{"1", "2", "3", "4", "5", "6"} << "123456" << true;
+        QTest::newRow("emptying a middle box takes its own digit")
+            << typed + QStringList{"1="} << QStringList{"1", "", "3", "4", "5", "6"} << "13456" << false;
+        QTest::newRow("a corrected box sends what it shows")
+            << QStringList{"0=1", "1=2", "2=3", "3=9", "4=5", "5=6", "3=", "3=4"}
+            << QStringList{"1", "2", "3", "4", "5", "6"} << "123456" << true;
+        QTest::newRow("the last box emptied and refilled")
+            << typed + QStringList{"5=", "5=7"} << QStringList{"1", "2", "3", "4", "5", "7"} << "123457" << true;
+        QTest::newRow("a box holds one character")
+            << QStringList{"0=12"} << QStringList{"1", "", "", "", "", ""} << "1" << false;
+        QTest::newRow("no such box") << QStringList{"6=1", "-1=2"} << QStringList(6, QString()) << "" << false;
+        QTest::newRow("clearing empties every box")
+            << typed + QStringList{"C"} << QStringList(6, QString()) << "" << false;
+        QTest::newRow("typing again after clearing")
+            << typed + QStringList{"C", "0=7"} << QStringList{"7", "", "", "", "", ""} << "7" << false;
     }
 
     void digitEntry()
     {
-        QFETCH(QString, script);
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, digits);
         QFETCH(QString, otp);
-        QFETCH(QString, firstOtpDigit);
         QFETCH(bool, isOtpComplete);
         Fixture f;
-        for (const QChar op : script) {
-            if (op == u'<')
-                f.otp.subStractOtp();
-            else if (op == u'C')
+        QSignalSpy cleared(&f.otp, &EKycOTPNotifier::otpCleared);
+        for (const QString &step : script) {
+            if (step == u"C") {
                 f.otp.clearOtp();
-            else
-                f.otp.setOtp(op);
+                continue;
+            }
+            const qsizetype separator = step.indexOf(u'=');
+            f.otp.boxChanged(step.left(separator).toInt(), step.mid(separator + 1));
         }
+        QCOMPARE(f.otp.digits(), digits);
         QCOMPARE(f.otp.otp(), otp);
-        QCOMPARE(f.otp.firstOtpDigit(), firstOtpDigit);
+        QCOMPARE(f.otp.firstOtpDigit(), digits.first());
         QCOMPARE(f.otp.isOtpComplete(), isOtpComplete);
+        QCOMPARE(cleared.count(), script.count(QStringLiteral("C")));
         QCOMPARE(f.changed.count(), script.size()); // every operation redraws, even one that changes nothing
     }
 
@@ -219,10 +220,10 @@ private Q_SLOTS:
         QCOMPARE(f.errorToasts(), errorToasts);
         QCOMPARE(f.dialogs.shown.isEmpty() ? QString() : f.dialogs.shown.last().key, dialogKey);
         QCOMPARE(f.otp.wrongOtpCount(), wrongOtpCount);
-        // Whatever the answer, the next attempt starts from empty boxes while "Tiếp tục" stays
-        // pressable, and answers with the length message.
-        QCOMPARE(f.otp.otp(), QString());
-        QVERIFY(f.otp.isOtpComplete());
+        // Whatever the answer, the next attempt starts from empty boxes, and "Tiếp tục" waits for
+        // six digits again.
+        QCOMPARE(f.otp.digits(), QStringList(EKycOTPNotifier::otpLength, QString()));
+        QVERIFY(!f.otp.isOtpComplete());
         QVERIFY(!f.otp.isLoading());
     }
 
@@ -405,9 +406,13 @@ private Q_SLOTS:
             f.confirmWith(rejected);
         f.server.expect("POST", finalConfirmPath, {200, QByteArray(R"({"status":"FAIL","path":"/p"})")});
         f.type(QStringLiteral("123456"));
+        QSignalSpy cleared(&f.otp, &EKycOTPNotifier::otpCleared);
         awaitTask(f.otp.stepFourConfirmOTP());
         QCOMPARE(f.navigator.steps, (QList<Step>{{Move::Close, std::nullopt}}));
         QCOMPARE(f.otp.wrongOtpCount(), 0);
+        // The final mode keeps a rejected code for correcting, but not past the limit.
+        QCOMPARE(f.otp.otp(), QString());
+        QCOMPARE(cleared.count(), 1);
     }
 
     void finalConfirmationNeedsSixDigits()

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(f.focused(2));
     }
 
-    void emptyingAnyBoxTakesTheLastDigit()
+    void emptyingABoxTakesItsOwnDigit()
     {
         ScreenFixture f;
         QVERIFY(f.open());
@@ -146,31 +146,47 @@ private Q_SLOTS:
         QVERIFY(f.item(confirm)->isEnabled());
 
         f.emptyBox(2);
-        QCOMPARE(f.otp().otp(), QStringLiteral("12345"));
+        QCOMPARE(f.otp().otp(), QStringLiteral("13456"));
+        QCOMPARE(f.text(box(2)), QString());
         QVERIFY(!f.otp().isOtpComplete());
         QVERIFY(f.focused(1));
         QTRY_VERIFY(!f.item(QStringLiteral("otp.confirm"))->isEnabled());
 
         f.quick.click(f.item(box(2)));
         f.type(QStringLiteral("9"));
-        QCOMPARE(f.otp().otp(), QStringLiteral("123459"));
+        QCOMPARE(f.otp().otp(), QStringLiteral("193456"));
         QVERIFY(f.otp().isOtpComplete());
+    }
+
+    void aCorrectedBoxIsSentAsShown()
+    {
+        ScreenFixture f;
+        QVERIFY(f.open());
+        f.type(QStringLiteral("123956"));
+        f.emptyBox(4);
+        f.quick.click(f.item(box(4)));
+        f.type(QStringLiteral("4"));
+        QString shown;
+        for (int number = 1; number <= 6; ++number)
+            shown += f.text(box(number));
+        QCOMPARE(shown, QStringLiteral("123456"));
+
+        f.server.expect("POST", confirmPath, {200, answer(QStringLiteral("FAIL"))});
+        f.quick.click(f.item(confirm));
+        QTRY_COMPARE(f.server.requests().size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(f.server.requests().first().body).object();
+        QCOMPARE(body.value(QStringLiteral("otp")).toString(), shown);
     }
 
     void digitsHeldFromAnEarlierVisit()
     {
         ScreenFixture f;
-        for (const QChar digit : QStringLiteral("123456"))
-            f.otp().setOtp(digit);
+        for (int digit = 0; digit < 6; ++digit)
+            f.otp().setOtp(digit, QString::number(digit + 1));
         QVERIFY(f.open());
-        QCOMPARE(f.text(box(1)), QStringLiteral("1"));
-        QCOMPARE(f.text(box(2)), QString());
-
-        // Six digits are held already: one typed into an empty box is not appended.
-        f.quick.click(f.item(box(2)));
-        f.type(QStringLiteral("7"));
-        QCOMPARE(f.otp().otp(), QStringLiteral("123456"));
-        QVERIFY(f.focused(3));
+        for (int number = 1; number <= 6; ++number)
+            QCOMPARE(f.text(box(number)), QString::number(number));
+        QVERIFY(f.item(confirm)->isEnabled());
     }
 
     void countdownEnablesResendAtZero()
@@ -230,23 +246,30 @@ private Q_SLOTS:
         QVERIFY(f.toasts.last().at(1).toBool());
     }
 
-    void rejectedOtpLeavesAnEmptyOtpToConfirm()
+    void rejectedOtpEmptiesTheBoxes()
     {
         ScreenFixture f;
         QVERIFY(f.open());
-        f.type(QStringLiteral("123456"));
+        f.type(QStringLiteral("999999"));
         f.server.expect("POST", confirmPath, {200, answer(QStringLiteral("FAIL"))});
         f.quick.click(f.item(confirm));
         QTRY_VERIFY(!f.otp().isLoading());
-        QCOMPARE(f.otp().otp(), QString());
         QCOMPARE(f.otp().wrongOtpCount(), 1);
-        QVERIFY(f.item(QStringLiteral("otp.confirm"))->isEnabled());
+        for (int number = 1; number <= 6; ++number)
+            QCOMPARE(f.text(box(number)), QString());
+        QVERIFY(f.focused(1));
+        QTRY_VERIFY(!f.item(QStringLiteral("otp.confirm"))->isEnabled());
 
-        f.toasts.clear();
+        // Back to step one and here again: the boxes and the code sent start from nothing.
+        f.quick.click(f.item(QStringLiteral("otp.back/EKycButtonActionNoBg.button")));
+        QVERIFY(f.open());
+        QCOMPARE(f.text(box(1)), QString());
+        f.type(QStringLiteral("654321"));
+        f.server.expect("POST", confirmPath, {200, answer(QStringLiteral("FAIL"))});
         f.quick.click(f.item(confirm));
-        QCOMPARE(f.toasts.size(), 1);
-        QCOMPARE(f.toasts.first().at(0).toString(), QStringLiteral("Mã OTP phải có độ dài 6 ký tự."));
-        QCOMPARE(f.server.requests().size(), 1);
+        QTRY_COMPARE(f.server.requests().size(), 2);
+        const QJsonObject body = QJsonDocument::fromJson(f.server.requests().last().body).object();
+        QCOMPARE(body.value(QStringLiteral("otp")).toString(), QStringLiteral("654321"));
     }
 
     void confirmedOtpReplacesTheScreen()
