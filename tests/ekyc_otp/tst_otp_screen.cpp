@@ -1,3 +1,4 @@
+#include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
@@ -25,17 +26,15 @@ namespace {
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/ekyc_otp/EKycOtp.qml"));
 const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
-const QString countdown = QStringLiteral("otp.countdown");
-const QString resend = QStringLiteral("otp.resend");
-const QString resendCaption = QStringLiteral("otp.resend.caption");
-const QString confirm = QStringLiteral("otp.confirm/EKycButtonAction.button");
+using namespace ScreenNames;
+using ScreenNames::Otp::box;
+const QString countdown = Otp::countdown;
+const QString resend = Otp::resend;
+const QString resendCaption = Otp::resendCaption;
+const QString confirm = in(Otp::confirm, Kit::actionButton);
+const QString back = in(Otp::back, Kit::secondaryButton);
 const QColor green(0x00, 0xB7, 0x4F);
 const QColor grey(0x6D, 0x76, 0x7E);
-
-QString box(int number)
-{
-    return QStringLiteral("otp.boxes/EKycOTPEditTexts._txt%1/EKycOTPEditText.input").arg(number);
-}
 
 ModuleSettings settingsFor(const RecordingServer &server)
 {
@@ -150,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(f.text(box(2)), QString());
         QVERIFY(!f.otp().isOtpComplete());
         QVERIFY(f.focused(1));
-        QTRY_VERIFY(!f.item(QStringLiteral("otp.confirm"))->isEnabled());
+        QTRY_VERIFY(!f.item(Otp::confirm)->isEnabled());
 
         f.quick.click(f.item(box(2)));
         f.type(QStringLiteral("9"));
@@ -258,10 +257,10 @@ private Q_SLOTS:
         for (int number = 1; number <= 6; ++number)
             QCOMPARE(f.text(box(number)), QString());
         QVERIFY(f.focused(1));
-        QTRY_VERIFY(!f.item(QStringLiteral("otp.confirm"))->isEnabled());
+        QTRY_VERIFY(!f.item(Otp::confirm)->isEnabled());
 
         // Back to step one and here again: the boxes and the code sent start from nothing.
-        f.quick.click(f.item(QStringLiteral("otp.back/EKycButtonActionNoBg.button")));
+        f.quick.click(f.item(back));
         QVERIFY(f.open());
         QCOMPARE(f.text(box(1)), QString());
         f.type(QStringLiteral("654321"));
@@ -295,7 +294,7 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         QVERIFY(f.open());
-        f.quick.click(f.item(QStringLiteral("otp.back/EKycButtonActionNoBg.button")));
+        f.quick.click(f.item(back));
         QCOMPARE(f.module.navigator().depth(), 1);
     }
 
@@ -330,7 +329,7 @@ private Q_SLOTS:
         f.module.stepOneNotifier().setStepOneResponseModel(registerAnswer(phoneT24));
         QVERIFY(f.open(OtpType::StepOne, leadCode));
         QTextDocument document;
-        document.setHtml(f.text(QStringLiteral("otp.explanation")));
+        document.setHtml(f.text(Otp::explanation));
         QCOMPARE(document.toPlainText(), shown);
     }
 };

@@ -1,3 +1,4 @@
+#include "driver/screen_names.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
@@ -18,12 +19,13 @@ Q_IMPORT_QML_PLUGIN(EKycPlugin)
 namespace {
 
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/step_one/EKycStepOne.qml"));
-const QString phoneInput = QStringLiteral("stepOne.phoneNumber/EKycEditTextPhoneNumber.input");
-const QString phoneError = QStringLiteral("stepOne.phoneNumber/EKycEditTextPhoneNumber.error");
-const QString idInput = QStringLiteral("stepOne.idNumber/EKycEditText.input");
-const QString idError = QStringLiteral("stepOne.idNumber/EKycEditText.error");
-const QString idHelp = QStringLiteral("stepOne.idNumber/EKycEditText.subTitle");
-const QString submit = QStringLiteral("stepOne.submit/EKycButtonAction.button");
+using namespace ScreenNames;
+const QString phoneInput = in(StepOne::phoneNumber, Kit::phoneInput);
+const QString phoneError = in(StepOne::phoneNumber, Kit::phoneError);
+const QString idInput = in(StepOne::idNumber, Kit::editTextInput);
+const QString idError = in(StepOne::idNumber, Kit::editTextError);
+const QString idHelp = in(StepOne::idNumber, Kit::editTextSubTitle);
+const QString submit = in(StepOne::submit, Kit::actionButton);
 
 ModuleSettings settingsFor(const RecordingServer &server)
 {
@@ -163,7 +165,7 @@ private Q_SLOTS:
         ScreenFixture f;
         QVERIFY(f.open());
         QSignalSpy closed(&f.module, &EKycModule::closeRequested);
-        f.quick.click(f.quick.find(QStringLiteral("stepOne.indicator/EKycStepIndicator.back")));
+        f.quick.click(f.quick.find(in(StepOne::indicator, Kit::indicatorBack)));
         QCOMPARE(closed.count(), 1);
     }
 };

@@ -3,41 +3,9 @@
 #include "components/fonts.h"
 
 #include <QQmlComponent>
-#include <QtTest/qtestkeyboard.h>
-#include <QtTest/qtestmouse.h>
 #include <QtTest/qtestsystem.h>
 
 #include <memory>
-
-namespace {
-
-void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : base->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        collectNamed(child, name, found);
-    }
-}
-
-void collectNames(QQuickItem *base, QStringList &names)
-{
-    for (QQuickItem *child : base->childItems()) {
-        if (!child->objectName().isEmpty())
-            names << child->objectName();
-        collectNames(child, names);
-    }
-}
-
-// The key that would type `codePoint` on a Latin keyboard; the others travel as text only.
-Qt::Key keyFor(char32_t codePoint)
-{
-    if (codePoint < 0x80 && QChar::isPrint(codePoint))
-        return Qt::Key(QChar::toUpper(codePoint));
-    return Qt::Key_unknown;
-}
-
-} // namespace
 
 QuickFixture::QuickFixture(QSize windowSize)
 {
@@ -100,72 +68,9 @@ bool QuickFixture::create(QQmlComponent &component, const QVariantMap &initialPr
     return true;
 }
 
-QQuickItem *QuickFixture::resolve(const QString &path, QString *failure) const
-{
-    QQuickItem *base = m_window.contentItem();
-    for (const QString &name : path.split(u'/')) {
-        QList<QQuickItem *> found;
-        collectNamed(base, name, found);
-        if (found.size() != 1) {
-            if (failure) {
-                QStringList names;
-                collectNames(base, names);
-                names.removeDuplicates();
-                *failure = QStringLiteral("%1 items named \"%2\" (path \"%3\"); names there: %4")
-                               .arg(found.size())
-                               .arg(name, path, names.join(QStringLiteral(", ")));
-            }
-            return nullptr;
-        }
-        base = found.first();
-    }
-    return base;
-}
-
-QQuickItem *QuickFixture::find(const QString &path) const
-{
-    return resolve(path, nullptr);
-}
-
-QString QuickFixture::explainMissing(const QString &path) const
-{
-    QString failure;
-    return resolve(path, &failure) ? QStringLiteral("\"%1\" is there").arg(path) : failure;
-}
-
-void QuickFixture::click(QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-void QuickFixture::focus(QQuickItem *item)
-{
-    item->forceActiveFocus(Qt::MouseFocusReason);
-}
-
 void QuickFixture::removeFocus()
 {
     m_focusSink->forceActiveFocus(Qt::MouseFocusReason);
-}
-
-void QuickFixture::typeText(const QString &text)
-{
-    for (char32_t codePoint : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        QTest::sendKeyEvent(QTest::Click, &m_window, keyFor(codePoint), character, Qt::NoModifier);
-    }
-}
-
-void QuickFixture::pressBackspace(int times)
-{
-    for (int i = 0; i < times; ++i)
-        QTest::keyClick(&m_window, Qt::Key_Backspace);
-}
-
-QImage QuickFixture::grab()
-{
-    return m_window.grabWindow();
 }
 
 bool QuickFixture::grabToPng(const QString &fileName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/screen_driver.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
@@ -10,11 +12,8 @@
 #include <QtTest/qtestcase.h>
 
 // One QML scene for a test: an offscreen phone-sized window whose content is a component of
-// the EKyc module, and the few gestures a customer makes on it.
-//
-// Items are found by a path of object names, "owner/part": each name is looked up among the
-// descendants of the item found for the name before it, starting at the window's content (which
-// also holds the open pop-ups). A name must match exactly one item there.
+// the EKyc module, and the few gestures a customer makes on it, made through the ScreenDriver
+// that the offscreen walk uses too (paths of object names: see ScreenDriver).
 //
 //     QuickFixture fx;
 //     QVERIFY(fx.loadQml("EKycEditText { title: 'Họ tên' }"));
@@ -40,33 +39,34 @@ public:
     // The loaded content; null before a successful load.
     QQuickItem *root() const { return m_root; }
 
-    // The item at `path`, or null when no item or more than one matches.
-    QQuickItem *find(const QString &path) const;
-    // Why find(path) fails: the failing name and the object names present where it was looked up.
-    QString explainMissing(const QString &path) const;
+    const ScreenDriver &driver() const { return m_driver; }
 
-    // Presses and releases the left button at the item's centre.
-    void click(QQuickItem *item);
+    // The item at `path`, or null when no item or more than one matches.
+    QQuickItem *find(const QString &path) const { return m_driver.find(path); }
+    // Why find(path) fails: the failing name and the object names present where it was looked up.
+    QString explainMissing(const QString &path) const { return m_driver.explainMissing(path); }
+
+    // Taps the item's centre once the layout has settled; false when it is missing or hidden.
+    bool click(QQuickItem *item) { return m_driver.click(item); }
     // Gives the item the active focus, as a tap on it would.
-    void focus(QQuickItem *item);
+    void focus(QQuickItem *item) { m_driver.focus(item); }
     // Takes the active focus away from whatever holds it, as a tap outside every field does.
     void removeFocus();
-    // Types into the item with the active focus, one key per character; any characters
-    // (Vietnamese included) arrive as the key events' text.
-    void typeText(const QString &text);
-    void pressBackspace(int times = 1);
+    // Types into the item with the active focus, one key per character.
+    void typeText(const QString &text) { m_driver.typeText(text); }
+    void pressBackspace(int times = 1) { m_driver.pressBackspace(times); }
 
     // The window as drawn now.
-    QImage grab();
+    QImage grab() { return m_driver.grab(); }
     // Writes grab() as a PNG; returns false when it cannot be written.
     [[nodiscard]] bool grabToPng(const QString &fileName);
 
 private:
     bool create(QQmlComponent &component, const QVariantMap &initialProperties);
-    QQuickItem *resolve(const QString &path, QString *failure) const;
 
     QQmlEngine m_engine;
     QQuickWindow m_window;
+    ScreenDriver m_driver{m_window};
     QPointer<QQuickItem> m_root;
     QQuickItem *m_focusSink = nullptr;
 };

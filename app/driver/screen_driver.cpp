@@ -1,0 +1,162 @@
+#include "screen_driver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+
+#include <algorithm>
+
+namespace {
+
+void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : base->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        collectNamed(child, name, found);
+    }
+}
+
+void collectNames(QQuickItem *base, QStringList &names)
+{
+    for (QQuickItem *child : base->childItems()) {
+        if (!child->objectName().isEmpty())
+            names << child->objectName();
+        collectNames(child, names);
+    }
+}
+
+// The key that would type `codePoint` on a Latin keyboard; the others travel as text only.
+Qt::Key keyFor(char32_t codePoint)
+{
+    if (codePoint < 0x80 && QChar::isPrint(codePoint))
+        return Qt::Key(QChar::toUpper(codePoint));
+    return Qt::Key_unknown;
+}
+
+bool isShown(const QQuickItem *item)
+{
+    return item->isVisible() && item->window();
+}
+
+} // namespace
+
+ScreenDriver::ScreenDriver(QQuickWindow &window) : m_window(window) {}
+
+QQuickItem *ScreenDriver::resolve(const QString &path, QString *failure) const
+{
+    QQuickItem *base = m_window.contentItem();
+    for (const QString &name : path.split(u'/')) {
+        QList<QQuickItem *> found;
+        collectNamed(base, name, found);
+        if (found.size() != 1) {
+            if (failure) {
+                QStringList names;
+                collectNames(base, names);
+                names.removeDuplicates();
+                *failure = QStringLiteral("%1 items named \"%2\" (path \"%3\"); names there: %4")
+                               .arg(found.size())
+                               .arg(name, path, names.join(QStringLiteral(", ")));
+            }
+            return nullptr;
+        }
+        base = found.first();
+    }
+    return base;
+}
+
+QQuickItem *ScreenDriver::find(const QString &path) const
+{
+    return resolve(path, nullptr);
+}
+
+QString ScreenDriver::explainMissing(const QString &path) const
+{
+    QString failure;
+    return resolve(path, &failure) ? QStringLiteral("\"%1\" is there").arg(path) : failure;
+}
+
+QQuickItem *ScreenDriver::textInputIn(QQuickItem *item)
+{
+    if (!item)
+        return nullptr;
+    if (item->inherits("QQuickTextInput"))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = textInputIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool ScreenDriver::settle(int timeoutMs) const
+{
+    return QQuickTest::qWaitForPolish(&m_window, timeoutMs);
+}
+
+void ScreenDriver::scrollIntoView(QQuickItem *item) const
+{
+    settle();
+    for (QQuickItem *page = item->parentItem(); page; page = page->parentItem()) {
+        if (!page->inherits("QQuickFlickable"))
+            continue;
+        const auto *content = page->property("contentItem").value<QQuickItem *>();
+        const QRectF area = item->mapRectToItem(content, item->boundingRect());
+        const qreal top = page->property("contentY").toReal();
+        if (area.top() >= top && area.bottom() <= top + page->height())
+            continue;
+        // Near the top of the page, as far as the page scrolls.
+        const qreal bottom = page->property("contentHeight").toReal() - page->height();
+        page->setProperty("contentY", std::clamp(area.top() - 16, 0.0, std::max(bottom, 0.0)));
+        settle();
+    }
+}
+
+bool ScreenDriver::click(QQuickItem *item) const
+{
+    if (!item || !isShown(item))
+        return false;
+    scrollIntoView(item);
+    settle();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+void ScreenDriver::focus(QQuickItem *item) const
+{
+    item->forceActiveFocus(Qt::MouseFocusReason);
+}
+
+void ScreenDriver::typeText(const QString &text) const
+{
+    for (char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        QTest::sendKeyEvent(QTest::Click, &m_window, keyFor(codePoint), character, Qt::NoModifier);
+    }
+}
+
+void ScreenDriver::pressBackspace(int times) const
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&m_window, Qt::Key_Backspace);
+}
+
+bool ScreenDriver::clearTextIn(QQuickItem *item) const
+{
+    QQuickItem *input = textInputIn(item);
+    if (!input)
+        return false;
+    focus(input);
+    const int length = int(input->property("text").toString().size());
+    input->setProperty("cursorPosition", length);
+    pressBackspace(length);
+    return true;
+}
+
+QImage ScreenDriver::grab() const
+{
+    return m_window.grabWindow();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QString>
+
+// The object names by which the offscreen walk and the screen tests find the controls of the
+// screens, in one place. The QML files declare them; a renamed control is renamed here too.
+// A path "owner/part" finds `part` inside `owner` (ScreenDriver).
+namespace ScreenNames {
+
+inline QString in(const QString &owner, const QString &part)
+{
+    return owner + u'/' + part;
+}
+
+// Parts of the form kit, named inside each component.
+namespace Kit {
+inline const QString actionButton = QStringLiteral("EKycButtonAction.button");
+inline const QString actionCaption = QStringLiteral("EKycButtonAction.caption");
+inline const QString actionBusy = QStringLiteral("EKycButtonAction.busy");
+inline const QString secondaryButton = QStringLiteral("EKycButtonActionNoBg.button");
+inline const QString secondaryCaption = QStringLiteral("EKycButtonActionNoBg.caption");
+inline const QString editTextTitle = QStringLiteral("EKycEditText.title");
+inline const QString editTextInput = QStringLiteral("EKycEditText.input");
+inline const QString editTextError = QStringLiteral("EKycEditText.error");
+inline const QString editTextSubTitle = QStringLiteral("EKycEditText.subTitle");
+inline const QString phoneTitle = QStringLiteral("EKycEditTextPhoneNumber.title");
+inline const QString phoneInput = QStringLiteral("EKycEditTextPhoneNumber.input");
+inline const QString phoneError = QStringLiteral("EKycEditTextPhoneNumber.error");
+inline const QString phoneCounter = QStringLiteral("EKycEditTextPhoneNumber.counter");
+inline const QString dropDownBox = QStringLiteral("EKycDropDownButton.box");
+inline QString dropDownEntry(int index)
+{
+    return QStringLiteral("EKycDropDownButton.entry%1").arg(index);
+}
+inline const QString radioMark = QStringLiteral("EKycRadio.mark");
+inline const QString radioTitle = QStringLiteral("EKycRadio.title");
+inline const QString indicatorBack = QStringLiteral("EKycStepIndicator.back");
+inline const QString indicatorTitle = QStringLiteral("EKycStepIndicator.title");
+inline QString indicatorCircle(int circle)
+{
+    return QStringLiteral("EKycStepIndicator.circle%1").arg(circle);
+}
+inline QString indicatorConnector(int circle)
+{
+    return QStringLiteral("EKycStepIndicator.connector%1").arg(circle);
+}
+} // namespace Kit
+
+// The module's one alert dialog and its toasts.
+namespace Alert {
+inline const QString dialog = QStringLiteral("alert");
+inline const QString title = QStringLiteral("alert.title");
+inline QString paragraph(int index)
+{
+    return QStringLiteral("alert.paragraph.%1").arg(index);
+}
+inline QString button(int index)
+{
+    return QStringLiteral("alert.button.%1").arg(index);
+}
+} // namespace Alert
+
+namespace Toast {
+inline QString text(int index)
+{
+    return QStringLiteral("toast.%1/toast.text").arg(index);
+}
+} // namespace Toast
+
+namespace StepOne {
+inline const QString screen = QStringLiteral("EKycStepOne");
+inline const QString indicator = QStringLiteral("stepOne.indicator");
+inline const QString phoneNumber = QStringLiteral("stepOne.phoneNumber");
+inline const QString idNumber = QStringLiteral("stepOne.idNumber");
+inline const QString submit = QStringLiteral("stepOne.submit");
+} // namespace StepOne
+
+namespace Otp {
+inline const QString screen = QStringLiteral("EKycOtp");
+inline const QString explanation = QStringLiteral("otp.explanation");
+inline const QString boxes = QStringLiteral("otp.boxes");
+inline const QString countdown = QStringLiteral("otp.countdown");
+inline const QString resend = QStringLiteral("otp.resend");
+inline const QString resendCaption = QStringLiteral("otp.resend.caption");
+inline const QString back = QStringLiteral("otp.back");
+inline const QString confirm = QStringLiteral("otp.confirm");
+// The input of digit box `number`, 1 to 6.
+inline QString box(int number)
+{
+    return QStringLiteral("otp.boxes/EKycOTPEditTexts._txt%1/EKycOTPEditText.input").arg(number);
+}
+} // namespace Otp
+
+namespace StepTwo {
+inline const QString screen = QStringLiteral("EKycStepTwo");
+inline const QString indicator = QStringLiteral("stepTwo.indicator");
+inline const QString feeDetail = QStringLiteral("stepTwo.feeDetail");
+inline const QString phoneWay = QStringLiteral("stepTwo.phoneWay");
+inline const QString phoneNumber = QStringLiteral("stepTwo.phoneNumber");
+inline const QString tailWay = QStringLiteral("stepTwo.tailWay");
+inline const QString tailNumber = QStringLiteral("stepTwo.tailNumber");
+inline const QString range = QStringLiteral("stepTwo.range");
+inline const QString rangeChoice = QStringLiteral("stepTwo.rangeChoice");
+inline const QString submit = QStringLiteral("stepTwo.submit");
+inline const QString groups = QStringLiteral("stepTwo.groups");
+inline const QString accounts = QStringLiteral("stepTwo.accounts");
+inline const QString decline = QStringLiteral("stepTwo.decline");
+inline const QString declineBusy = QStringLiteral("stepTwo.declineBusy");
+// The length group button with `id`, and its two looks.
+inline QString group(int id)
+{
+    return QStringLiteral("stepTwo.groups/EKycStepTwoSelectButtons.group%1").arg(id);
+}
+inline const QString chosenGroup = QStringLiteral("EKycStepTwoSelectButtonAction.button");
+inline const QString otherGroup = QStringLiteral("EKycStepTwoSelectButtonActionNoBg.button");
+// Row `n` (from 0, in table order) of the account table; its parts below.
+inline QString accountRow(int n)
+{
+    return QStringLiteral("stepTwo.accounts/EKycAccountList.row%1").arg(n);
+}
+inline const QString accountNumber = QStringLiteral("EKycAccountList.number");
+inline const QString accountFee = QStringLiteral("EKycAccountList.fee");
+inline const QString accountFeeOrigional = QStringLiteral("EKycAccountList.feeOrigional");
+inline const QString accountSelect = QStringLiteral("EKycAccountList.select");
+inline const QString selectButton = QStringLiteral("EKycAccountListButton.button");
+inline const QString selectBusy = QStringLiteral("EKycAccountListButton.busy");
+} // namespace StepTwo
+
+namespace FeeModal {
+inline const QString close = QStringLiteral("FeeDetailModal.close");
+inline const QString table = QStringLiteral("FeeDetailModal.table");
+// Row `n` (from 0) of the schedule; its parts below.
+inline QString row(int n)
+{
+    return QStringLiteral("FeeDetailModal.row%1").arg(n);
+}
+inline const QString package = QStringLiteral("FeeDetailModal.package");
+inline const QString fee = QStringLiteral("FeeDetailModal.fee");
+inline const QString feeOrigional = QStringLiteral("FeeDetailModal.feeOrigional");
+inline const QString example = QStringLiteral("FeeDetailModal.example");
+} // namespace FeeModal
+
+} // namespace ScreenNames
