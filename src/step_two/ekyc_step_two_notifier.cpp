@@ -172,8 +172,10 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel acc
     setSelectingAccountNumber(account.accountNumber);
     bool accepted = false;
     try {
+        // A number from the list is a special number, whichever way is marked by now: the service
+        // refuses a listed number sent as the phone number.
         const SelectAccountResponseModel answer =
-            co_await m_deps.api.selectSpecialAccount(account.accountNumber, m_specialNumberType == phoneNumberType());
+            co_await m_deps.api.selectSpecialAccount(account.accountNumber, false);
         accepted = answer.status == u"SUCCESS";
     } catch (const std::exception &error) {
         qCDebug(lcStepTwo) << "special number reservation failed:" << error.what();
@@ -203,6 +205,9 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount()
 void EKycStepTwoNotifier::navigateStep()
 {
     clearData();
+    // The step stays underneath the next screen and is shown again on the way back: it must show
+    // the fresh step, not the choice just confirmed.
+    notifyListeners();
     navigateResume(m_deps.navigator, ResumeFrom::StepTwoConfirmed, m_lastStep);
 }
 

@@ -39,6 +39,9 @@ struct Snapshot {
     bool busy;
     QString lastStep;
     qsizetype ranges;
+    // What the screen last drew from: the way and the number of offers at the last notification.
+    QString drawnType;
+    qsizetype drawnAccounts;
 };
 
 class SnapshotNavigator final : public Navigator {
@@ -74,8 +77,14 @@ struct Fixture : ApiFixture {
                         notifier.isLoading() || notifier.isLoadingUnselectedAccount() ||
                             !notifier.selectingAccountNumber().isEmpty(),
                         notifier.lastStep(),
-                        notifier.tailNumberTypes().size()};
+                        notifier.tailNumberTypes().size(),
+                        drawnType,
+                        drawnAccounts};
         };
+        QObject::connect(&notifier, &ChangeNotifier::changed, [this] {
+            drawnType = notifier.specialNumberType();
+            drawnAccounts = notifier.accountList().size();
+        });
         changed.clear();
     }
 
@@ -103,6 +112,8 @@ struct Fixture : ApiFixture {
     EKycStepTwoNotifier notifier{{stepTwoApi, stepOne, navigator}};
     QSignalSpy changed{&notifier, &ChangeNotifier::changed};
     std::optional<Snapshot> snapshot;
+    QString drawnType;
+    qsizetype drawnAccounts = 0;
 };
 
 } // namespace
@@ -339,13 +350,36 @@ private Q_SLOTS:
             QVERIFY(!f.snapshot->busy);
             QCOMPARE(f.snapshot->lastStep, lastStep);
             QCOMPARE(f.snapshot->ranges, 4);
+            // ...and the step underneath had been told, so it is drawn fresh on the way back.
+            QCOMPARE(f.snapshot->drawnType, phoneType);
+            QCOMPARE(f.snapshot->drawnAccounts, 0);
         }
+        QCOMPARE(f.drawnType, phoneType);
+        QCOMPARE(f.drawnAccounts, 0);
         QCOMPARE(f.notifier.specialNumberType(), phoneType);
         QVERIFY(f.notifier.accountList().isEmpty());
         QVERIFY(f.notifier.selectButtonModels().isEmpty());
         QCOMPARE(f.notifier.selectedEKycStepTwoSelectButtonIndex(), 0);
         QCOMPARE(f.notifier.lastStep(), lastStep);
         QVERIFY(f.notifier.selectingAccountNumber().isEmpty());
+    }
+
+    void aListedNumberIsReservedAsSpecial_data()
+    {
+        QTest::addColumn<QString>("markedWay");
+        QTest::newRow("tail way marked") << tailType;
+        QTest::newRow("phone way marked after the search") << phoneType;
+    }
+
+    void aListedNumberIsReservedAsSpecial()
+    {
+        QFETCH(QString, markedWay);
+        Fixture f;
+        f.searchWith(envelope("SUCCESS", fiveAndEight));
+        f.notifier.setSpecialNumberType(markedWay);
+        f.server.expect("POST", selectPath, {200, envelope("SUCCESS")});
+        awaitTask(f.notifier.selectSpecialAccount(f.notifier.accountList().first()));
+        QCOMPARE(f.body(1), (QJsonObject{{"accountNumber", "68686"}, {"isPhone", false}}));
     }
 
     void refusedReservationStays()
@@ -365,21 +399,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QList<Route>>("opened");
-        QTest::newRow("accepted") << envelope("SUCCESS") << QList<Route>{Routes::screen(Screen::Id::EKycStepThree)};
-        QTest::newRow("refused") << envelope("FAIL") << QList<Route>{};
+        // The decline flag at each redraw; an accepted decline also redraws the cleared step.
+        QTest::addColumn<QList<bool>>("busyAtRedraws");
+        QTest::newRow("accepted") << envelope("SUCCESS") << QList<Route>{Routes::screen(Screen::Id::EKycStepThree)}
+                                  << QList<bool>{true, false, false};
+        QTest::newRow("refused") << envelope("FAIL") << QList<Route>{} << QList<bool>{true, false};
     }
 
     void declining()
     {
         QFETCH(QByteArray, answer);
         QFETCH(QList<Route>, opened);
+        QFETCH(QList<bool>, busyAtRedraws);
         Fixture f;
         f.server.expect("POST", unSelectPath, {200, answer});
         QList<bool> busy;
         connect(&f.notifier, &ChangeNotifier::changed, [&] { busy << f.notifier.isLoadingUnselectedAccount(); });
         awaitTask(f.notifier.uselectedSpecialAccount());
         QCOMPARE(f.server.requests().first().body, QByteArray());
-        QCOMPARE(busy, (QList<bool>{true, false}));
+        QCOMPARE(busy, busyAtRedraws);
         QCOMPARE(f.navigator.opened, opened);
     }
 

@@ -1,3 +1,4 @@
+#include "driver/screen_names.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
@@ -21,27 +22,23 @@ Q_IMPORT_QML_PLUGIN(EKycPlugin)
 namespace {
 
 using namespace SpecialAccountAnswers;
+using namespace ScreenNames;
+using StepTwo::group;
 
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/step_two/EKycStepTwo.qml"));
-const QString tail = QStringLiteral("stepTwo.tailNumber/EKycEditText.input");
-const QString range = QStringLiteral("stepTwo.rangeChoice/EKycDropDownButton.box");
-const QString submitCaption = QStringLiteral("stepTwo.submit/EKycButtonAction.caption");
-const QString submit = QStringLiteral("stepTwo.submit/EKycButtonAction.button");
+const QString tail = in(StepTwo::tailNumber, Kit::editTextInput);
+const QString range = in(StepTwo::rangeChoice, Kit::dropDownBox);
+const QString submitCaption = in(StepTwo::submit, Kit::actionCaption);
+const QString submit = in(StepTwo::submit, Kit::actionButton);
 
 QString row(int n, const QString &part)
 {
-    return QStringLiteral("stepTwo.accounts/EKycAccountList.row%1/EKycAccountList.%2").arg(n).arg(part);
-}
-
-QString group(int id)
-{
-    return QStringLiteral("stepTwo.groups/EKycStepTwoSelectButtons.group%1").arg(id);
+    return in(StepTwo::accountRow(n), part);
 }
 
 QString feeRow(int n, const QString &part = {})
 {
-    const QString path = QStringLiteral("FeeDetailModal.row%1").arg(n);
-    return part.isEmpty() ? path : path + QStringLiteral("/FeeDetailModal.") + part;
+    return part.isEmpty() ? FeeModal::row(n) : in(FeeModal::row(n), part);
 }
 
 ModuleSettings settingsFor(const RecordingServer &server)
@@ -117,14 +114,14 @@ private Q_SLOTS:
         ScreenFixture f;
         QVERIFY(f.open());
         QCOMPARE(f.text(submitCaption), QStringLiteral("Tiếp tục"));
-        QVERIFY(!f.visible(QStringLiteral("stepTwo.range")));
-        QVERIFY(f.item(QStringLiteral("stepTwo.phoneWay"))->property("isSelected").toBool());
-        QCOMPARE(f.text(QStringLiteral("stepTwo.phoneNumber/EKycEditText.input")), QStringLiteral("0912345678"));
+        QVERIFY(!f.visible(StepTwo::range));
+        QVERIFY(f.item(StepTwo::phoneWay)->property("isSelected").toBool());
+        QCOMPARE(f.text(in(StepTwo::phoneNumber, Kit::editTextInput)), QStringLiteral("0912345678"));
 
         f.quick.click(f.item(tail));
-        QTRY_VERIFY(f.visible(QStringLiteral("stepTwo.range")));
-        QVERIFY(f.item(QStringLiteral("stepTwo.tailWay"))->property("isSelected").toBool());
-        QVERIFY(!f.item(QStringLiteral("stepTwo.phoneWay"))->property("isSelected").toBool());
+        QTRY_VERIFY(f.visible(StepTwo::range));
+        QVERIFY(f.item(StepTwo::tailWay)->property("isSelected").toBool());
+        QVERIFY(!f.item(StepTwo::phoneWay)->property("isSelected").toBool());
         QCOMPARE(f.text(submitCaption), QStringLiteral("Tìm kiếm"));
 
         // Leaving the field keeps the tail way.
@@ -151,31 +148,29 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         QVERIFY(f.open());
-        QVERIFY(!f.visible(QStringLiteral("stepTwo.accounts")));
+        QVERIFY(!f.visible(StepTwo::accounts));
         QVERIFY(!f.item(group(0)));
 
         f.searchFiveAndEight();
         const QJsonObject body = QJsonDocument::fromJson(f.server.requests().first().body).object();
         QCOMPARE(body, (QJsonObject{{"range", "3-6"}, {"suffix", "68"}, {"isPhone", false}}));
-        QTRY_VERIFY(f.visible(QStringLiteral("stepTwo.accounts")));
-        QVERIFY(f.item(group(0) + QStringLiteral("/EKycStepTwoSelectButtonAction.button")));
-        QCOMPARE(f.text(group(0) + QStringLiteral("/EKycStepTwoSelectButtonAction.button")),
-                 QStringLiteral("TK 5 ký tự"));
-        QCOMPARE(f.text(group(1) + QStringLiteral("/EKycStepTwoSelectButtonActionNoBg.button")),
-                 QStringLiteral("TK 8 ký tự"));
-        QCOMPARE(f.text(row(0, "number")), QStringLiteral("68686"));
-        QCOMPARE(f.text(row(0, "fee")), QStringLiteral("5 000 000 VND"));
-        QCOMPARE(f.text(row(1, "number")), QStringLiteral("86868"));
-        QCOMPARE(f.text(row(1, "fee")), QStringLiteral("Miễn phí"));
-        QCOMPARE(f.text(row(1, "feeOrigional")), QStringLiteral("1 100 000 VND"));
-        QVERIFY(f.item(row(1, "feeOrigional"))->property("font").value<QFont>().strikeOut());
-        QVERIFY(!f.item(row(2, "number")));
+        QTRY_VERIFY(f.visible(StepTwo::accounts));
+        QVERIFY(f.item(in(group(0), StepTwo::chosenGroup)));
+        QCOMPARE(f.text(in(group(0), StepTwo::chosenGroup)), QStringLiteral("TK 5 ký tự"));
+        QCOMPARE(f.text(in(group(1), StepTwo::otherGroup)), QStringLiteral("TK 8 ký tự"));
+        QCOMPARE(f.text(row(0, StepTwo::accountNumber)), QStringLiteral("68686"));
+        QCOMPARE(f.text(row(0, StepTwo::accountFee)), QStringLiteral("5 000 000 VND"));
+        QCOMPARE(f.text(row(1, StepTwo::accountNumber)), QStringLiteral("86868"));
+        QCOMPARE(f.text(row(1, StepTwo::accountFee)), QStringLiteral("Miễn phí"));
+        QCOMPARE(f.text(row(1, StepTwo::accountFeeOrigional)), QStringLiteral("1 100 000 VND"));
+        QVERIFY(f.item(row(1, StepTwo::accountFeeOrigional))->property("font").value<QFont>().strikeOut());
+        QVERIFY(!f.item(row(2, StepTwo::accountNumber)));
 
         f.quick.click(f.item(group(1)));
-        QTRY_COMPARE(f.text(row(0, "number")), QStringLiteral("12345678"));
-        QVERIFY(!f.item(row(1, "number")));
-        QVERIFY(f.item(group(1) + QStringLiteral("/EKycStepTwoSelectButtonAction.button")));
-        QVERIFY(f.item(group(0) + QStringLiteral("/EKycStepTwoSelectButtonActionNoBg.button")));
+        QTRY_COMPARE(f.text(row(0, StepTwo::accountNumber)), QStringLiteral("12345678"));
+        QVERIFY(!f.item(row(1, StepTwo::accountNumber)));
+        QVERIFY(f.item(in(group(1), StepTwo::chosenGroup)));
+        QVERIFY(f.item(in(group(0), StepTwo::otherGroup)));
     }
 
     void aRunningReservationHoldsEveryChoice()
@@ -185,17 +180,17 @@ private Q_SLOTS:
         f.searchFiveAndEight();
 
         f.stepTwo().setSelectingAccountNumber(QStringLiteral("86868"));
-        QTRY_VERIFY(f.visible(row(1, "select/EKycAccountListButton.busy")));
-        QVERIFY(!f.visible(row(1, "select/EKycAccountListButton.button")));
-        QVERIFY(!f.item(row(0, "select"))->isEnabled());
+        QTRY_VERIFY(f.visible(row(1, in(StepTwo::accountSelect, StepTwo::selectBusy))));
+        QVERIFY(!f.visible(row(1, in(StepTwo::accountSelect, StepTwo::selectButton))));
+        QVERIFY(!f.item(row(0, StepTwo::accountSelect))->isEnabled());
         // Faded, and deaf: the scripted service expects no request.
-        f.quick.click(f.item(row(0, "select")));
+        f.quick.click(f.item(row(0, StepTwo::accountSelect)));
         QVERIFY(f.server.requests().size() == 1);
         QCOMPARE(f.stepTwo().selectingAccountNumber(), QStringLiteral("86868"));
 
         f.stepTwo().setSelectingAccountNumber(QString());
-        QTRY_VERIFY(f.item(row(0, "select"))->isEnabled());
-        QVERIFY(f.visible(row(1, "select/EKycAccountListButton.button")));
+        QTRY_VERIFY(f.item(row(0, StepTwo::accountSelect))->isEnabled());
+        QVERIFY(f.visible(row(1, in(StepTwo::accountSelect, StepTwo::selectButton))));
     }
 
     void choosingANumberReservesIt()
@@ -204,19 +199,32 @@ private Q_SLOTS:
         QVERIFY(f.open(QStringLiteral("2")));
         f.searchFiveAndEight();
         f.server.expect("POST", selectPath, {200, envelope(QStringLiteral("FAIL"))});
-        f.quick.click(f.item(row(0, "select")));
+        f.quick.click(f.item(row(0, StepTwo::accountSelect)));
         QTRY_COMPARE(f.server.requests().size(), 2);
         const QJsonObject body = QJsonDocument::fromJson(f.server.requests().last().body).object();
         QCOMPARE(body, (QJsonObject{{"accountNumber", "68686"}, {"isPhone", false}}));
         // Refused: the customer stays with every "Chọn" active again.
         QTRY_VERIFY(f.stepTwo().selectingAccountNumber().isEmpty());
-        QTRY_VERIFY(f.item(row(1, "select"))->isEnabled());
+        QTRY_VERIFY(f.item(row(1, StepTwo::accountSelect))->isEnabled());
         QCOMPARE(f.module.navigator().depth(), 2);
 
+        // Chosen while the phone way is marked again: still reserved as the special number it is.
+        f.quick.click(f.item(StepTwo::phoneWay));
         f.server.expect("POST", selectPath, {200, envelope(QStringLiteral("SUCCESS"))});
-        f.quick.click(f.item(row(1, "select")));
+        f.quick.click(f.item(row(1, StepTwo::accountSelect)));
         QTRY_COMPARE(f.module.navigator().depth(), 3);
         QCOMPARE(f.module.navigator().stack().last(), Routes::screen(Screen::Id::EKycStepThree));
+        QCOMPARE(QJsonDocument::fromJson(f.server.requests().last().body).object(),
+                 (QJsonObject{{"accountNumber", "86868"}, {"isPhone", false}}));
+
+        // The step underneath, seen again on the way back, shows the fresh step it now holds, so
+        // its next press cannot send the choice the customer sees.
+        QTRY_COMPARE(f.text(submitCaption), QStringLiteral("Tiếp tục"));
+        QVERIFY(f.item(StepTwo::phoneWay)->property("isSelected").toBool());
+        QVERIFY(!f.visible(StepTwo::range));
+        QCOMPARE(f.text(tail), QString());
+        QVERIFY(!f.visible(StepTwo::accounts));
+        QVERIFY(!f.item(group(0)));
     }
 
     void decliningSpecialNumbersMovesOn()
@@ -225,16 +233,16 @@ private Q_SLOTS:
         QVERIFY(f.open());
         // While the decline runs, a ring stands in for the link.
         f.stepTwo().setIsLoadingUnselectedAccount(true);
-        QVERIFY(f.visible(QStringLiteral("stepTwo.declineBusy")));
-        QVERIFY(!f.visible(QStringLiteral("stepTwo.decline")));
+        QVERIFY(f.visible(StepTwo::declineBusy));
+        QVERIFY(!f.visible(StepTwo::decline));
         f.stepTwo().setIsLoadingUnselectedAccount(false);
-        QVERIFY(f.visible(QStringLiteral("stepTwo.decline")));
+        QVERIFY(f.visible(StepTwo::decline));
 
         f.server.expect("POST", unSelectPath, {200, envelope(QStringLiteral("SUCCESS"))});
-        f.quick.click(f.item(QStringLiteral("stepTwo.decline")));
+        f.quick.click(f.item(StepTwo::decline));
         QTRY_COMPARE(f.module.navigator().depth(), 3);
         QCOMPARE(f.module.navigator().stack().last(), Routes::screen(Screen::Id::EKycStepThree));
-        QVERIFY(f.visible(QStringLiteral("stepTwo.decline")));
+        QVERIFY(f.visible(StepTwo::decline));
     }
 
     void feeScheduleShowsFourRowsAtEveryOpening()
@@ -242,25 +250,24 @@ private Q_SLOTS:
         ScreenFixture f;
         QVERIFY(f.open());
         for (int opening = 1; opening <= 2; ++opening) {
-            f.quick.click(f.item(QStringLiteral("stepTwo.feeDetail")));
-            QTRY_VERIFY(f.visible(QStringLiteral("FeeDetailModal.table")));
+            f.quick.click(f.item(StepTwo::feeDetail));
+            QTRY_VERIFY(f.visible(FeeModal::table));
             QVERIFY(f.item(feeRow(3)));
             QVERIFY(!f.item(feeRow(4)));
             QCOMPARE(f.item(feeRow(0))->property("color").value<QColor>(), QColor(Qt::white));
             QCOMPARE(f.item(feeRow(1))->property("color").value<QColor>(), QColor(0xF2, 0xF4, 0xF5));
             QCOMPARE(f.item(feeRow(2))->property("color").value<QColor>(), QColor(Qt::white));
             QCOMPARE(f.item(feeRow(3))->property("color").value<QColor>(), QColor(0xF2, 0xF4, 0xF5));
-            QCOMPARE(f.text(feeRow(1, "feeOrigional")), QStringLiteral("2.2 triệu-110 triệu"));
-            QVERIFY(f.item(feeRow(1, "feeOrigional"))->property("font").value<QFont>().strikeOut());
-            QCOMPARE(f.text(feeRow(2, "example")),
+            QCOMPARE(f.text(feeRow(1, FeeModal::feeOrigional)), QStringLiteral("2.2 triệu-110 triệu"));
+            QVERIFY(f.item(feeRow(1, FeeModal::feeOrigional))->property("font").value<QFont>().strikeOut());
+            QCOMPARE(f.text(feeRow(2, FeeModal::example)),
                      QStringLiteral("Miễn phí số ngày sinh\n12121996, 2828282,\n666555666"));
 
             // The dimmed screen around the table does not close it.
             QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-            QVERIFY(f.visible(QStringLiteral("FeeDetailModal.table")));
-            f.quick.click(f.item(QStringLiteral("FeeDetailModal.close")));
-            QTRY_VERIFY(!f.item(QStringLiteral("FeeDetailModal.table")) ||
-                        !f.visible(QStringLiteral("FeeDetailModal.table")));
+            QVERIFY(f.visible(FeeModal::table));
+            f.quick.click(f.item(FeeModal::close));
+            QTRY_VERIFY(!f.item(FeeModal::table) || !f.visible(FeeModal::table));
         }
         QCOMPARE(f.module.feeDetailModalNotifier().lstFeeDetailModel().size(), 4);
         QCOMPARE(f.module.navigator().depth(), 2);
@@ -271,14 +278,14 @@ private Q_SLOTS:
         ScreenFixture f;
         QVERIFY(f.open());
         f.searchFiveAndEight();
-        f.quick.click(f.item(QStringLiteral("stepTwo.indicator/EKycStepIndicator.back")));
+        f.quick.click(f.item(in(StepTwo::indicator, Kit::indicatorBack)));
         QCOMPARE(f.module.navigator().depth(), 1);
         QCOMPARE(f.stepTwo().accountList().size(), 3);
 
         // Coming back shows what the holder kept.
         QVERIFY(f.open());
         QCOMPARE(f.text(tail), QStringLiteral("68"));
-        QTRY_COMPARE(f.text(row(0, "number")), QStringLiteral("68686"));
+        QTRY_COMPARE(f.text(row(0, StepTwo::accountNumber)), QStringLiteral("68686"));
     }
 };
 
