@@ -24,24 +24,6 @@ namespace {
 const QString livenessPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
 const QString contentTypeHeader = QStringLiteral("Content-Type");
 
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
-
-// Waits for the whole answer. Only a failure to get any HTTP answer is an error here; what the
-// status code means is the caller's business.
-QCoro::Task<HttpResponse> finish(ReplyHandle reply)
-{
-    co_await reply.get();
-    const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool transportFailed =
-        reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
-    if (!statusCode.isValid() || transportFailed)
-        throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
-    co_return HttpResponse{statusCode.toInt(), reply->readAll()};
-}
-
 QByteArray headerBytes(const QString &text)
 {
     // QNetworkRequest drops a header whose value is a null QByteArray (what an absent store
@@ -137,6 +119,32 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     return request;
 }
 
+QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
+{
+    co_await reply.get();
+    const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool transportFailed =
+        reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
+    // Only a failure to get any HTTP answer is an error here; what the status code means is the
+    // caller's business.
+    if (!statusCode.isValid() || transportFailed) {
+        m_toasts.showError(genericErrorMessage);
+        throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
+    }
+    co_return HttpResponse{statusCode.toInt(), reply->readAll()};
+}
+
+BaseResponseModel ApiHelper::envelopeOf(const HttpResponse &response)
+{
+    try {
+        return BaseResponseModel::fromJson(wire::parseObject(response.body));
+    } catch (const DecodeError &) {
+        // An error page or an empty body from a proxy: nothing in it to show the customer.
+        m_toasts.showError(genericErrorMessage);
+        throw;
+    }
+}
+
 void ApiHelper::toastFailure(const BaseResponseModel &envelope)
 {
     if (envelope.status == u"FAIL")
@@ -162,7 +170,7 @@ QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
     const HttpResponse response = co_await finish(ReplyHandle(m_network.get(get)));
     if (logResponse)
         log.response(response.text());
-    toastFailure(BaseResponseModel::fromJson(wire::parseObject(response.body)));
+    toastFailure(envelopeOf(response));
     co_return response;
 }
 
@@ -175,7 +183,7 @@ QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray
     if (body)
         log.request(QString::fromUtf8(*body));
     const HttpResponse response = co_await finish(ReplyHandle(m_network.post(post, body.value_or(QByteArray()))));
-    const BaseResponseModel envelope = BaseResponseModel::fromJson(wire::parseObject(response.body));
+    const BaseResponseModel envelope = envelopeOf(response);
     log.response(response.text());
     log.response(envelope.message);
     if (response.statusCode == 200)

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -30,7 +32,9 @@ using HeaderList = QList<std::pair<QString, QString>>;
 // stored by one step is sent by every later request.
 //
 // Every operation fails with ApiError (no network, an undecodable answer where one is decoded,
-// an unusable store or file). The helper must outlive the tasks it returns.
+// an unusable store or file). A call that gets no usable answer at all (no connection, an answer
+// that is not a JSON object where one is decoded) also tells the customer, with the generic
+// error toast. The helper must outlive the tasks it returns.
 class ApiHelper {
 public:
     ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
@@ -53,6 +57,9 @@ public:
     QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
     QCoro::Task<HttpResponse> uploadVideo(QString filePath);
 
+    // The toasts the transport shows; the endpoints show theirs through the same helper.
+    ToastHelper &toasts() const { return m_toasts; }
+
     // For the customer, whenever the service could not do what was asked.
     static const QString genericErrorMessage;
 
@@ -62,7 +69,16 @@ private:
         QByteArray contentType;
     };
 
+    struct DeleteLater {
+        void operator()(QObject *object) const { object->deleteLater(); }
+    };
+    using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+
     HeaderList headerSet(const QString &contentType);
+    // Waits for the whole answer; fails, after telling the customer, when none came.
+    QCoro::Task<HttpResponse> finish(ReplyHandle reply);
+    // The answer's envelope; fails, after telling the customer, when the body is not a JSON object.
+    BaseResponseModel envelopeOf(const HttpResponse &response);
     QString deviceType();
     std::optional<QString> readStore(const QString &key) const;
     DiagnosticLog diagnostics() const;

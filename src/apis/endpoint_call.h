@@ -12,6 +12,19 @@
 
 #include <optional>
 
+// The answer's model. An answer that does not decode fails the call; the customer learns of it
+// from the generic error toast, unless `alreadyTold` (the transport has shown it for the status).
+template <typename Model> Model decodeAnswer(ToastHelper &toasts, const HttpResponse &response, bool alreadyTold)
+{
+    try {
+        return Model::fromJson(wire::parseObject(response.body));
+    } catch (const DecodeError &) {
+        if (!alreadyTold)
+            toasts.showError(ApiHelper::genericErrorMessage);
+        throw;
+    }
+}
+
 // What every endpoint operation does with its answer: a status code other than 200 fails the
 // call (the transport already showed its error toast; the customer is also told here, in a
 // normal toast), anything else is decoded into the answer's model. A "FAIL" answer is returned
@@ -23,7 +36,7 @@ template <typename Model> QCoro::Task<Model> modelOf(ToastHelper &toasts, QCoro:
         toasts.show(ApiHelper::genericErrorMessage);
         throw ApiError(ApiHelper::genericErrorMessage);
     }
-    co_return Model::fromJson(wire::parseObject(response.body));
+    co_return decodeAnswer<Model>(toasts, response, false);
 }
 
 // modelOf() for a POST.

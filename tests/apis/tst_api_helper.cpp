@@ -310,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(f.toastsShown(), toasts);
     }
 
-    void bodyThatIsNotAJsonObjectFailsWithoutToast_data()
+    // Nothing in such an answer can be shown: the customer gets the generic message, once.
+    void unusableAnswerFailsWithTheGenericToast_data()
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<int>("statusCode");
@@ -318,6 +319,7 @@ private Q_SLOTS:
         for (const char *method : {"GET", "POST"}) {
             QTest::addRow("%s: HTML error page", method)
                 << QByteArray(method) << 502 << QByteArray("<html>Bad Gateway</html>");
+            QTest::addRow("%s: 503 with an empty body", method) << QByteArray(method) << 503 << QByteArray();
             QTest::addRow("%s: JSON list", method) << QByteArray(method) << 200 << QByteArray(R"([{"status":"FAIL"}])");
             QTest::addRow("%s: empty body", method) << QByteArray(method) << 200 << QByteArray();
             QTest::addRow("%s: not UTF-8", method)
@@ -327,7 +329,7 @@ private Q_SLOTS:
         }
     }
 
-    void bodyThatIsNotAJsonObjectFailsWithoutToast()
+    void unusableAnswerFailsWithTheGenericToast()
     {
         QFETCH(QByteArray, method);
         QFETCH(int, statusCode);
@@ -337,21 +339,35 @@ private Q_SLOTS:
         const TaskOutcome<HttpResponse> outcome = outcomeOf(method == "GET" ? f.api.get("x") : f.api.post("x"));
         QVERIFY(!outcome.value);
         QVERIFY2(outcome.decodeError, qPrintable(outcome.error));
-        QCOMPARE(f.toastsShown(), QList<ShownToast>{});
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
     }
 
-    void unreachableServiceFails()
+    void unreachableServiceFailsWithTheGenericToast_data()
     {
+        QTest::addColumn<QString>("call");
+        for (const char *call : {"get", "getNoLog", "post", "upload"})
+            QTest::newRow(call) << QString::fromLatin1(call);
+    }
+
+    void unreachableServiceFailsWithTheGenericToast()
+    {
+        QFETCH(QString, call);
         ApiFixture f;
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         f.settings.baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
         closed.close();
-        const TaskOutcome<HttpResponse> outcome = outcomeOf(f.api.post("x", QByteArray("{}")));
+        const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("front.jpg"));
+        writeFile(file, QByteArrayLiteral("\xff\xd8 picture"));
+        const TaskOutcome<HttpResponse> outcome = outcomeOf(call == u"get"        ? f.api.get("x")
+                                                            : call == u"getNoLog" ? f.api.getNoLog("x")
+                                                            : call == u"post"     ? f.api.post("x", QByteArray("{}"))
+                                                                                  : f.api.upload("x", file, "front"));
         QVERIFY(!outcome.value);
         QVERIFY(!outcome.error.isEmpty());
         QVERIFY(!outcome.decodeError);
-        QCOMPARE(f.toastsShown(), QList<ShownToast>{});
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
     }
 
     // Nothing is sent when the headers cannot be built; the server fails the test otherwise.

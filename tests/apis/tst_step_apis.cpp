@@ -138,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}, {generic, false}}));
     }
 
-    void undecodableAnswerFailsWithoutToast_data()
+    // The customer learns of it once, from the generic error toast.
+    void undecodableAnswerFailsWithOneGenericToast_data()
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("statusCode");
@@ -151,9 +152,10 @@ private Q_SLOTS:
             << "confirmOTP" << 200 << QByteArray(R"({"status":"SUCCESS","data":{"jwt":["x"]}})");
         QTest::newRow("an error page, whatever its status code")
             << "select" << 503 << QByteArray("<html>Service Unavailable</html>");
+        QTest::newRow("an empty body from a proxy") << "search" << 503 << QByteArray();
     }
 
-    void undecodableAnswerFailsWithoutToast()
+    void undecodableAnswerFailsWithOneGenericToast()
     {
         QFETCH(QString, call);
         QFETCH(int, statusCode);
@@ -163,7 +165,7 @@ private Q_SLOTS:
         const CallResult result = calls[call].run(f);
         QVERIFY(!result.succeeded);
         QVERIFY2(result.decodeError, qPrintable(result.error));
-        QCOMPARE(f.toastsShown(), QList<ShownToast>{});
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
     }
 
     // A "FAIL" answer is an answer: returned, with the transport's toast of its message.

@@ -174,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(f.toastsShown(), toasts);
     }
 
-    void undecodableAnswerFailsWithoutToast_data()
+    // The customer learns of it once, from the generic error toast.
+    void undecodableAnswerFailsWithOneGenericToast_data()
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QByteArray>("answer");
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QTest::newRow("cards as a list") << "cards" << QByteArray(R"([{"cardType":"VISA_DEBIT"}])");
     }
 
-    void undecodableAnswerFailsWithoutToast()
+    void undecodableAnswerFailsWithOneGenericToast()
     {
         QFETCH(QString, operation);
         QFETCH(QByteArray, answer);
@@ -196,7 +197,7 @@ private Q_SLOTS:
         const CallResult result = call.run(f);
         QVERIFY(!result.succeeded);
         QVERIFY2(result.decodeError, qPrintable(result.error));
-        QCOMPARE(f.toastsShown(), QList<ShownToast>{});
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
     }
 
     // A "FAIL" answer is an answer: returned, with the transport's toast of its message only.

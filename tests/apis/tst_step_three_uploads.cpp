@@ -240,6 +240,8 @@ private Q_SLOTS:
         const TaskOutcome<UploadOutcome> outcome = uploadCalls[upload].run(f.api, file);
         QVERIFY(!outcome.value);
         QVERIFY2(outcome.decodeError, qPrintable(outcome.error));
+        // Told once: by the transport for the status code, or here for the answer.
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{ApiHelper::genericErrorMessage, true}}));
     }
 };
 
