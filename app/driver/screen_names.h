@@ -111,6 +111,9 @@ inline QString group(int id)
 {
     return QStringLiteral("stepTwo.groups/EKycStepTwoSelectButtons.group%1").arg(id);
 }
+// The arrows at the row's edges, shown while groups lie beyond them.
+inline const QString moreGroups = QStringLiteral("stepTwo.groups/EKycStepTwoSelectButtons.more");
+inline const QString lessGroups = QStringLiteral("stepTwo.groups/EKycStepTwoSelectButtons.less");
 inline const QString chosenGroup = QStringLiteral("EKycStepTwoSelectButtonAction.button");
 inline const QString otherGroup = QStringLiteral("EKycStepTwoSelectButtonActionNoBg.button");
 // Row `n` (from 0, in table order) of the account table; its parts below.
@@ -128,6 +131,7 @@ inline const QString selectBusy = QStringLiteral("EKycAccountListButton.busy");
 
 namespace FeeModal {
 inline const QString close = QStringLiteral("FeeDetailModal.close");
+inline const QString closeIcon = QStringLiteral("FeeDetailModal.closeIcon");
 inline const QString table = QStringLiteral("FeeDetailModal.table");
 // Row `n` (from 0) of the schedule; its parts below.
 inline QString row(int n)

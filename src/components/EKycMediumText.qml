@@ -1,4 +1,5 @@
-// One line (or paragraph) of text in the design's medium font.
+// One line (or paragraph) of text in the design's medium font. Drawn as plain text: whatever
+// it shows, a service's text included, is never read as markup (no styling, no images fetched).
 import QtQuick
 import EKyc
 
@@ -20,4 +21,5 @@ Text {
     horizontalAlignment: textAlign
     color: EKycKit.textColor
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

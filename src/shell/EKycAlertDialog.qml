@@ -49,19 +49,40 @@ Popup {
             }
         }
 
-        RowLayout {
+        // One button under the other, each as wide as the dialog: two captions side by side are
+        // cut on a phone ("Tiếp tục sử dụng SĐ..."), and which phone number a button keeps must
+        // be readable.
+        ColumnLayout {
             Layout.fillWidth: true
+            Layout.topMargin: 4
             spacing: 8
 
             Repeater {
                 model: EKycDialogs.buttonTitles
 
-                delegate: Button {
+                // The first button is the dialog's action, the others step aside.
+                delegate: Loader {
+                    required property int index
+                    required property string modelData
+
                     objectName: "alert.button." + index
                     Layout.fillWidth: true
-                    text: modelData
-                    font.family: "svn_gilroy_semibold"
-                    onClicked: EKycDialogs.press(index)
+                    sourceComponent: index === 0 ? primary : secondary
+
+                    Component {
+                        id: primary
+                        EKycButtonAction {
+                            title: modelData
+                            onPressed: EKycDialogs.press(index)
+                        }
+                    }
+                    Component {
+                        id: secondary
+                        EKycButtonActionNoBg {
+                            title: modelData
+                            onPressed: EKycDialogs.press(index)
+                        }
+                    }
                 }
             }
         }

@@ -86,20 +86,31 @@ struct ScreenFixture {
         quick.typeText(digits);
     }
 
-    // Searches `digits` against the five-and-eight answer.
-    void searchFiveAndEight(const QString &digits = QStringLiteral("68"))
+    // Searches `digits` against the five-and-eight answer, or the answer's `data` given.
+    void searchFiveAndEight(const QString &digits = QStringLiteral("68"), const QJsonObject &data = fiveAndEight)
     {
-        server.expect("POST", searchPath, {200, envelope(QStringLiteral("SUCCESS"), fiveAndEight)});
+        server.expect("POST", searchPath, {200, envelope(QStringLiteral("SUCCESS"), data)});
         typeTail(digits);
         quick.click(item(submit));
         QTRY_VERIFY(!stepTwo().isLoading() && !stepTwo().accountList().isEmpty());
+    }
+
+    // Where `path` lies, in the coordinates of the item at `frame`.
+    QRectF rectIn(const QString &path, const QString &frame) const
+    {
+        QQuickItem *shown = item(path);
+        QQuickItem *within = item(frame);
+        if (!shown || !within)
+            return {};
+        quick.driver().settle();
+        return shown->mapRectToItem(within, shown->boundingRect());
     }
 
     RecordingServer server;
     MemoryKeyValueStore store;
     RecordingHostChannel host;
     EKycModule module;
-    // Tall enough to show the table below the search without scrolling.
+    // A phone's width, tall enough to show the table below the search without scrolling.
     QuickFixture quick{QSize(375, 1400)};
 };
 
@@ -173,6 +184,71 @@ private Q_SLOTS:
         QVERIFY(f.item(in(group(0), StepTwo::otherGroup)));
     }
 
+    void moreGroupsThanFitShowAnArrow()
+    {
+        ScreenFixture f;
+        QVERIFY(f.open());
+        QJsonObject fourGroups;
+        for (int length = 3; length <= 6; ++length)
+            fourGroups.insert(QStringLiteral("vip%1").arg(length),
+                              QJsonArray{offer(QString(length, u'8'), "40000000", "55000000")});
+        f.searchFiveAndEight(QStringLiteral("88"), fourGroups);
+        const QString row = StepTwo::groups;
+        QTRY_VERIFY(f.visible(StepTwo::moreGroups));
+        QVERIFY(!f.visible(StepTwo::lessGroups));
+        QVERIFY(f.rectIn(group(3), row).right() > f.item(row)->width());
+
+        f.quick.click(f.item(StepTwo::moreGroups));
+        QTRY_VERIFY(f.rectIn(group(3), row).right() <= f.item(row)->width());
+        QVERIFY(f.rectIn(group(3), row).left() >= 0);
+        QTRY_VERIFY(!f.visible(StepTwo::moreGroups));
+        QVERIFY(f.visible(StepTwo::lessGroups));
+
+        // What is now out of sight is the chosen first group: the other arrow leads back.
+        f.quick.click(f.item(StepTwo::lessGroups));
+        QTRY_VERIFY(f.rectIn(group(0), row).left() >= 0);
+        QTRY_VERIFY(!f.visible(StepTwo::lessGroups));
+    }
+
+    // What the service sends is drawn as it is: a number with markup shows the markup.
+    void serviceTextsAreDrawnAsPlainText()
+    {
+        ScreenFixture f;
+        QVERIFY(f.open());
+        const QString markup = QStringLiteral("<font color='red' size='7'>268</font><img src='http://127.0.0.1:1/x'>");
+        f.searchFiveAndEight(QStringLiteral("68"),
+                             {{QStringLiteral("vip3"), QJsonArray{offer(markup, "40000000", "55000000")}}});
+        QTRY_VERIFY(f.item(row(0, StepTwo::accountNumber)));
+        QQuickItem *number = f.item(row(0, StepTwo::accountNumber));
+        QCOMPARE(number->property("text").toString(), markup);
+        QCOMPARE(number->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    void longNumbersStayInsideTheirColumn_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("375 points") << 375;
+        QTest::newRow("320 points") << 320;
+    }
+
+    void longNumbersStayInsideTheirColumn()
+    {
+        QFETCH(int, windowWidth);
+        ScreenFixture f;
+        f.quick.window().resize(windowWidth, 1400);
+        QVERIFY(f.open());
+        f.searchFiveAndEight(QStringLiteral("68"),
+                             {{QStringLiteral("vip12"), QJsonArray{offer("686868686868", "0", "110000000")}}});
+        QTRY_VERIFY(f.item(row(0, StepTwo::accountNumber)));
+        const QRectF number = f.rectIn(row(0, StepTwo::accountNumber), StepTwo::accounts);
+        const QRectF fee = f.rectIn(row(0, StepTwo::accountFeeOrigional), StepTwo::accounts);
+        // The icon stands left of the number, inside the table's border.
+        QVERIFY2(number.left() > 24 + 1, qPrintable(QString::number(number.left())));
+        QVERIFY2(number.right() <= fee.left(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(number.right()).arg(fee.left())));
+        QVERIFY(!f.item(row(0, StepTwo::accountNumber))->property("truncated").toBool());
+    }
+
     void aRunningReservationHoldsEveryChoice()
     {
         ScreenFixture f;
@@ -222,7 +298,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.text(submitCaption), QStringLiteral("Tiếp tục"));
         QVERIFY(f.item(StepTwo::phoneWay)->property("isSelected").toBool());
         QVERIFY(!f.visible(StepTwo::range));
-        QCOMPARE(f.text(tail), QString());
+        QTRY_COMPARE(f.text(tail), QString());
         QVERIFY(!f.visible(StepTwo::accounts));
         QVERIFY(!f.item(group(0)));
     }
@@ -262,6 +338,14 @@ private Q_SLOTS:
             QVERIFY(f.item(feeRow(1, FeeModal::feeOrigional))->property("font").value<QFont>().strikeOut());
             QCOMPARE(f.text(feeRow(2, FeeModal::example)),
                      QStringLiteral("Miễn phí số ngày sinh\n12121996, 2828282,\n666555666"));
+
+            // The close icon stands out from the dimmed screen: a light disc under it.
+            const QImage shown = f.quick.grab();
+            QQuickItem *icon = f.item(FeeModal::closeIcon);
+            const QPoint disc = icon->mapToScene(QPointF(3, icon->height() / 2)).toPoint();
+            const QPoint dimmed = icon->mapToScene(QPointF(-12, -12)).toPoint();
+            QVERIFY(qGray(shown.pixel(disc)) > 200);
+            QVERIFY(qGray(shown.pixel(dimmed)) < 60);
 
             // The dimmed screen around the table does not close it.
             QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));

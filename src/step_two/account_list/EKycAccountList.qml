@@ -75,22 +75,32 @@ Rectangle {
                     height: 1
                     color: "#DDE1E4"
                 }
+                // Centred in its column and never wider: a long number (up to 12 digits) is drawn
+                // smaller instead of pushing the icon over the table's border.
                 Row {
+                    id: numberCell
+
+                    readonly property real room: root.columnWidth - 12
+
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.horizontalCenter: parent.left
                     anchors.horizontalCenterOffset: root.columnWidth / 2
-                    spacing: 6
+                    spacing: 4
 
                     Image {
+                        id: accountIcon
                         anchors.verticalCenter: parent.verticalCenter
                         source: EKycKit.asset("assets/images/ic_account.png")
                     }
                     EKycMediumText {
                         objectName: "EKycAccountList.number"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, numberCell.room - accountIcon.width - numberCell.spacing)
                         text: row.modelData.account.accountNumber
                         fontWeight: Font.DemiBold
                         wrapMode: Text.NoWrap
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
                     }
                 }
                 Column {

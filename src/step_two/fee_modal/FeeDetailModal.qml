@@ -50,9 +50,21 @@ Popup {
                     fontSize: 16
                     color: "white"
                 }
-                Image {
+                // The icon is drawn dark; on a light disc it stands out from the dimmed screen.
+                Rectangle {
+                    objectName: "FeeDetailModal.closeIcon"
                     anchors.verticalCenter: parent.verticalCenter
-                    source: EKycKit.asset("./assets/images/ic_close.png")
+                    width: 28
+                    height: 28
+                    radius: 14
+                    color: "white"
+
+                    Image {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        source: EKycKit.asset("./assets/images/ic_close.png")
+                    }
                 }
             }
         }

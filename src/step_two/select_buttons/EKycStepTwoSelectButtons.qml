@@ -1,12 +1,14 @@
 // The row of length groups (EKycStepTwoSelectButtonModel values): the group whose `id` is
 // `selectedIndex` is drawn chosen. A press reports the group; the owner stores the choice.
-// More groups than fit scroll sideways.
+// More groups than fit scroll sideways, and an arrow at the edge says that more groups lie
+// that way (a tap on it scrolls there).
 //
-// Object names: EKycStepTwoSelectButtons.group<id> (each button)
+// Object names: EKycStepTwoSelectButtons.group<id> (each button), EKycStepTwoSelectButtons.more
+// and EKycStepTwoSelectButtons.less (the arrows, shown while groups lie beyond that edge)
 import QtQuick
 import EKyc
 
-Flickable {
+Item {
     id: root
 
     // List of EKycStepTwoSelectButtonModel.
@@ -15,43 +17,103 @@ Flickable {
 
     signal tap(var model)
 
-    implicitHeight: row.implicitHeight
-    contentWidth: row.implicitWidth
-    contentHeight: row.implicitHeight
-    flickableDirection: Flickable.HorizontalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    interactive: contentWidth > width
-    clip: true
+    implicitHeight: groups.contentHeight
 
-    Row {
-        id: row
+    Flickable {
+        id: groups
 
-        spacing: 8
+        anchors.fill: parent
+        contentWidth: row.implicitWidth
+        contentHeight: row.implicitHeight
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+        clip: true
 
-        Repeater {
-            model: root.items
+        // A step sideways of most of the row, keeping a group of the old view in sight.
+        function page(direction) {
+            const step = width * 0.75;
+            contentX = Math.max(0, Math.min(contentWidth - width, contentX + direction * step));
+        }
 
-            Loader {
-                required property var modelData
+        Row {
+            id: row
 
-                objectName: "EKycStepTwoSelectButtons.group" + modelData.id
-                sourceComponent: modelData.id === root.selectedIndex ? chosen : notChosen
+            spacing: 8
 
-                Component {
-                    id: chosen
-                    EKycStepTwoSelectButtonAction {
-                        title: modelData.name
-                        onPressed: root.tap(modelData)
+            Repeater {
+                model: root.items
+
+                Loader {
+                    required property var modelData
+
+                    objectName: "EKycStepTwoSelectButtons.group" + modelData.id
+                    sourceComponent: modelData.id === root.selectedIndex ? chosen : notChosen
+
+                    Component {
+                        id: chosen
+                        EKycStepTwoSelectButtonAction {
+                            title: modelData.name
+                            onPressed: root.tap(modelData)
+                        }
                     }
-                }
-                Component {
-                    id: notChosen
-                    EKycStepTwoSelectButtonActionNoBg {
-                        title: modelData.name
-                        onPressed: root.tap(modelData)
+                    Component {
+                        id: notChosen
+                        EKycStepTwoSelectButtonActionNoBg {
+                            title: modelData.name
+                            onPressed: root.tap(modelData)
+                        }
                     }
                 }
             }
+        }
+    }
+
+    EdgeArrow {
+        objectName: "EKycStepTwoSelectButtons.less"
+        anchors.left: parent.left
+        visible: groups.contentX > 1
+        pointsLeft: true
+        onClicked: groups.page(-1)
+    }
+    EdgeArrow {
+        objectName: "EKycStepTwoSelectButtons.more"
+        anchors.right: parent.right
+        visible: groups.contentX + groups.width < groups.contentWidth - 1
+        onClicked: groups.page(1)
+    }
+
+    // The sign at an edge of the row: the groups fade out under an arrow.
+    component EdgeArrow: MouseArea {
+        property bool pointsLeft
+
+        width: 44
+        height: root.height
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop {
+                    position: 0
+                    color: pointsLeft ? "white" : "#00FFFFFF"
+                }
+                GradientStop {
+                    position: 0.6
+                    color: "white"
+                }
+                GradientStop {
+                    position: 1
+                    color: pointsLeft ? "#00FFFFFF" : "white"
+                }
+            }
+        }
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: pointsLeft ? undefined : parent.right
+            anchors.left: pointsLeft ? parent.left : undefined
+            rotation: pointsLeft ? 180 : 0
+            source: EKycKit.asset("assets/images/ic_arrow_right.png")
         }
     }
 }
