@@ -1,21 +1,23 @@
 #include "headless_walk.h"
 
+#include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMetaEnum>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
 #include <coroutine>
 
 using namespace std::chrono_literals;
+namespace Names = ScreenNames;
 
 namespace {
 
@@ -25,28 +27,16 @@ QTextStream &err()
     return stream;
 }
 
-QQuickItem *findByName(QQuickItem *root, const QString &objectName)
+std::optional<Screen::Id> screenNamed(const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findByName(child, objectName))
-            return found;
-    }
-    return nullptr;
+    bool known = false;
+    const int value = QMetaEnum::fromType<Screen::Id>().keyToValue(name.toLatin1().constData(), &known);
+    return known ? std::optional(Screen::Id(value)) : std::nullopt;
 }
 
-QQuickItem *firstTextInput(QQuickItem *root)
+QString nameOf(std::optional<Screen::Id> screen)
 {
-    if (root->inherits("QQuickTextInput"))
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = firstTextInput(child))
-            return found;
-    }
-    return nullptr;
+    return screen ? Screen::name(*screen) : QStringLiteral("no screen");
 }
 
 // Resumes the walk from the event loop after `delay`. The walk never resumes inside a signal
@@ -64,233 +54,212 @@ struct Pause {
 
 } // namespace
 
-HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
-    : m_window(window), m_module(module), m_out(std::move(outputDirectory))
+const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
+{
+    static const QList<Leg> script{
+        {Screen::Id::EKycStepOne, &HeadlessWalk::walkStepOne, Screen::Id::EKycOtp},
+        {Screen::Id::EKycOtp, &HeadlessWalk::walkOtp, Screen::Id::EKycStepTwo},
+        {Screen::Id::EKycStepTwo, &HeadlessWalk::walkStepTwo, Screen::Id::EKycStepThree},
+    };
+    return script;
+}
+
+HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory,
+                           std::chrono::milliseconds patience)
+    : m_window(window), m_module(module), m_driver(window), m_out(std::move(outputDirectory)), m_patience(patience)
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
-                     [this](const QString &screen) { m_missingView = screen; });
+                     [this](const QString &screen) { m_missingView = screenNamed(screen); });
 }
 
 QCoro::Task<bool> HeadlessWalk::run()
 {
-    if (!m_out.mkpath(QStringLiteral("."))) {
-        err() << "headless walk: cannot create " << m_out.path() << Qt::endl;
-        co_return false;
-    }
-    // One leg per screen; a leg that reaches the edge of this build ends the walk successfully.
+    if (!m_out.mkpath(QStringLiteral(".")))
+        co_return fail(QStringLiteral("cannot create ") + m_out.path());
+    std::optional<Screen::Id> at = shownScreen();
     // (No co_await inside a condition: GCC 12 loses the awaiting coroutine there.)
-    Leg leg = Leg::Failed;
-    leg = co_await walkStepOne();
-    if (leg != Leg::Next)
-        co_return leg == Leg::BuildsEdge;
-    leg = co_await walkOtp();
-    if (leg != Leg::Next)
-        co_return leg == Leg::BuildsEdge;
-    leg = co_await walkStepTwo();
-    if (leg != Leg::Next)
-        co_return leg == Leg::BuildsEdge;
-    err() << "headless walk: the flow went on to " << m_module.navigator().currentScreen()
-          << ", which the walk does not know yet" << Qt::endl;
-    co_return saveScreen(m_module.navigator().currentScreen());
-}
-
-QCoro::Task<HeadlessWalk::Leg> HeadlessWalk::walkStepOne()
-{
-    const bool shown = co_await waitForScreen(QStringLiteral("EKycStepOne"));
-    if (!shown)
-        co_return Leg::Failed;
-
-    // Numbers the rules refuse first, so that a picture shows both error lines: a short ID
-    // number fails the submission, a phone number starting with 1 fails when the field is left.
-    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("0912345678"));
-    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("12345"));
-    tap(QStringLiteral("stepOne.submit"));
-    co_await settle();
-    clearField(QStringLiteral("stepOne.phoneNumber"));
-    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("1912345678"));
-    tapBlankArea();
-    co_await settle();
-    if (m_failed || !saveScreen(QStringLiteral("EKycStepOne-errors")))
-        co_return Leg::Failed;
-
-    clearField(QStringLiteral("stepOne.phoneNumber"));
-    typeInto(QStringLiteral("stepOne.phoneNumber"), QStringLiteral("0912345678"));
-    clearField(QStringLiteral("stepOne.idNumber"));
-    typeInto(QStringLiteral("stepOne.idNumber"), QStringLiteral("079123456789"));
-    co_await settle();
-    if (m_failed || !saveScreen(QStringLiteral("EKycStepOne")))
-        co_return Leg::Failed;
-
-    tap(QStringLiteral("stepOne.submit"));
-    co_return co_await leave(QStringLiteral("EKycStepOne"), QStringLiteral("the basic information"));
-}
-
-QCoro::Task<HeadlessWalk::Leg> HeadlessWalk::walkOtp()
-{
-    const bool shown = co_await waitForScreen(QStringLiteral("EKycOtp"));
-    if (!shown)
-        co_return Leg::Failed;
-    // The sandbox of the walk sends this OTP every time. The boxes move the focus on by
-    // themselves, as the customer types.
-    typeInto(QStringLiteral("otp.boxes"), QStringLiteral("123456"));
-    co_await settle();
-    if (m_failed || !m_module.otpNotifier().isOtpComplete() || !saveScreen(QStringLiteral("EKycOtp")))
-        co_return Leg::Failed;
-
-    tap(QStringLiteral("otp.confirm"));
-    co_return co_await leave(QStringLiteral("EKycOtp"), QStringLiteral("the OTP"));
-}
-
-QCoro::Task<HeadlessWalk::Leg> HeadlessWalk::walkStepTwo()
-{
-    const bool shown = co_await waitForScreen(QStringLiteral("EKycStepTwo"));
-    if (!shown)
-        co_return Leg::Failed;
-    EKycStepTwoNotifier &stepTwo = m_module.stepTwoNotifier();
-
-    // Touching the tail field chooses the tail way; "Tìm kiếm" searches it.
-    typeInto(QStringLiteral("stepTwo.tailNumber"), QStringLiteral("68"));
-    tap(QStringLiteral("stepTwo.submit"));
-    co_await settle();
-    for (int waited = 0; waited < 100 && stepTwo.isLoading(); ++waited)
-        co_await settle();
-    if (m_failed || stepTwo.accountList().isEmpty()) {
-        err() << "headless walk: the sandbox offered no special number for the tail 68" << Qt::endl;
-        saveScreen(QStringLiteral("EKycStepTwo-searched"));
-        co_return Leg::Failed;
+    for (const Leg &leg : legs()) {
+        if (at != leg.screen)
+            co_return fail(
+                QStringLiteral("expected %1, the module shows %2").arg(Screen::name(leg.screen), nameOf(at)));
+        const bool walked = co_await (this->*leg.walk)();
+        if (!walked)
+            co_return false;
+        at = co_await leave(leg.screen);
+        if (!at)
+            co_return fail(QStringLiteral("the flow stayed on %1 (service at %2)")
+                               .arg(Screen::name(leg.screen), m_module.settings().baseUrl));
+        if (at != leg.next)
+            co_return fail(QStringLiteral("after %1 the walk expected %2, the flow went to %3")
+                               .arg(Screen::name(leg.screen), Screen::name(leg.next), nameOf(at)));
+        if (at == end)
+            break;
     }
-    scrollTo(QStringLiteral("stepTwo.tailWay"));
-    co_await settle();
-    if (m_failed || !saveScreen(QStringLiteral("EKycStepTwo")))
-        co_return Leg::Failed;
-
-    tap(QStringLiteral("stepTwo.feeDetail"));
-    co_await settle();
-    if (m_failed || !item(QStringLiteral("FeeDetailModal.table")) || !saveScreen(QStringLiteral("FeeDetailModal")))
-        co_return Leg::Failed;
-    tap(QStringLiteral("FeeDetailModal.close"));
-    co_await settle();
-
-    // Reserve the first number offered.
-    scrollTo(QStringLiteral("EKycAccountList.row0"));
-    co_await settle();
-    tap(QStringLiteral("EKycAccountList.select"));
-    co_return co_await leave(QStringLiteral("EKycStepTwo"), QStringLiteral("the special number"));
-}
-
-QCoro::Task<HeadlessWalk::Leg> HeadlessWalk::leave(QString screen, QString what)
-{
-    if (m_failed)
-        co_return Leg::Failed;
-    m_missingView.clear();
-    for (int waited = 0; waited < 100 && m_module.navigator().currentScreen() == screen && m_missingView.isEmpty();
-         ++waited)
-        co_await settle();
-    co_await settle();
-    if (m_module.navigator().currentScreen() != screen)
-        co_return Leg::Next;
-    if (!m_missingView.isEmpty()) {
-        err() << "headless walk: the flow goes on at " << m_missingView << ", which this build does not have yet"
-              << Qt::endl;
-        co_return Leg::BuildsEdge;
-    }
-    err() << "headless walk: " << what << " was not taken by the service at " << m_module.settings().baseUrl
-          << Qt::endl;
-    saveScreen(screen + QStringLiteral("-submitted"));
-    co_return Leg::Failed;
-}
-
-QCoro::Task<bool> HeadlessWalk::waitForScreen(QString screen)
-{
-    for (int waited = 0; waited < 100 && m_module.navigator().currentScreen() != screen; ++waited)
-        co_await settle();
-    if (m_module.navigator().currentScreen() != screen) {
-        err() << "headless walk: expected " << screen << ", the module shows " << m_module.navigator().currentScreen()
-              << Qt::endl;
+    if (at != end)
+        co_return fail(QStringLiteral("the walk has no leg for %1").arg(nameOf(at)));
+    // The end may be a screen this build does not show yet; then there is nothing to picture.
+    if (shownScreen() == end && !saveScreen(Screen::name(end)))
         co_return false;
-    }
-    co_await settle();
+    err() << "headless walk: reached " << Screen::name(end) << ", where the walk of this build ends" << Qt::endl;
     co_return true;
 }
 
-QCoro::Task<> HeadlessWalk::settle()
+QCoro::Task<bool> HeadlessWalk::walkStepOne()
 {
-    // Lets bindings, layouts, requests and a frame run before a picture is taken or a control
-    // is used.
-    co_await Pause{100ms};
+    using namespace Names::StepOne;
+    // Numbers the rules refuse first, so that a picture shows both error lines: a short ID
+    // number fails the submission, a phone number starting with 1 fails when the field is left.
+    const bool typedWrong = typeInto(phoneNumber, QStringLiteral("0912345678")) &&
+                            typeInto(idNumber, QStringLiteral("12345")) && tap(submit) && clear(phoneNumber) &&
+                            typeInto(phoneNumber, QStringLiteral("1912345678")) && tapBlankArea();
+    if (!typedWrong)
+        co_return false;
+    const EKycStepOneNotifier &stepOne = m_module.stepOneNotifier();
+    const bool refused =
+        co_await waitUntil([&] { return !stepOne.phoneNumberError().isEmpty() && !stepOne.idNumberError().isEmpty(); });
+    if (!refused)
+        co_return fail(QStringLiteral("the numbers the rules refuse were not refused"));
+    if (!saveScreen(QStringLiteral("EKycStepOne-errors")))
+        co_return false;
+
+    const bool typedRight = clear(phoneNumber) && typeInto(phoneNumber, QStringLiteral("0912345678")) &&
+                            clear(idNumber) && typeInto(idNumber, QStringLiteral("079123456789"));
+    co_return typedRight &&saveScreen(Screen::name(Screen::Id::EKycStepOne)) && tap(submit);
+}
+
+QCoro::Task<bool> HeadlessWalk::walkOtp()
+{
+    // The sandbox of the walk sends this OTP every time. The boxes move the focus on by
+    // themselves, as the customer types.
+    if (!typeInto(Names::Otp::box(1), QStringLiteral("123456")))
+        co_return false;
+    const bool complete = co_await waitUntil([this] { return m_module.otpNotifier().isOtpComplete(); });
+    if (!complete)
+        co_return fail(QStringLiteral("the six digits typed do not fill the boxes"));
+    co_return saveScreen(Screen::name(Screen::Id::EKycOtp)) && tap(Names::Otp::confirm);
+}
+
+QCoro::Task<bool> HeadlessWalk::walkStepTwo()
+{
+    using namespace Names::StepTwo;
+    EKycStepTwoNotifier &stepTwo = m_module.stepTwoNotifier();
+
+    // Touching the tail field chooses the tail way; "Tìm kiếm" searches it.
+    if (!typeInto(tailNumber, QStringLiteral("68")) || !tap(submit))
+        co_return false;
+    const bool searched = co_await waitUntil([&] { return !stepTwo.isLoading(); });
+    if (!searched || stepTwo.accountList().isEmpty()) {
+        saveScreen(QStringLiteral("EKycStepTwo-searched"));
+        co_return fail(QStringLiteral("the sandbox offered no special number for the tail 68"));
+    }
+    m_driver.scrollIntoView(item(tailWay));
+    if (!saveScreen(Screen::name(Screen::Id::EKycStepTwo)) || !tap(feeDetail))
+        co_return false;
+    const bool feesShown = co_await waitUntil([this] { return m_driver.find(Names::FeeModal::table); });
+    if (!feesShown)
+        co_return fail(QStringLiteral("the fee schedule did not open"));
+    if (!saveScreen(QStringLiteral("FeeDetailModal")) || !tap(Names::FeeModal::close))
+        co_return false;
+    const bool feesClosed = co_await waitUntil([this] {
+        QQuickItem *table = m_driver.find(Names::FeeModal::table);
+        return !table || !table->isVisible();
+    });
+    if (!feesClosed)
+        co_return fail(QStringLiteral("the fee schedule did not close"));
+
+    // Reserve the first number offered.
+    co_return tap(Names::in(accountRow(0), accountSelect));
+}
+
+QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(Screen::Id screen)
+{
+    m_missingView.reset();
+    const bool left = co_await waitUntil([&] { return m_missingView || shownScreen() != screen; });
+    if (!left) {
+        saveScreen(Screen::name(screen) + QStringLiteral("-submitted"));
+        co_return std::nullopt;
+    }
+    if (m_missingView) {
+        err() << "headless walk: the flow goes on at " << Screen::name(*m_missingView)
+              << ", which this build does not show yet" << Qt::endl;
+        co_return m_missingView;
+    }
+    m_driver.settle();
+    co_return shownScreen();
+}
+
+QCoro::Task<bool> HeadlessWalk::waitUntil(std::function<bool()> condition)
+{
+    const QDeadlineTimer deadline(m_patience);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            co_return false;
+        co_await Pause{20ms};
+    }
+    m_driver.settle();
+    co_return true;
+}
+
+std::optional<Screen::Id> HeadlessWalk::shownScreen() const
+{
+    return screenNamed(m_module.navigator().currentScreen());
+}
+
+bool HeadlessWalk::fail(const QString &why)
+{
+    if (m_failure.isEmpty())
+        m_failure = why;
+    err() << "headless walk: " << why << Qt::endl;
+    return false;
 }
 
 bool HeadlessWalk::saveScreen(const QString &name)
 {
+    m_driver.settle();
     const QString path = m_out.filePath(name + QStringLiteral(".png"));
-    if (!m_window.grabWindow().save(path)) {
-        err() << "headless walk: cannot write " << path << Qt::endl;
-        return false;
-    }
+    if (!m_driver.grab().save(path))
+        return fail(QStringLiteral("cannot write ") + path);
     err() << "headless walk: saved " << path << Qt::endl;
     return true;
 }
 
-QQuickItem *HeadlessWalk::item(const QString &objectName)
+QQuickItem *HeadlessWalk::item(const QString &path)
 {
-    QQuickItem *found = findByName(m_window.contentItem(), objectName);
-    if (!found) {
-        m_failed = true;
-        err() << "headless walk: no item " << objectName << " on " << m_module.navigator().currentScreen() << Qt::endl;
-    }
+    QQuickItem *found = m_driver.find(path);
+    if (!found)
+        fail(QStringLiteral("on %1: %2").arg(m_module.navigator().currentScreen(), m_driver.explainMissing(path)));
     return found;
 }
 
-void HeadlessWalk::typeInto(const QString &objectName, const QString &text)
+bool HeadlessWalk::tap(const QString &path)
 {
-    QQuickItem *field = item(objectName);
-    QQuickItem *input = field ? firstTextInput(field) : nullptr;
-    if (!input)
-        return;
-    input->forceActiveFocus(Qt::MouseFocusReason);
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, character, Qt::NoModifier);
-}
-
-void HeadlessWalk::clearField(const QString &objectName)
-{
-    QQuickItem *field = item(objectName);
-    QQuickItem *input = field ? firstTextInput(field) : nullptr;
-    if (!input)
-        return;
-    input->forceActiveFocus(Qt::MouseFocusReason);
-    const int length = int(input->property("text").toString().size());
-    for (int i = 0; i < length; ++i)
-        QTest::keyClick(&m_window, Qt::Key_Backspace);
-}
-
-void HeadlessWalk::tap(const QString &objectName)
-{
-    QQuickItem *target = item(objectName);
+    QQuickItem *target = item(path);
     if (!target)
-        return;
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return false;
+    return m_driver.click(target) ||
+           fail(QStringLiteral("%1 is not shown on %2").arg(path, m_module.navigator().currentScreen()));
 }
 
-void HeadlessWalk::tapBlankArea()
+bool HeadlessWalk::typeInto(const QString &path, const QString &text)
+{
+    QQuickItem *input = ScreenDriver::textInputIn(item(path));
+    if (!input)
+        return m_failure.isEmpty() ? fail(path + QStringLiteral(" holds no text field")) : false;
+    m_driver.scrollIntoView(input);
+    m_driver.focus(input);
+    m_driver.typeText(text);
+    return true;
+}
+
+bool HeadlessWalk::clear(const QString &path)
+{
+    QQuickItem *field = item(path);
+    return field && (m_driver.clearTextIn(field) || fail(path + QStringLiteral(" holds no text field")));
+}
+
+bool HeadlessWalk::tapBlankArea()
 {
     // The bottom of a phone-sized screen is empty on every form of the flow.
     QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(12, m_window.height() - 12));
-}
-
-void HeadlessWalk::scrollTo(const QString &objectName)
-{
-    QQuickItem *target = item(objectName);
-    if (!target)
-        return;
-    for (QQuickItem *page = target->parentItem(); page; page = page->parentItem()) {
-        if (!page->inherits("QQuickFlickable"))
-            continue;
-        QQuickItem *content = page->property("contentItem").value<QQuickItem *>();
-        const qreal top = target->mapToItem(content, QPointF(0, 0)).y() - 16;
-        const qreal bottom = page->property("contentHeight").toReal() - page->height();
-        page->setProperty("contentY", std::clamp(top, 0.0, std::max(bottom, 0.0)));
-        return;
-    }
+    return true;
 }

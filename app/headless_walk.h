@@ -1,51 +1,72 @@
 #pragma once
 
+#include "driver/screen_driver.h"
+#include "shell/screen.h"
+
 #include <QCoroTask>
 #include <QDir>
 #include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 class EKycModule;
 class QQuickItem;
 class QQuickWindow;
 
 // The scripted walk of the standalone app without a display: it drives the real screens the
-// way a customer would (keys and taps on the offscreen window), saves a picture of every
-// screen it reaches as DIR/<ScreenType>.png and reports whether the flow went as scripted.
+// way a customer would (keys and taps on the offscreen window, through the ScreenDriver the
+// screen tests use), saves a picture of every screen it reaches as DIR/<ScreenType>.png, and
+// fails, saying where it stands, as soon as the flow reaches another screen than the one the
+// script expects.
 class HeadlessWalk {
 public:
-    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory);
+    // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
+    static constexpr Screen::Id end = Screen::Id::EKycStepThree;
+
+    // `patience`: how long the walk waits for the flow (a request, the next screen) before it
+    // says the flow stayed where it was.
+    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory,
+                 std::chrono::milliseconds patience = std::chrono::seconds(30));
 
     QCoro::Task<bool> run();
+    // Why the walk failed; empty while it has not.
+    QString failure() const { return m_failure; }
 
 private:
-    // How a part of the walk ended.
-    enum class Leg {
-        Next,       // the flow moved on to the next screen
-        BuildsEdge, // the flow asked for a screen this build does not have yet: the walk is done
-        Failed,
+    // One screen of the script: what is done there, and the screen the flow must go on to.
+    struct Leg {
+        Screen::Id screen;
+        QCoro::Task<bool> (HeadlessWalk::*walk)();
+        Screen::Id next;
     };
+    static const QList<Leg> &legs();
 
-    QCoro::Task<Leg> walkStepOne();
-    QCoro::Task<Leg> walkOtp();
-    QCoro::Task<Leg> walkStepTwo();
+    QCoro::Task<bool> walkStepOne();
+    QCoro::Task<bool> walkOtp();
+    QCoro::Task<bool> walkStepTwo();
 
-    // Waits until the flow leaves `screen` after a control was used; `what` names the request
-    // in the message when it does not.
-    QCoro::Task<Leg> leave(QString screen, QString what);
-    QCoro::Task<bool> waitForScreen(QString screen);
-    QCoro::Task<> settle();
+    // The screen the flow goes on to from `screen` (the one opened, or the one asked for that
+    // this build has no view of); nothing when it stays.
+    QCoro::Task<std::optional<Screen::Id>> leave(Screen::Id screen);
+    // Waits, letting the event loop run, until `condition` holds; false when it does not in time.
+    QCoro::Task<bool> waitUntil(std::function<bool()> condition);
+    std::optional<Screen::Id> shownScreen() const;
+
+    bool fail(const QString &why);
     bool saveScreen(const QString &name);
-    QQuickItem *item(const QString &objectName);
-    void typeInto(const QString &objectName, const QString &text);
-    void clearField(const QString &objectName);
-    void tap(const QString &objectName);
-    void tapBlankArea();
-    // Scrolls the page that holds the item so that the item is near its top.
-    void scrollTo(const QString &objectName);
+    QQuickItem *item(const QString &path);
+    bool tap(const QString &path);
+    bool typeInto(const QString &path, const QString &text);
+    bool clear(const QString &path);
+    bool tapBlankArea();
 
     QQuickWindow &m_window;
     EKycModule &m_module;
+    ScreenDriver m_driver;
     QDir m_out;
-    bool m_failed = false; // a control the script needs was missing
-    QString m_missingView; // the last screen the flow asked for that this build lacks
+    std::chrono::milliseconds m_patience;
+    QString m_failure;
+    std::optional<Screen::Id> m_missingView; // the last screen asked for that this build lacks
 };

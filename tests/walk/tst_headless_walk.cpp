@@ -1,0 +1,152 @@
+#include "headless_walk.h"
+#include "shell/ekyc_module.h"
+#include "shell/key_value_store.h"
+#include "shell/module_qml.h"
+#include "support/await_task.h"
+#include "support/recording_server.h"
+#include "support/recording_shell.h"
+
+#include "components/fonts.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
+const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
+const QByteArray searchPath = "/user-api/lead-auth/private/api/search/special-account";
+const QByteArray selectPath = "/user-api/lead-auth/private/api/select/special-account";
+
+QByteArray answer(const QString &status, const QString &code, const QJsonObject &data = {})
+{
+    return QJsonDocument(QJsonObject{{"status", status},
+                                     {"code", code},
+                                     {"message", status == u"SUCCESS" ? "Thành công" : "Không hợp lệ"},
+                                     {"path", "/p"},
+                                     {"requestId", "r"},
+                                     {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QByteArray registered = answer("SUCCESS", "LEAD-01", {{"sessionToConfirmed", "s-1"}, {"phoneT24", "0912345678"}});
+const QByteArray offers = answer(
+    "SUCCESS", "00",
+    {{"vip3",
+      QJsonArray{QJsonObject{{"account", "168"}, {"onlineFeeAmount", "40000000"}, {"offlineFeeAmount", "55000000"}}}}});
+
+QByteArray confirmedAt(const QString &lastStep)
+{
+    return answer("SUCCESS", "00", {{"jwt", "h.p.s"}, {"lastStep", lastStep}, {"type", ""}});
+}
+
+// The module's real root and screens in an offscreen window, against a scripted service.
+struct WalkFixture {
+    WalkFixture()
+    {
+        registerFonts();
+        ModuleSettings settings;
+        settings.baseUrl = server.baseUrl();
+        module = std::make_unique<EKycModule>(settings, store, host);
+        installModule(engine, *module);
+        root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(root->create()));
+        if (window)
+            module->start({});
+    }
+
+    bool walk()
+    {
+        HeadlessWalk headless(*window, *module, QDir(pictures.path()), 2s);
+        const bool walked = awaitTask(headless.run());
+        failure = headless.failure();
+        return walked;
+    }
+
+    RecordingServer server;
+    MemoryKeyValueStore store;
+    RecordingHostChannel host;
+    QQmlEngine engine;
+    std::unique_ptr<EKycModule> module;
+    std::unique_ptr<QQmlComponent> root;
+    std::unique_ptr<QQuickWindow> window;
+    QTemporaryDir pictures;
+    QString failure;
+};
+
+} // namespace
+
+// The walk proves the flow only if it fails on any turn the script does not expect.
+class HeadlessWalkTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void wholeFlowToTheEndOfThisBuild()
+    {
+        WalkFixture f;
+        QVERIFY(f.window);
+        f.server.expect("POST", registerPath, {200, registered});
+        f.server.expect("POST", confirmPath, {200, confirmedAt(QString())});
+        f.server.expect("POST", searchPath, {200, offers});
+        f.server.expect("POST", selectPath, {200, answer("SUCCESS", "00")});
+        QVERIFY2(f.walk(), qPrintable(f.failure));
+        QCOMPARE(f.server.pendingAnswers(), 0);
+        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepTwo"));
+        const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepTwo.png",
+                                        "FeeDetailModal.png"}));
+        // The OTP typed is the one sent.
+        const QJsonObject confirmation = QJsonDocument::fromJson(f.server.requests().at(1).body).object();
+        QCOMPARE(confirmation.value("otp").toString(), QStringLiteral("123456"));
+    }
+
+    void wrongTurnsFailTheWalk_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("answers"); // register, confirmOTP, ...
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("the OTP resumes at step three")
+            << QList<QByteArray>{registered, confirmedAt(QStringLiteral("2"))}
+            << "after EKycOtp the walk expected EKycStepTwo, the flow went to EKycStepThree";
+        QTest::newRow("the OTP resumes at the personal information")
+            << QList<QByteArray>{registered, confirmedAt(QStringLiteral("3-3"))}
+            << "after EKycOtp the walk expected EKycStepTwo, the flow went to EKycStepFourPointOne";
+        QTest::newRow("the registration is refused")
+            << QList<QByteArray>{answer("FAIL", "REQ-01", {{"sessionToConfirmed", ""}})}
+            << "the flow stayed on EKycStepOne";
+        QTest::newRow("the OTP is refused")
+            << QList<QByteArray>{registered, answer("FAIL", "OTP-01")} << "the flow stayed on EKycOtp";
+    }
+
+    void wrongTurnsFailTheWalk()
+    {
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(QString, failure);
+        WalkFixture f;
+        QVERIFY(f.window);
+        const QList<QByteArray> paths{registerPath, confirmPath};
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            f.server.expect("POST", paths.at(i), {200, answers.at(i)});
+        QVERIFY(!f.walk());
+        QVERIFY2(f.failure.startsWith(failure), qPrintable(f.failure));
+    }
+};
+
+QTEST_MAIN(HeadlessWalkTest)
+#include "tst_headless_walk.moc"
