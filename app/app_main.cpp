@@ -78,7 +78,13 @@ int main(int argc, char *argv[])
     addOptions(parser);
     parseOrRefuse(parser, app);
 
-    const auto loaded = ModuleSettingsLoader::load(app.arguments(), QProcessEnvironment::systemEnvironment());
+    // The loader reads "--name=value"; the parser also accepts "--name value", which it would miss.
+    QStringList settingFlags;
+    for (const QString &flag : ModuleSettingsLoader::flagNames()) {
+        for (const QString &value : parser.values(flag))
+            settingFlags << QStringLiteral("--%1=%2").arg(flag, value);
+    }
+    const auto loaded = ModuleSettingsLoader::load(settingFlags, QProcessEnvironment::systemEnvironment());
     if (!loaded.settings) {
         std::cerr << "ekyc: " << loaded.error.toStdString() << std::endl;
         return 2;

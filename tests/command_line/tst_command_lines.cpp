@@ -33,6 +33,21 @@ QList<Tool> tools()
     };
 }
 
+// Whatever a faulty tool would create lands in a folder of the test's own, and a module that
+// started anyway finds no service: port 9 on loopback is closed.
+void startIsolated(QProcess &process, const QTemporaryDir &home, const QString &executable,
+                   const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("EKYC_BASE_URL", "http://127.0.0.1:9/");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(executable, arguments);
+}
+
 } // namespace
 
 class TestCommandLines : public QObject {
@@ -41,6 +56,8 @@ class TestCommandLines : public QObject {
 private slots:
     void answersBeforeStarting_data();
     void answersBeforeStarting();
+    void appReadsASettingGivenEitherWay_data();
+    void appReadsASettingGivenEitherWay();
 };
 
 void TestCommandLines::answersBeforeStarting_data()
@@ -76,17 +93,10 @@ void TestCommandLines::answersBeforeStarting()
     QFETCH(int, exitCode);
     QFETCH(QString, refusedFlag);
 
-    // Whatever a faulty tool would create lands in a folder of the test's own.
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(home.path());
-    process.start(executable, arguments);
+    startIsolated(process, home, executable, arguments);
     // A tool that started anyway (a server, a window) would not finish by itself.
     QVERIFY2(process.waitForFinished(60000), "still running: it started instead of answering");
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -103,6 +113,27 @@ void TestCommandLines::answersBeforeStarting()
         QVERIFY2(err.contains(usage) && err.contains(refusedFlag), qPrintable(err));
     }
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCommandLines::appReadsASettingGivenEitherWay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--base-url=VALUE") << QStringList{"--base-url=ftp://files.example/"};
+    QTest::newRow("--base-url VALUE") << QStringList{"--base-url", "ftp://files.example/"};
+}
+
+void TestCommandLines::appReadsASettingGivenEitherWay()
+{
+    // A base URL the loader refuses shows that the value reached it, without starting the module.
+    QFETCH(QStringList, arguments);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess process;
+    startIsolated(process, home, EKYC_APP_EXECUTABLE, arguments);
+    QVERIFY2(process.waitForFinished(60000), "still running: the value was dropped and the module started");
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(err.contains("invalid value for base-url"), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLines)
