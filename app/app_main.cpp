@@ -4,6 +4,7 @@
 #include "camera/camera_service.h"
 #include "embedding/ekyc_onboarding.h"
 #include "headless_walk.h"
+#include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
 #include "shell/host_channel.h"
 #include "shell/key_value_store.h"
@@ -17,6 +18,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -30,20 +32,16 @@ bool wantsHeadless(int argc, char *argv[])
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Qt reads "--platform NAME" as its own window-system flag (and aborts on a name such as "android")
+// and drops a bare "--platform", either way before the module could see its platform setting.
+bool splitsPlatformSetting(int argc, char *argv[])
 {
-    const bool headless = wantsHeadless(argc, argv);
-    if (headless) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Sorvik"));
-    QGuiApplication::setApplicationName(QStringLiteral("ekyc-onboarding"));
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char *argument) { return qstrcmp(argument, "--platform") == 0; });
+}
 
-    QCommandLineParser parser;
+void addOptions(QCommandLineParser &parser)
+{
     parser.setApplicationDescription(QStringLiteral("Sorvik onboarding module, standalone"));
     parser.addHelpOption();
     parser.addOption(
@@ -54,9 +52,39 @@ int main(int argc, char *argv[])
         {QStringLiteral("store"), QStringLiteral("File of the host key-value store."), QStringLiteral("FILE")});
     for (const QString &flag : ModuleSettingsLoader::flagNames())
         parser.addOption({flag, QStringLiteral("Module setting %1.").arg(flag), QStringLiteral("VALUE")});
-    parser.process(app);
+}
 
-    const auto loaded = ModuleSettingsLoader::load(app.arguments(), QProcessEnvironment::systemEnvironment());
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (splitsPlatformSetting(argc, argv)) {
+        // Qt Core leaves the flag alone, so the usage can be printed before Qt Gui would take it.
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        addOptions(parser);
+        refuseCommandLine(parser, QStringLiteral("the platform setting takes its value after '=': --platform=NAME"));
+    }
+    const bool headless = wantsHeadless(argc, argv);
+    if (headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Sorvik"));
+    QGuiApplication::setApplicationName(QStringLiteral("ekyc-onboarding"));
+
+    QCommandLineParser parser;
+    addOptions(parser);
+    parseOrRefuse(parser, app);
+
+    // The loader reads "--name=value"; the parser also accepts "--name value", which it would miss.
+    QStringList settingFlags;
+    for (const QString &flag : ModuleSettingsLoader::flagNames()) {
+        for (const QString &value : parser.values(flag))
+            settingFlags << QStringLiteral("--%1=%2").arg(flag, value);
+    }
+    const auto loaded = ModuleSettingsLoader::load(settingFlags, QProcessEnvironment::systemEnvironment());
     if (!loaded.settings) {
         std::cerr << "ekyc: " << loaded.error.toStdString() << std::endl;
         return 2;

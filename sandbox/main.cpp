@@ -1,5 +1,6 @@
 // ekyc-sandbox: the local onboarding service.
 #include "sandbox.h"
+#include "tools/command_line.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -24,12 +25,6 @@ constexpr const char *usage =
     "  --test-data FILE    JSON with the trusted, holdsDigitalAccount and refused cases\n"
     "  --threads N         worker threads (default 256)\n";
 
-[[noreturn]] void die(const std::string &message)
-{
-    std::cerr << "ekyc-sandbox: " << message << "\n" << usage;
-    std::exit(2);
-}
-
 std::string defaultDatabase()
 {
     const char *dataHome = std::getenv("XDG_DATA_HOME");
@@ -42,26 +37,13 @@ std::string defaultDatabase()
     return (base / "sandbox.db").string();
 }
 
-std::string readFile(const std::string &path)
+std::string readFile(const sandbox::CommandLine &commandLine, const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        die("cannot read " + path);
+        commandLine.fail("cannot read " + path);
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int number(const std::string &text, const char *flag)
-{
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used == text.size() && value >= 0) {
-            return value;
-        }
-    } catch (const std::exception &) {
-    }
-    die(std::string("bad value for ") + flag);
 }
 
 sandbox::SandboxConfig parse(int argc, char **argv)
@@ -70,44 +52,36 @@ sandbox::SandboxConfig parse(int argc, char **argv)
     if (const char *secret = std::getenv("EKYC_SANDBOX_SECRET")) {
         config.secret = secret;
     }
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--help" || flag == "-h") {
-            std::cout << usage;
-            std::exit(0);
-        }
-        if (i + 1 >= argc) {
-            die("missing value for " + flag);
-        }
-        const std::string value = argv[++i];
-        if (flag == "--port") {
-            config.port = number(value, "--port");
-        } else if (flag == "--host") {
-            config.host = value;
-        } else if (flag == "--db") {
-            config.databasePath = value;
-        } else if (flag == "--files") {
-            config.filesDirectory = value;
-        } else if (flag == "--fixed-otp") {
-            if (!std::regex_match(value, std::regex("^[0-9]{6}$"))) {
-                die("--fixed-otp needs six digits");
+    sandbox::CommandLine flags(argc, argv, "ekyc-sandbox", usage);
+    while (flags.next()) {
+        if (flags.is("--port")) {
+            config.port = flags.number(0);
+        } else if (flags.is("--host")) {
+            config.host = flags.value();
+        } else if (flags.is("--db")) {
+            config.databasePath = flags.value();
+        } else if (flags.is("--files")) {
+            config.filesDirectory = flags.value();
+        } else if (flags.is("--fixed-otp")) {
+            config.fixedOtp = flags.value();
+            if (!std::regex_match(*config.fixedOtp, std::regex("^[0-9]{6}$"))) {
+                flags.fail("--fixed-otp needs six digits");
             }
-            config.fixedOtp = value;
-        } else if (flag == "--secret-file") {
-            config.secret = readFile(value);
+        } else if (flags.is("--secret-file")) {
+            config.secret = readFile(flags, flags.value());
             while (!config.secret.empty() && (config.secret.back() == '\n' || config.secret.back() == '\r')) {
                 config.secret.pop_back();
             }
-        } else if (flag == "--token-ttl") {
-            config.tokenLifetimeSeconds = number(value, "--token-ttl");
-        } else if (flag == "--partner-key") {
-            config.partnerKey = value;
-        } else if (flag == "--test-data") {
-            config.testData = sandbox::TestData::fromJson(nlohmann::json::parse(readFile(value)));
-        } else if (flag == "--threads") {
-            config.threads = std::max(1, number(value, "--threads"));
+        } else if (flags.is("--token-ttl")) {
+            config.tokenLifetimeSeconds = flags.number(0);
+        } else if (flags.is("--partner-key")) {
+            config.partnerKey = flags.value();
+        } else if (flags.is("--test-data")) {
+            config.testData = sandbox::TestData::fromJson(nlohmann::json::parse(readFile(flags, flags.value())));
+        } else if (flags.is("--threads")) {
+            config.threads = flags.number(1);
         } else {
-            die("unknown flag " + flag);
+            flags.fail("unknown flag " + flags.flag());
         }
     }
     if (config.databasePath.empty()) {

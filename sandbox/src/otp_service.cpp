@@ -39,8 +39,10 @@ bool OtpService::send(OtpSession &session)
     session.sends += 1;
     session.state = "OPEN";
     m_outbox.record(session.phone, {code, session.purpose, session.expiresAt});
-    m_log.line("OTP " + code + " sent to " + session.phone + " (" + session.purpose + "), valid " +
-               std::to_string(m_policy.validitySeconds) + " s");
+    // The text message this sandbox does not send. Run scripts show the lines that start with
+    // "SMS to " to the person at the window, so the start of the line stays exactly this.
+    m_log.line("SMS to " + session.phone + ": your code is " + code + " (" + session.purpose + ", valid " +
+               std::to_string(m_policy.validitySeconds) + " s)");
     return true;
 }
 

@@ -15,9 +15,15 @@ struct RangeCode {
 };
 constexpr std::array<RangeCode, 4> ranges{{{"3-6", 3, 6}, {"7-9", 7, 9}, {"10-12", 10, 12}, {"13-15", 13, 15}}};
 
-// Reference (branch) fee by length; the online fee is a share of it, and the longest numbers are free.
-constexpr std::array<long long, 13> offlineFeeByLength{
-    0, 0, 0, 50'000'000, 30'000'000, 15'000'000, 8'000'000, 5'000'000, 3'000'000, 2'000'000, 1'000'000, 500'000, 0};
+// Branch (reference) fee of a number without a pattern, by length, in VND. Times the pattern factor
+// (at most 3) it stays within the published bands: 55-550 million for 3-6 digits, 11-220 million
+// for 7-9, 2.2-110 million for 10-12.
+constexpr std::array<long long, 13> referenceFeeByLength{0,          0,          0,          180'000'000, 120'000'000,
+                                                         80'000'000, 55'000'000, 50'000'000, 30'000'000,  15'000'000,
+                                                         8'000'000,  4'000'000,  2'200'000};
+// Opened online the customer pays 70% of the branch fee, which keeps 3-6 digits at 38.5 million or
+// more and every length under its online ceiling.
+constexpr long long onlineShareInTenths = 7;
 
 bool allSame(const std::string &number)
 {
@@ -40,6 +46,23 @@ int patternFactor(const std::string &number)
         return 3;
     }
     return isRun(number, 1) || isRun(number, -1) ? 2 : 1;
+}
+
+// An eight-digit number that reads as a birth date (DDMMYYYY) is given away online.
+bool isBirthDate(const std::string &number)
+{
+    if (number.size() != 8) {
+        return false;
+    }
+    const int day = std::stoi(number.substr(0, 2));
+    const int month = std::stoi(number.substr(2, 2));
+    const int year = std::stoi(number.substr(4));
+    if (year < 1900 || year > 2099 || month < 1 || month > 12) {
+        return false;
+    }
+    constexpr std::array<int, 12> daysInMonth{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day >= 1 && day <= (month == 2 && !leap ? 28 : daysInMonth[static_cast<std::size_t>(month - 1)]);
 }
 
 std::vector<std::string> prefixes(std::size_t length)
@@ -91,9 +114,9 @@ std::optional<SpecialOffer> SpecialNumbers::price(const std::string &number)
         !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    const long long offline = offlineFeeByLength[static_cast<std::size_t>(length)] * patternFactor(number);
-    // Eleven-digit numbers are free when opened online; twelve-digit ones are free everywhere.
-    const long long online = length >= 11 ? 0 : offline * 8 / 10;
+    const long long offline = referenceFeeByLength[static_cast<std::size_t>(length)] * patternFactor(number);
+    // Eleven and twelve digits are free online, and so are birth dates.
+    const long long online = length >= 11 || isBirthDate(number) ? 0 : offline / 10 * onlineShareInTenths;
     return SpecialOffer{number, std::to_string(online), std::to_string(offline), static_cast<double>(online) / 11.0,
                         "VIP" + std::to_string(length)};
 }

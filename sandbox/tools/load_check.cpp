@@ -2,6 +2,7 @@
 // sandbox on loopback. Each client keeps one connection open and runs complete journeys until its
 // count or the time bound is reached; afterwards every journey must be found complete in the
 // database. Exits non-zero on any failed request or missing record.
+#include "command_line.h"
 #include "sample_jpeg.h"
 #include "sandbox.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <latch>
 #include <mutex>
 #include <string>
@@ -256,21 +256,24 @@ private:
     std::string m_token;
 };
 
+constexpr const char *usage = "usage: ekyc-sandbox-load [--clients N] [--journeys N] [--seconds N]\n"
+                              "  --clients N   customers at once, each on its own connection (default 200)\n"
+                              "  --journeys N  complete journeys per customer (default 3)\n"
+                              "  --seconds N   time bound of the run (default 60)\n";
+
 Options parse(int argc, char **argv)
 {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        const int value = std::max(1, std::atoi(argv[i + 1]));
-        if (flag == "--clients") {
-            options.clients = value;
-        } else if (flag == "--journeys") {
-            options.journeys = value;
-        } else if (flag == "--seconds") {
-            options.seconds = value;
+    sandbox::CommandLine flags(argc, argv, "ekyc-sandbox-load", usage);
+    while (flags.next()) {
+        if (flags.is("--clients")) {
+            options.clients = flags.number(1);
+        } else if (flags.is("--journeys")) {
+            options.journeys = flags.number(1);
+        } else if (flags.is("--seconds")) {
+            options.seconds = flags.number(1);
         } else {
-            std::cerr << "usage: ekyc-sandbox-load [--clients N] [--journeys N] [--seconds N]\n";
-            std::exit(2);
+            flags.fail("unknown flag " + flags.flag());
         }
     }
     return options;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <set>
+#include <sstream>
 
 using json = nlohmann::ordered_json;
 
@@ -15,6 +16,20 @@ constexpr const char *personalPath = "/user-api/lead-auth/private/api/additional
 constexpr const char *servicesPath = "/user-api/lead-auth/private/api/stepFourSubmit";
 constexpr const char *registerOtpPath = "/user-api/lead-auth/private/api/registerOTP";
 constexpr const char *finalConfirmPath = "//user-api/lead-auth/private/api/confirmOTP";
+constexpr const char *updatePhonePath = "/user-api/lead-auth/public/api/update-phone";
+
+// The log lines that stand for text messages, oldest first.
+std::vector<std::string> textMessages(const std::string &log)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("SMS to ")) {
+            texts.push_back(line);
+        }
+    }
+    return texts;
+}
 
 std::vector<std::string> keysOf(const json &object)
 {
@@ -102,6 +117,7 @@ private slots:
     void stepsMustComeInOrder();
     void finalConfirmationAssemblesTheAccount();
     void finalOtpIsChecked();
+    void everyCodeSentIsTextedOnTheLog();
     void pagesCheckTheirToken();
 };
 
@@ -532,6 +548,47 @@ void TestSandboxStepFour::finalOtpIsChecked()
     QCOMPARE(done.data().at("accountNumber").get<std::string>(), phone);
     QCOMPARE(done.data().at("fee").get<std::string>(), std::string());
     QCOMPARE(done.data().at("cardName").get<std::string>(), std::string());
+}
+
+void TestSandboxStepFour::everyCodeSentIsTextedOnTheLog()
+{
+    SandboxHarness sandbox;
+    std::size_t texted = 0;
+    // After each request: whether it sent a code, and then the text that must stand for it.
+    const auto expectText = [&](bool sent, const std::string &phone = {}, const std::string &purpose = {}) {
+        const auto texts = textMessages(sandbox.logText());
+        QCOMPARE(texts.size(), texted + (sent ? 1 : 0));
+        texted = texts.size();
+        if (sent) {
+            const std::string expected =
+                "SMS to " + phone + ": your code is " + sandbox.latestOtp(phone) + " (" + purpose + ", valid 180 s)";
+            QCOMPARE(QString::fromStdString(texts.back()), QString::fromStdString(expected));
+        }
+    };
+    const std::string pid = "012349000013";
+    const Reply registered = sandbox.registerPhone("0916000013", pid);
+    expectText(true, "0916000013", "REGISTER");
+    sandbox.registerPhone("0916000013", pid);
+    expectText(true, "0916000013", "REGISTER");
+    QCOMPARE(
+        sandbox.confirm("0916000013", pid, registered.data().at("sessionToConfirmed"), sandbox.latestOtp("0916000013"))
+            .code(),
+        std::string("00"));
+    expectText(false);
+    QCOMPARE(sandbox.registerPhone("0916000014", pid).code(), std::string("LEAD-02"));
+    expectText(false);
+    QCOMPARE(sandbox.post(updatePhonePath, SandboxHarness::stepOneBody("0916000014", pid)).code(),
+             std::string("LEAD-01"));
+    expectText(true, "0916000014", "PHONE_CHANGE");
+
+    const Session session = sandbox.throughStepThree("0916000015", "012349000015");
+    expectText(true, "0916000015", "REGISTER");
+    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0915"), session.token);
+    for (int send = 0; send < 2; ++send) {
+        QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
+        expectText(true, "0916000015", "FINAL");
+    }
 }
 
 void TestSandboxStepFour::pagesCheckTheirToken()

@@ -34,6 +34,8 @@ class TestSandboxStepTwo : public QObject {
 private slots:
     void searchGroupsOffersByLength_data();
     void searchGroupsOffersByLength();
+    void pricesFollowTheFeeSchedule_data();
+    void pricesFollowTheFeeSchedule();
     void searchRefusesBadInput_data();
     void searchRefusesBadInput();
     void reservationIsExclusiveUntilReleased();
@@ -101,6 +103,77 @@ void TestSandboxStepTwo::searchGroupsOffersByLength()
         ++length;
     }
     QCOMPARE(length, 13);
+}
+
+void TestSandboxStepTwo::pricesFollowTheFeeSchedule_data()
+{
+    // The bands of the module's fee schedule, in VND: what the customer pays online, and the branch
+    // fee shown struck through.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<qlonglong>("onlineLowest");
+    QTest::addColumn<qlonglong>("onlineHighest");
+    QTest::addColumn<qlonglong>("offlineLowest");
+    QTest::addColumn<qlonglong>("offlineHighest");
+
+    const auto band = [](int from, int to, const char *range, qlonglong onlineLowest, qlonglong onlineHighest,
+                         qlonglong offlineLowest, qlonglong offlineHighest) {
+        for (int length = from; length <= to; ++length) {
+            QTest::addRow("%d digits", length)
+                << length << range << onlineLowest << onlineHighest << offlineLowest << offlineHighest;
+        }
+    };
+    band(3, 6, "3-6", 38'500'000, 385'000'000, 55'000'000, 550'000'000);
+    band(7, 9, "7-9", 0, 154'000'000, 11'000'000, 220'000'000);
+    band(10, 12, "10-12", 0, 77'000'000, 2'200'000, 110'000'000);
+}
+
+void TestSandboxStepTwo::pricesFollowTheFeeSchedule()
+{
+    QFETCH(int, length);
+    QFETCH(QString, range);
+    QFETCH(qlonglong, onlineLowest);
+    QFETCH(qlonglong, onlineHighest);
+    QFETCH(qlonglong, offlineLowest);
+    QFETCH(qlonglong, offlineHighest);
+
+    SandboxHarness sandbox;
+    const Session session = sandbox.signIn(phoneFor(7), pidFor(7));
+    const std::string group = "vip" + std::to_string(length);
+    int checked = 0;
+    // Tails that reach the dearest patterns (one digit repeated), plain numbers and birth dates.
+    for (const char *suffix : {"", "68", "999", "1996", "6789"}) {
+        const Reply reply = sandbox.post(
+            searchPath, {{"range", range.toStdString()}, {"suffix", suffix}, {"isPhone", false}}, session.token);
+        QCOMPARE(reply.envelopeStatus(), std::string("SUCCESS"));
+        for (const auto &item : reply.data().at(group)) {
+            const std::string account = item.at("account");
+            const qlonglong online = std::stoll(item.at("onlineFeeAmount").get<std::string>());
+            const qlonglong offline = std::stoll(item.at("offlineFeeAmount").get<std::string>());
+            const QByteArray what = QByteArray::fromStdString(account + ": " + std::to_string(online) + " online, " +
+                                                              std::to_string(offline) + " at the branch");
+            QVERIFY2(online >= onlineLowest && online <= onlineHighest, what);
+            QVERIFY2(offline >= offlineLowest && offline <= offlineHighest, what);
+            QVERIFY2(online <= offline, what);
+            QVERIFY2(online % 100'000 == 0 && offline % 100'000 == 0, what);
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 0);
+
+    // The reservation keeps the price the search showed.
+    const Reply offers =
+        sandbox.post(searchPath, {{"range", range.toStdString()}, {"suffix", "68"}, {"isPhone", false}}, session.token);
+    const auto &offer = offers.data().at(group).at(0);
+    const std::string number = offer.at("account");
+    QCOMPARE(sandbox.post(selectPath, selectBody(number, false), session.token).envelopeStatus(),
+             std::string("SUCCESS"));
+    sandbox.server().repository().inTransaction([&](sandbox::Repository &repo) {
+        const auto reservation = repo.reservation(number);
+        QVERIFY(reservation.has_value());
+        QCOMPARE(reservation->onlineFee, offer.at("onlineFeeAmount").get<std::string>());
+        QCOMPARE(reservation->offlineFee, offer.at("offlineFeeAmount").get<std::string>());
+    });
 }
 
 void TestSandboxStepTwo::searchRefusesBadInput_data()

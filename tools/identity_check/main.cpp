@@ -7,6 +7,7 @@
 #include "identity_checks/callback/on_card_validation_callback.h"
 #include "identity_checks/utils/card_validation_class.h"
 #include "identity_checks/utils/image_utils.h"
+#include "parse_or_refuse.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -173,7 +174,7 @@ int main(int argc, char **argv)
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Frame width."), QStringLiteral("W"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Frame height."), QStringLiteral("H"));
     parser.addOptions({models, side, format, width, height});
-    parser.process(app);
+    parseOrRefuse(parser, app);
 
     QStringList arguments = parser.positionalArguments();
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
