@@ -152,7 +152,7 @@ QCoro::Task<bool> HeadlessWalk::walkStepTwo()
         saveScreen(QStringLiteral("EKycStepTwo-searched"));
         co_return fail(QStringLiteral("the sandbox offered no special number for the tail 68"));
     }
-    m_driver.scrollIntoView(item(tailWay));
+    m_driver.scrollToTop(item(tailWay));
     if (!saveScreen(Screen::name(Screen::Id::EKycStepTwo)) || !tap(feeDetail))
         co_return false;
     const bool feesShown = co_await waitUntil([this] { return m_driver.find(Names::FeeModal::table); });

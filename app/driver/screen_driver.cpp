@@ -98,6 +98,16 @@ bool ScreenDriver::settle(int timeoutMs) const
 
 void ScreenDriver::scrollIntoView(QQuickItem *item) const
 {
+    scroll(item, Scroll::IntoView);
+}
+
+void ScreenDriver::scrollToTop(QQuickItem *item) const
+{
+    scroll(item, Scroll::ToTop);
+}
+
+void ScreenDriver::scroll(QQuickItem *item, Scroll how) const
+{
     settle();
     for (QQuickItem *page = item->parentItem(); page; page = page->parentItem()) {
         if (!page->inherits("QQuickFlickable"))
@@ -105,7 +115,7 @@ void ScreenDriver::scrollIntoView(QQuickItem *item) const
         const auto *content = page->property("contentItem").value<QQuickItem *>();
         const QRectF area = item->mapRectToItem(content, item->boundingRect());
         const qreal top = page->property("contentY").toReal();
-        if (area.top() >= top && area.bottom() <= top + page->height())
+        if (how == Scroll::IntoView && area.top() >= top && area.bottom() <= top + page->height())
             continue;
         // Near the top of the page, as far as the page scrolls.
         const qreal bottom = page->property("contentHeight").toReal() - page->height();

@@ -31,6 +31,9 @@ public:
     bool settle(int timeoutMs = 5000) const;
     // Scrolls the pages that hold the item until it is inside the window, if it is not.
     void scrollIntoView(QQuickItem *item) const;
+    // Scrolls the pages that hold the item so that it stands near their top, as far as they
+    // scroll (for a picture of what lies below it).
+    void scrollToTop(QQuickItem *item) const;
     // Brings the item into view, lets the layout settle, then presses and releases the left
     // button at its centre. False when the item is missing or not shown.
     bool click(QQuickItem *item) const;
@@ -48,6 +51,8 @@ public:
     QImage grab() const;
 
 private:
+    enum class Scroll { IntoView, ToTop };
+    void scroll(QQuickItem *item, Scroll how) const;
     QQuickItem *resolve(const QString &path, QString *failure) const;
 
     QQuickWindow &m_window;
