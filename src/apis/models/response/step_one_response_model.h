@@ -1,32 +1,17 @@
 #pragma once
 
 #include "apis/models/json_codec.h"
+#include "apis/models/response/lead_session.h"
 
 #include <QString>
 
 // Answer of register and update-phone. Unlike most answers it has no "path" or "requestId",
 // and the service always sends its envelope and "data".
 struct StepOneResponseModel {
-    struct Data {
-        QString jwt; // non-empty when the customer may go on without an OTP
-        QString sessionToConfirmed;
-        QString phoneInput;
-        QString phoneDB; // the phone number the service already holds for this identity document
-        QString phoneT24;
-        QString lastStep;
-        QString type;
-        bool showData = false;
-
+    struct Data : LeadSession {
         static const wire::Fields<Data> &fields()
         {
-            static const wire::Fields<Data> list{{"jwt", &Data::jwt},
-                                                 {"sessionToConfirmed", &Data::sessionToConfirmed},
-                                                 {"phoneInput", &Data::phoneInput},
-                                                 {"phoneDB", &Data::phoneDB},
-                                                 {"phoneT24", &Data::phoneT24},
-                                                 {"lastStep", &Data::lastStep},
-                                                 {"type", &Data::type},
-                                                 {"showData", &Data::showData}};
+            static const wire::Fields<Data> list{{LeadSession::fields()}};
             return list;
         }
 
