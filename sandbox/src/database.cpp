@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace sandbox {
@@ -51,7 +52,7 @@ int Database::userVersion()
 {
     Statement statement(*this, "PRAGMA user_version");
     statement.step();
-    return static_cast<int>(statement.integer(0));
+    return static_cast<int>(statement.integer("user_version"));
 }
 
 std::int64_t Database::lastInsertId() const
@@ -71,33 +72,43 @@ Statement::~Statement()
     sqlite3_finalize(m_stmt);
 }
 
-Statement &Statement::bind(int index, std::string_view value)
+int Statement::parameter(const char *name) const
 {
-    if (sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0) {
+        throw std::logic_error(std::string("the statement has no parameter ") + name);
+    }
+    return index;
+}
+
+Statement &Statement::bind(const char *name, std::string_view value)
+{
+    if (sqlite3_bind_text(m_stmt, parameter(name), value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
         fail(m_db.handle(), "bind");
     }
     return *this;
 }
 
-Statement &Statement::bind(int index, std::int64_t value)
+Statement &Statement::bind(const char *name, std::int64_t value)
 {
-    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) {
+    if (sqlite3_bind_int64(m_stmt, parameter(name), value) != SQLITE_OK) {
         fail(m_db.handle(), "bind");
     }
     return *this;
 }
 
-Statement &Statement::bindNull(int index)
+Statement &Statement::bindNull(const char *name)
 {
-    if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK) {
+    if (sqlite3_bind_null(m_stmt, parameter(name)) != SQLITE_OK) {
         fail(m_db.handle(), "bind");
     }
     return *this;
 }
 
-Statement &Statement::bind(int index, const std::optional<std::int64_t> &value)
+Statement &Statement::bind(const char *name, const std::optional<std::int64_t> &value)
 {
-    return value ? bind(index, *value) : bindNull(index);
+    return value ? bind(name, *value) : bindNull(name);
 }
 
 bool Statement::step()
@@ -118,22 +129,34 @@ void Statement::run()
     }
 }
 
-std::string Statement::text(int column) const
+int Statement::column(const char *name) const
 {
-    const auto *data = sqlite3_column_text(m_stmt, column);
+    const int count = sqlite3_column_count(m_stmt);
+    for (int index = 0; index < count; ++index) {
+        if (std::strcmp(sqlite3_column_name(m_stmt, index), name) == 0) {
+            return index;
+        }
+    }
+    throw std::logic_error(std::string("the statement has no result column ") + name);
+}
+
+std::string Statement::text(const char *name) const
+{
+    const int index = column(name);
+    const auto *data = sqlite3_column_text(m_stmt, index);
     return data ? std::string(reinterpret_cast<const char *>(data),
-                              static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
+                              static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)))
                 : std::string();
 }
 
-std::int64_t Statement::integer(int column) const
+std::int64_t Statement::integer(const char *name) const
 {
-    return sqlite3_column_int64(m_stmt, column);
+    return sqlite3_column_int64(m_stmt, column(name));
 }
 
-bool Statement::isNull(int column) const
+bool Statement::isNull(const char *name) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return sqlite3_column_type(m_stmt, column(name)) == SQLITE_NULL;
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -35,21 +35,27 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    Statement &bind(int index, std::string_view value);
-    Statement &bind(int index, std::int64_t value);
-    Statement &bindNull(int index);
-    Statement &bind(int index, const std::optional<std::int64_t> &value);
+    // Parameters are named in the SQL (":phone") and bound by that name, so that their order in
+    // the SQL cannot be mistaken; a name the SQL does not have throws.
+    Statement &bind(const char *name, std::string_view value);
+    Statement &bind(const char *name, std::int64_t value);
+    Statement &bindNull(const char *name);
+    Statement &bind(const char *name, const std::optional<std::int64_t> &value);
 
     // True while a row is available.
     bool step();
     // Runs a statement that returns no rows.
     void run();
 
-    std::string text(int column) const;
-    std::int64_t integer(int column) const;
-    bool isNull(int column) const;
+    // The row's values by the name of their result column; a name the result does not have throws.
+    std::string text(const char *column) const;
+    std::int64_t integer(const char *column) const;
+    bool isNull(const char *column) const;
 
 private:
+    int parameter(const char *name) const;
+    int column(const char *name) const;
+
     Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };

@@ -79,33 +79,34 @@ constexpr const char *leadColumns =
 Lead readLead(const Statement &row)
 {
     Lead lead;
-    lead.id = row.integer(0);
-    lead.pid = row.text(1);
-    lead.phone = row.text(2);
-    lead.channel = row.text(3);
-    lead.lastStep = row.text(4);
-    lead.accountType = row.text(5);
-    lead.accountNumber = row.text(6);
-    lead.onlineFee = row.text(7);
-    lead.offlineFee = row.text(8);
-    lead.status = row.text(9);
-    lead.sessionId = row.text(10);
-    lead.identity = row.text(11);
-    lead.form41 = row.text(12);
-    lead.form42 = row.text(13);
-    if (!row.isNull(14)) {
-        lead.userName = row.text(14);
+    lead.id = row.integer("id");
+    lead.pid = row.text("pid");
+    lead.phone = row.text("phone");
+    lead.channel = row.text("channel");
+    lead.lastStep = row.text("last_step");
+    lead.accountType = row.text("account_type");
+    lead.accountNumber = row.text("account_number");
+    lead.onlineFee = row.text("online_fee");
+    lead.offlineFee = row.text("offline_fee");
+    lead.status = row.text("status");
+    lead.sessionId = row.text("session_id");
+    lead.identity = row.text("identity");
+    lead.form41 = row.text("form41");
+    lead.form42 = row.text("form42");
+    if (!row.isNull("user_name")) {
+        lead.userName = row.text("user_name");
     }
-    lead.finish = row.text(15);
-    lead.createdAt = row.integer(16);
-    lead.updatedAt = row.integer(17);
+    lead.finish = row.text("finish");
+    lead.createdAt = row.integer("created_at");
+    lead.updatedAt = row.integer("updated_at");
     return lead;
 }
 
+// where picks the lead by the parameter :key.
 std::optional<Lead> oneLead(Database &db, const std::string &where, const auto &key)
 {
     Statement statement(db, std::string("SELECT ") + leadColumns + " FROM leads WHERE " + where);
-    statement.bind(1, key);
+    statement.bind(":key", key);
     if (!statement.step()) {
         return std::nullopt;
     }
@@ -118,26 +119,33 @@ constexpr const char *sessionColumns =
 OtpSession readSession(const Statement &row)
 {
     OtpSession session;
-    session.id = row.text(0);
-    session.purpose = row.text(1);
-    session.pid = row.text(2);
-    session.phone = row.text(3);
-    if (!row.isNull(4)) {
-        session.leadId = row.integer(4);
+    session.id = row.text("id");
+    session.purpose = row.text("purpose");
+    session.pid = row.text("pid");
+    session.phone = row.text("phone");
+    if (!row.isNull("lead_id")) {
+        session.leadId = row.integer("lead_id");
     }
-    session.codeMac = row.text(5);
-    session.expiresAt = row.integer(6);
-    session.attempts = static_cast<int>(row.integer(7));
-    session.sends = static_cast<int>(row.integer(8));
-    session.state = row.text(9);
-    session.blockedUntil = row.integer(10);
-    session.createdAt = row.integer(11);
+    session.codeMac = row.text("code_mac");
+    session.expiresAt = row.integer("expires_at");
+    session.attempts = static_cast<int>(row.integer("attempts"));
+    session.sends = static_cast<int>(row.integer("sends"));
+    session.state = row.text("state");
+    session.blockedUntil = row.integer("blocked_until");
+    session.createdAt = row.integer("created_at");
     return session;
 }
 
 Reservation readReservation(const Statement &row)
 {
-    return Reservation{row.text(0), row.integer(1), row.text(2), row.text(3), row.integer(4), row.integer(5)};
+    Reservation reservation;
+    reservation.accountNumber = row.text("account_number");
+    reservation.leadId = row.integer("lead_id");
+    reservation.onlineFee = row.text("online_fee");
+    reservation.offlineFee = row.text("offline_fee");
+    reservation.id = row.integer("id");
+    reservation.createdAt = row.integer("created_at");
+    return reservation;
 }
 
 } // namespace
@@ -165,69 +173,74 @@ void Repository::migrate()
 
 std::optional<Lead> Repository::leadById(std::int64_t id)
 {
-    return oneLead(m_db, "id = ?", id);
+    return oneLead(m_db, "id = :key", id);
 }
 
 std::optional<Lead> Repository::leadByPid(const std::string &pid)
 {
-    return oneLead(m_db, "pid = ?", pid);
+    return oneLead(m_db, "pid = :key", pid);
 }
 
 std::optional<Lead> Repository::leadByPhone(const std::string &phone)
 {
-    return oneLead(m_db, "phone = ?", phone);
+    return oneLead(m_db, "phone = :key", phone);
 }
 
 std::int64_t Repository::insertLead(const Lead &lead)
 {
     Statement statement(m_db, "INSERT INTO leads (pid, phone, channel, session_id, last_step, created_at, updated_at) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    statement.bind(1, lead.pid).bind(2, lead.phone).bind(3, lead.channel).bind(4, lead.sessionId);
-    statement.bind(5, lead.lastStep).bind(6, lead.createdAt).bind(7, lead.updatedAt).run();
+                              "VALUES (:pid, :phone, :channel, :session_id, :last_step, :created_at, :updated_at)");
+    statement.bind(":pid", lead.pid).bind(":phone", lead.phone).bind(":channel", lead.channel);
+    statement.bind(":session_id", lead.sessionId).bind(":last_step", lead.lastStep);
+    statement.bind(":created_at", lead.createdAt).bind(":updated_at", lead.updatedAt).run();
     return m_db.lastInsertId();
 }
 
 void Repository::updateLead(const Lead &lead)
 {
-    Statement statement(m_db, "UPDATE leads SET phone = ?, channel = ?, last_step = ?, account_type = ?, "
-                              "account_number = ?, online_fee = ?, offline_fee = ?, status = ?, session_id = ?, "
-                              "identity = ?, form41 = ?, form42 = ?, user_name = ?, finish = ?, updated_at = ? "
-                              "WHERE id = ?");
-    statement.bind(1, lead.phone).bind(2, lead.channel).bind(3, lead.lastStep).bind(4, lead.accountType);
-    statement.bind(5, lead.accountNumber).bind(6, lead.onlineFee).bind(7, lead.offlineFee).bind(8, lead.status);
-    statement.bind(9, lead.sessionId).bind(10, lead.identity).bind(11, lead.form41).bind(12, lead.form42);
+    Statement statement(m_db, "UPDATE leads SET phone = :phone, channel = :channel, last_step = :last_step, "
+                              "account_type = :account_type, account_number = :account_number, "
+                              "online_fee = :online_fee, offline_fee = :offline_fee, status = :status, "
+                              "session_id = :session_id, identity = :identity, form41 = :form41, form42 = :form42, "
+                              "user_name = :user_name, finish = :finish, updated_at = :updated_at WHERE id = :id");
+    statement.bind(":phone", lead.phone).bind(":channel", lead.channel).bind(":last_step", lead.lastStep);
+    statement.bind(":account_type", lead.accountType).bind(":account_number", lead.accountNumber);
+    statement.bind(":online_fee", lead.onlineFee).bind(":offline_fee", lead.offlineFee).bind(":status", lead.status);
+    statement.bind(":session_id", lead.sessionId).bind(":identity", lead.identity);
+    statement.bind(":form41", lead.form41).bind(":form42", lead.form42);
     if (lead.userName) {
-        statement.bind(13, *lead.userName);
+        statement.bind(":user_name", *lead.userName);
     } else {
-        statement.bindNull(13);
+        statement.bindNull(":user_name");
     }
-    statement.bind(14, lead.finish).bind(15, lead.updatedAt).bind(16, lead.id).run();
+    statement.bind(":finish", lead.finish).bind(":updated_at", lead.updatedAt).bind(":id", lead.id).run();
 }
 
 bool Repository::userNameTaken(const std::string &userName, std::int64_t exceptLead)
 {
-    Statement statement(m_db, "SELECT 1 FROM leads WHERE user_name = ? AND id <> ?");
-    statement.bind(1, userName).bind(2, exceptLead);
+    Statement statement(m_db, "SELECT 1 FROM leads WHERE user_name = :user_name AND id <> :except_lead");
+    statement.bind(":user_name", userName).bind(":except_lead", exceptLead);
     return statement.step();
 }
 
 bool Repository::accountNumberTaken(const std::string &accountNumber, std::int64_t exceptLead)
 {
-    Statement leads(m_db, "SELECT 1 FROM leads WHERE account_number = ? AND id <> ?");
-    leads.bind(1, accountNumber).bind(2, exceptLead);
+    Statement leads(m_db, "SELECT 1 FROM leads WHERE account_number = :account_number AND id <> :except_lead");
+    leads.bind(":account_number", accountNumber).bind(":except_lead", exceptLead);
     if (leads.step()) {
         return true;
     }
-    Statement reserved(m_db, "SELECT 1 FROM reservations WHERE account_number = ? AND lead_id <> ?");
-    reserved.bind(1, accountNumber).bind(2, exceptLead);
+    Statement reserved(m_db,
+                       "SELECT 1 FROM reservations WHERE account_number = :account_number AND lead_id <> :except_lead");
+    reserved.bind(":account_number", accountNumber).bind(":except_lead", exceptLead);
     return reserved.step();
 }
 
 std::optional<OtpSession> Repository::session(const std::string &id, const std::string &purpose)
 {
-    Statement statement(m_db,
-                        std::string("SELECT ") + sessionColumns + " FROM otp_sessions WHERE id = ? AND purpose = ?");
-    statement.bind(1, id).bind(2, purpose);
+    Statement statement(m_db, std::string("SELECT ") + sessionColumns +
+                                  " FROM otp_sessions WHERE id = :id AND purpose = :purpose");
+    statement.bind(":id", id).bind(":purpose", purpose);
     if (!statement.step()) {
         return std::nullopt;
     }
@@ -238,9 +251,9 @@ std::optional<OtpSession> Repository::openSession(const std::string &purpose, co
                                                   const std::string &phone)
 {
     Statement statement(m_db, std::string("SELECT ") + sessionColumns +
-                                  " FROM otp_sessions WHERE purpose = ? AND pid = ? AND phone = ? AND state = 'OPEN' "
-                                  "ORDER BY created_at DESC LIMIT 1");
-    statement.bind(1, purpose).bind(2, pid).bind(3, phone);
+                                  " FROM otp_sessions WHERE purpose = :purpose AND pid = :pid AND phone = :phone "
+                                  "AND state = 'OPEN' ORDER BY created_at DESC LIMIT 1");
+    statement.bind(":purpose", purpose).bind(":pid", pid).bind(":phone", phone);
     if (!statement.step()) {
         return std::nullopt;
     }
@@ -249,32 +262,35 @@ std::optional<OtpSession> Repository::openSession(const std::string &purpose, co
 
 std::int64_t Repository::blockedUntil(const std::string &pid)
 {
-    Statement statement(m_db, "SELECT COALESCE(MAX(blocked_until), 0) FROM otp_sessions WHERE pid = ?");
-    statement.bind(1, pid);
+    Statement statement(m_db,
+                        "SELECT COALESCE(MAX(blocked_until), 0) AS blocked_until FROM otp_sessions WHERE pid = :pid");
+    statement.bind(":pid", pid);
     statement.step();
-    return statement.integer(0);
+    return statement.integer("blocked_until");
 }
 
 void Repository::saveSession(const OtpSession &session)
 {
     Statement statement(
         m_db, "INSERT INTO otp_sessions (id, purpose, pid, phone, lead_id, code_mac, expires_at, "
-              "attempts, sends, state, blocked_until, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+              "attempts, sends, state, blocked_until, created_at) VALUES (:id, :purpose, :pid, :phone, :lead_id, "
+              ":code_mac, :expires_at, :attempts, :sends, :state, :blocked_until, :created_at) "
               "ON CONFLICT (id, purpose) DO UPDATE SET phone = excluded.phone, lead_id = excluded.lead_id, "
               "code_mac = excluded.code_mac, expires_at = excluded.expires_at, attempts = excluded.attempts, "
               "sends = excluded.sends, state = excluded.state, blocked_until = excluded.blocked_until");
-    statement.bind(1, session.id).bind(2, session.purpose).bind(3, session.pid).bind(4, session.phone);
-    statement.bind(5, session.leadId).bind(6, session.codeMac).bind(7, session.expiresAt);
-    statement.bind(8, std::int64_t{session.attempts}).bind(9, std::int64_t{session.sends}).bind(10, session.state);
-    statement.bind(11, session.blockedUntil).bind(12, session.createdAt).run();
+    statement.bind(":id", session.id).bind(":purpose", session.purpose).bind(":pid", session.pid);
+    statement.bind(":phone", session.phone).bind(":lead_id", session.leadId).bind(":code_mac", session.codeMac);
+    statement.bind(":expires_at", session.expiresAt).bind(":attempts", std::int64_t{session.attempts});
+    statement.bind(":sends", std::int64_t{session.sends}).bind(":state", session.state);
+    statement.bind(":blocked_until", session.blockedUntil).bind(":created_at", session.createdAt).run();
 }
 
 std::optional<Reservation> Repository::reservation(const std::string &accountNumber)
 {
     Statement statement(m_db,
                         "SELECT account_number, lead_id, online_fee, offline_fee, id, created_at FROM reservations "
-                        "WHERE account_number = ?");
-    statement.bind(1, accountNumber);
+                        "WHERE account_number = :account_number");
+    statement.bind(":account_number", accountNumber);
     if (!statement.step()) {
         return std::nullopt;
     }
@@ -285,8 +301,8 @@ std::optional<Reservation> Repository::reservationOf(std::int64_t leadId)
 {
     Statement statement(m_db,
                         "SELECT account_number, lead_id, online_fee, offline_fee, id, created_at FROM reservations "
-                        "WHERE lead_id = ?");
-    statement.bind(1, leadId);
+                        "WHERE lead_id = :lead_id");
+    statement.bind(":lead_id", leadId);
     if (!statement.step()) {
         return std::nullopt;
     }
@@ -297,9 +313,10 @@ Reservation Repository::reserve(const Reservation &reservation)
 {
     release(reservation.leadId);
     Statement statement(m_db, "INSERT INTO reservations (account_number, lead_id, online_fee, offline_fee, created_at) "
-                              "VALUES (?, ?, ?, ?, ?)");
-    statement.bind(1, reservation.accountNumber).bind(2, reservation.leadId).bind(3, reservation.onlineFee);
-    statement.bind(4, reservation.offlineFee).bind(5, reservation.createdAt).run();
+                              "VALUES (:account_number, :lead_id, :online_fee, :offline_fee, :created_at)");
+    statement.bind(":account_number", reservation.accountNumber).bind(":lead_id", reservation.leadId);
+    statement.bind(":online_fee", reservation.onlineFee).bind(":offline_fee", reservation.offlineFee);
+    statement.bind(":created_at", reservation.createdAt).run();
     Reservation stored = reservation;
     stored.id = m_db.lastInsertId();
     return stored;
@@ -307,41 +324,47 @@ Reservation Repository::reserve(const Reservation &reservation)
 
 void Repository::release(std::int64_t leadId)
 {
-    Statement statement(m_db, "DELETE FROM reservations WHERE lead_id = ?");
-    statement.bind(1, leadId).run();
+    Statement statement(m_db, "DELETE FROM reservations WHERE lead_id = :lead_id");
+    statement.bind(":lead_id", leadId).run();
 }
 
 void Repository::insertUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName,
                               std::int64_t size, std::int64_t now)
 {
-    Statement statement(m_db,
-                        "INSERT INTO uploads (lead_id, kind, stored_name, size, created_at) VALUES (?, ?, ?, ?, ?)");
-    statement.bind(1, leadId).bind(2, kind).bind(3, storedName).bind(4, size).bind(5, now).run();
+    Statement statement(m_db, "INSERT INTO uploads (lead_id, kind, stored_name, size, created_at) "
+                              "VALUES (:lead_id, :kind, :stored_name, :size, :created_at)");
+    statement.bind(":lead_id", leadId).bind(":kind", kind).bind(":stored_name", storedName);
+    statement.bind(":size", size).bind(":created_at", now).run();
 }
 
 std::optional<std::string> Repository::testIdentity(const std::string &pid)
 {
-    Statement statement(m_db, "SELECT identity FROM test_identities WHERE pid = ?");
-    statement.bind(1, pid);
+    Statement statement(m_db, "SELECT identity FROM test_identities WHERE pid = :pid");
+    statement.bind(":pid", pid);
     if (!statement.step()) {
         return std::nullopt;
     }
-    return statement.text(0);
+    return statement.text("identity");
 }
 
 void Repository::setTestIdentity(const std::string &pid, const std::string &identity)
 {
-    Statement statement(m_db, "INSERT INTO test_identities (pid, identity) VALUES (?, ?) "
+    Statement statement(m_db, "INSERT INTO test_identities (pid, identity) VALUES (:pid, :identity) "
                               "ON CONFLICT (pid) DO UPDATE SET identity = excluded.identity");
-    statement.bind(1, pid).bind(2, identity).run();
+    statement.bind(":pid", pid).bind(":identity", identity).run();
 }
 
 Repository::LoadFigures Repository::loadFigures()
 {
-    Statement statement(m_db, "SELECT (SELECT COUNT(*) FROM leads), (SELECT COUNT(*) FROM leads WHERE status = "
-                              "'COMPLETED'), (SELECT COUNT(*) FROM reservations)");
+    Statement statement(m_db, "SELECT (SELECT COUNT(*) FROM leads) AS leads, "
+                              "(SELECT COUNT(*) FROM leads WHERE status = 'COMPLETED') AS completed, "
+                              "(SELECT COUNT(*) FROM reservations) AS reservations");
     statement.step();
-    return LoadFigures{statement.integer(0), statement.integer(1), statement.integer(2)};
+    LoadFigures figures;
+    figures.leads = statement.integer("leads");
+    figures.completed = statement.integer("completed");
+    figures.reservations = statement.integer("reservations");
+    return figures;
 }
 
 } // namespace sandbox

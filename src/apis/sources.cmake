@@ -7,6 +7,7 @@ list(APPEND EKYC_CORE_SOURCES
   apis/models/request/select_special_account_request_model.h
   apis/models/request/search_special_account_request_model.h
   apis/models/response/base_response_model.h
+  apis/models/response/lead_session.h
   apis/models/response/step_one_response_model.h
   apis/models/response/step_one_confirm_otp_response_model.h
   apis/models/response/select_account_response_model.h

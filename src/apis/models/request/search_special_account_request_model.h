@@ -10,12 +10,16 @@ struct SearchSpecialAccountRequestModel {
     QString suffix;       // wanted tail as typed; may be ""
     bool isPhone = false; // the search never looks for the phone number; StepTwoApi sends false
 
-    wire::Json toJson() const { return {{"range", range}, {"suffix", suffix}, {"isPhone", isPhone}}; }
+    static const wire::Fields<SearchSpecialAccountRequestModel> &fields()
+    {
+        using M = SearchSpecialAccountRequestModel;
+        static const wire::Fields<M> list{{"range", &M::range}, {"suffix", &M::suffix}, {"isPhone", &M::isPhone}};
+        return list;
+    }
 
     static SearchSpecialAccountRequestModel fromJson(const wire::Json &json)
     {
-        using wire::requiredField;
-        return {requiredField<QString>(json, "range"), requiredField<QString>(json, "suffix"),
-                requiredField<bool>(json, "isPhone")};
+        return wire::decodeFields<SearchSpecialAccountRequestModel>(json, wire::Presence::Required);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

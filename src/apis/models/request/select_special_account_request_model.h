@@ -9,10 +9,16 @@ struct SelectSpecialAccountRequestModel {
     QString accountNumber;
     bool isPhone = false; // the number is the customer's phone number
 
-    wire::Json toJson() const { return {{"accountNumber", accountNumber}, {"isPhone", isPhone}}; }
+    static const wire::Fields<SelectSpecialAccountRequestModel> &fields()
+    {
+        using M = SelectSpecialAccountRequestModel;
+        static const wire::Fields<M> list{{"accountNumber", &M::accountNumber}, {"isPhone", &M::isPhone}};
+        return list;
+    }
 
     static SelectSpecialAccountRequestModel fromJson(const wire::Json &json)
     {
-        return {wire::requiredField<QString>(json, "accountNumber"), wire::requiredField<bool>(json, "isPhone")};
+        return wire::decodeFields<SelectSpecialAccountRequestModel>(json, wire::Presence::Required);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -13,18 +13,18 @@ struct StepOneConfirmOTPRequestModel {
     QString otp;
     QString partnerCode; // the module's partner key setting
 
-    wire::Json toJson() const
+    static const wire::Fields<StepOneConfirmOTPRequestModel> &fields()
     {
-        return {{"phone", phone},     {"pid", pid},
-                {"channel", channel}, {"sessionToConfirmed", sessionToConfirmed},
-                {"otp", otp},         {"partnerCode", partnerCode}};
+        using M = StepOneConfirmOTPRequestModel;
+        static const wire::Fields<M> list{{"phone", &M::phone},     {"pid", &M::pid},
+                                          {"channel", &M::channel}, {"sessionToConfirmed", &M::sessionToConfirmed},
+                                          {"otp", &M::otp},         {"partnerCode", &M::partnerCode}};
+        return list;
     }
 
     static StepOneConfirmOTPRequestModel fromJson(const wire::Json &json)
     {
-        using wire::requiredField;
-        return {requiredField<QString>(json, "phone"),   requiredField<QString>(json, "pid"),
-                requiredField<QString>(json, "channel"), requiredField<QString>(json, "sessionToConfirmed"),
-                requiredField<QString>(json, "otp"),     requiredField<QString>(json, "partnerCode")};
+        return wire::decodeFields<StepOneConfirmOTPRequestModel>(json, wire::Presence::Required);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

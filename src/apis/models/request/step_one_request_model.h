@@ -11,15 +11,17 @@ struct StepOneRequestModel {
     QString channel;     // the client identifier
     QString partnerCode; // the module's partner key setting, not the host's PARTNER_CODE header
 
-    wire::Json toJson() const
+    static const wire::Fields<StepOneRequestModel> &fields()
     {
-        return {{"phone", phone}, {"pid", pid}, {"channel", channel}, {"partnerCode", partnerCode}};
+        using M = StepOneRequestModel;
+        static const wire::Fields<M> list{
+            {"phone", &M::phone}, {"pid", &M::pid}, {"channel", &M::channel}, {"partnerCode", &M::partnerCode}};
+        return list;
     }
 
     static StepOneRequestModel fromJson(const wire::Json &json)
     {
-        using wire::requiredField;
-        return {requiredField<QString>(json, "phone"), requiredField<QString>(json, "pid"),
-                requiredField<QString>(json, "channel"), requiredField<QString>(json, "partnerCode")};
+        return wire::decodeFields<StepOneRequestModel>(json, wire::Presence::Required);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

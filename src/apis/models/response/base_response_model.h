@@ -12,24 +12,26 @@ struct BaseResponseModel {
     QString path;
     QString requestId;
 
-    // Most answers may leave any envelope field out; a few need all five.
-    static BaseResponseModel fromJson(const wire::Json &json, wire::Presence presence = wire::Presence::Optional)
+    // Most answers may leave any envelope field out; the few that need some say so where they
+    // take these in.
+    static const wire::Fields<BaseResponseModel> &fields()
     {
-        return {wire::field<QString>(json, "status", presence), wire::field<QString>(json, "code", presence),
-                wire::field<QString>(json, "message", presence), wire::field<QString>(json, "path", presence),
-                wire::field<QString>(json, "requestId", presence)};
+        using M = BaseResponseModel;
+        static const wire::Fields<M> list{{"status", &M::status},
+                                          {"code", &M::code},
+                                          {"message", &M::message},
+                                          {"path", &M::path},
+                                          {"requestId", &M::requestId}};
+        return list;
     }
 
-    wire::Json toJson() const
+    // The envelope followed by "data", as most answers that carry one are written.
+    template <typename Answer> static const wire::Fields<Answer> &withData()
     {
-        return {{"status", status}, {"code", code}, {"message", message}, {"path", path}, {"requestId", requestId}};
+        static const wire::Fields<Answer> list{{fields()}, {"data", &Answer::data}};
+        return list;
     }
 
-    // The envelope followed by "data", as the answers that carry one are written.
-    wire::Json toJson(const wire::Json &data) const
-    {
-        wire::Json json = toJson();
-        json["data"] = data;
-        return json;
-    }
+    static BaseResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<BaseResponseModel>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -28,10 +28,10 @@ struct CaptureBackResponseModel : BaseResponseModel {
     // Only this exact status refuses the back, unlike the front.
     bool isRefused() const { return status == u"FAIL"; }
 
+    static const wire::Fields<CaptureBackResponseModel> &fields() { return withData<CaptureBackResponseModel>(); }
     static CaptureBackResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<CaptureBackResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -17,23 +17,22 @@ struct CaptureFrontResponseModel : BaseResponseModel {
 
         static const wire::Fields<Data> &fields()
         {
-            static const wire::Fields<Data> list{{"pid", &Data::pid},         {"name", &Data::name},
-                                                 {"dob", &Data::dob},         {"doe", &Data::doe},
-                                                 {"address", &Data::address}, {"message", &Data::message}};
+            static const wire::Fields<Data> list{
+                {"pid", &Data::pid},
+                {"name", &Data::name},
+                {"dob", &Data::dob},
+                {"doe", &Data::doe},
+                {"address", &Data::address},
+                {"message", &Data::message},
+                wire::Unread<qint64>{"code"},
+                wire::Unread<QString>{"croppedImage", "home", "nationality", "phone", "requestId",
+                                      "residentialDistrict", "residentialDistrictCode", "residentialProvince",
+                                      "residentialProvinceCode", "residentialStreet", "residentialWard",
+                                      "residentialWardCode", "sessionId", "sex", "type", "typeNew"}};
             return list;
         }
 
-        static Data fromJson(const wire::Json &json)
-        {
-            Data data = wire::decodeFields<Data>(json);
-            wire::checkOptionalFields<qint64>(json, {"code"});
-            wire::checkOptionalFields<QString>(
-                json, {"croppedImage", "home", "nationality", "phone", "requestId", "residentialDistrict",
-                       "residentialDistrictCode", "residentialProvince", "residentialProvinceCode", "residentialStreet",
-                       "residentialWard", "residentialWardCode", "sessionId", "sex", "type", "typeNew"});
-            return data;
-        }
-
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
         wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
@@ -42,10 +41,10 @@ struct CaptureFrontResponseModel : BaseResponseModel {
     // Refused whatever case "FAIL" is written in; the back's rule is exact.
     bool isRefused() const { return status.toUpper() == u"FAIL"; }
 
+    static const wire::Fields<CaptureFrontResponseModel> &fields() { return withData<CaptureFrontResponseModel>(); }
     static CaptureFrontResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<CaptureFrontResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

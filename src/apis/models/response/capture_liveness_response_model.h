@@ -8,6 +8,16 @@
 // Answer to the upload of the liveness video. Its "data" carries nothing the module uses; it is
 // only checked to be what it should be.
 struct CaptureLivenessResponseModel : BaseResponseModel {
+    struct Data {
+        static const wire::Fields<Data> &fields()
+        {
+            static const wire::Fields<Data> list{wire::Unread<QString>{"issueDate", "issueLoc"}};
+            return list;
+        }
+
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+    };
+
     // Anything but this exact status, an empty one included, is a refusal.
     bool isAccepted() const { return status == u"SUCCESS"; }
 
@@ -17,10 +27,15 @@ struct CaptureLivenessResponseModel : BaseResponseModel {
         return message.isEmpty() ? QStringLiteral("Không nhận diện được khuôn mặt, vui lòng thử lại") : message;
     }
 
+    static const wire::Fields<CaptureLivenessResponseModel> &fields()
+    {
+        static const wire::Fields<CaptureLivenessResponseModel> list{{BaseResponseModel::fields()},
+                                                                     wire::Unread<Data>{"data"}};
+        return list;
+    }
     static CaptureLivenessResponseModel fromJson(const wire::Json &json)
     {
-        const wire::Json data = wire::optionalObject(json, "data");
-        wire::checkOptionalFields<QString>(data, {"issueDate", "issueLoc"});
-        return {BaseResponseModel::fromJson(json)};
+        return wire::decodeFields<CaptureLivenessResponseModel>(json);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -12,12 +12,15 @@ struct DescriptionNew {
     QString title;
     QStringList content;
 
-    static DescriptionNew fromJson(const wire::Json &json)
+    static const wire::Fields<DescriptionNew> &fields()
     {
-        return {wire::optionalField<QString>(json, "title"), wire::optionalField<QStringList>(json, "content")};
+        static const wire::Fields<DescriptionNew> list{{"title", &DescriptionNew::title},
+                                                       {"content", &DescriptionNew::content}};
+        return list;
     }
 
-    wire::Json toJson() const { return {{"title", title}, {"content", content}}; }
+    static DescriptionNew fromJson(const wire::Json &json) { return wire::decodeFields<DescriptionNew>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 // A debit card on offer.
@@ -28,31 +31,25 @@ struct EKycCard {
     QString urlImg;              // reference of the card picture under the service's card images
     wire::AnyList description{}; // older description lines, of whatever type the service sent
 
-    // From "cardType" on, a value of a wrong type only cuts the card short, so that one bad entry
-    // does not take the whole offer away; what is left unread stays empty.
-    static EKycCard fromJson(const wire::Json &json)
+    static const wire::Fields<EKycCard> &fields()
     {
-        EKycCard card;
-        card.descriptionNew = wire::optionalModelList<DescriptionNew>(json, "descriptionNew");
-        wire::StoppingReader reader(json);
-        reader.read("cardType", card.cardType);
-        reader.read("title", card.title);
-        reader.check<QString>("subTitle");
-        reader.read("urlImg", card.urlImg);
-        reader.read("description", card.description);
-        for (const char *key : {"subTitleNewCard", "descriptionInfoCard", "subTitleInfoCard", "instructionLink"})
-            reader.check<QString>(key);
-        return card;
+        using M = EKycCard;
+        // From "cardType" on, a value of a wrong type only cuts the card short, so that one bad
+        // entry does not take the whole offer away; what is left unread stays empty.
+        static const wire::Fields<M> list{
+            {"descriptionNew", &M::descriptionNew},
+            wire::Field<M>::stopping({{"cardType", &M::cardType},
+                                      {"title", &M::title},
+                                      wire::Unread<QString>{"subTitle"},
+                                      {"urlImg", &M::urlImg},
+                                      {"description", &M::description},
+                                      wire::Unread<QString>{"subTitleNewCard", "descriptionInfoCard",
+                                                            "subTitleInfoCard", "instructionLink"}})};
+        return list;
     }
 
-    wire::Json toJson() const
-    {
-        return {{"descriptionNew", wire::encodeList(descriptionNew)},
-                {"cardType", cardType},
-                {"title", title},
-                {"urlImg", urlImg},
-                {"description", description}};
-    }
+    static EKycCard fromJson(const wire::Json &json) { return wire::decodeFields<EKycCard>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 // Answer of cardInfo: the cards on offer, in the service's order.
@@ -60,17 +57,22 @@ struct CardInfoResponseModel : BaseResponseModel {
     struct Data {
         QList<EKycCard> cards;
 
-        static Data fromJson(const wire::Json &json) { return {wire::optionalModelList<EKycCard>(json, "cards")}; }
+        static const wire::Fields<Data> &fields()
+        {
+            static const wire::Fields<Data> list{{"cards", &Data::cards}};
+            return list;
+        }
 
-        wire::Json toJson() const { return {{"cards", wire::encodeList(cards)}}; }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
+    static const wire::Fields<CardInfoResponseModel> &fields() { return withData<CardInfoResponseModel>(); }
     static CardInfoResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<CardInfoResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -10,24 +10,23 @@ struct DAOResponseModel : BaseResponseModel {
     struct Data {
         QString name; // empty when the service knows no introducer by that code
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            Data data{wire::optionalField<QString>(json, "name")};
-            wire::checkOptionalFields<qint64>(json, {"id"});
-            wire::checkOptionalFields<QString>(json, {"area", "deliveryPoint", "deptLevel", "deptParent", "misId",
-                                                      "HHCompany", "HHBName", "LDCoCode"});
-            return data;
+            static const wire::Fields<Data> list{{"name", &Data::name},
+                                                 wire::Unread<qint64>{"id"},
+                                                 wire::Unread<QString>{"area", "deliveryPoint", "deptLevel",
+                                                                       "deptParent", "misId", "HHCompany", "HHBName",
+                                                                       "LDCoCode"}};
+            return list;
         }
 
-        wire::Json toJson() const { return {{"name", name}}; }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static DAOResponseModel fromJson(const wire::Json &json)
-    {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
-    }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    static const wire::Fields<DAOResponseModel> &fields() { return withData<DAOResponseModel>(); }
+    static DAOResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<DAOResponseModel>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

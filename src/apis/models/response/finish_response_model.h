@@ -20,39 +20,39 @@ struct FinishResponseModel : BaseResponseModel {
 
         static const wire::Fields<Data> &fields()
         {
-            static const wire::Fields<Data> list{{"fullName", &Data::fullName},
-                                                 {"accountNumber", &Data::accountNumber},
-                                                 {"fee", &Data::fee},
-                                                 {"van", &Data::van},
-                                                 {"timeOfHolding", &Data::timeOfHolding},
-                                                 {"zarUserName", &Data::zarUserName},
-                                                 {"cardName", &Data::cardName},
-                                                 {"addressReceiveCard", &Data::addressReceiveCard},
-                                                 {"addressBranch", &Data::addressBranch}};
+            static const wire::Fields<Data> list{
+                {"fullName", &Data::fullName},
+                {"accountNumber", &Data::accountNumber},
+                {"fee", &Data::fee},
+                {"van", &Data::van},
+                {"timeOfHolding", &Data::timeOfHolding},
+                {"zarUserName", &Data::zarUserName},
+                {"cardName", &Data::cardName},
+                {"addressReceiveCard", &Data::addressReceiveCard},
+                {"addressBranch", &Data::addressBranch},
+                wire::Unread<QString>{"code", "message", "status", "cif", "debitCardNumber", "zarReason",
+                                      "registerFATCAStatus", "updateCifStatus", "zarStatus", "holdStatus",
+                                      "accountNumberTransactionId", "sessionId"}};
             return list;
         }
 
-        static Data fromJson(const wire::Json &json)
-        {
-            Data data = wire::decodeFields<Data>(json);
-            wire::checkOptionalFields<QString>(
-                json, {"code", "message", "status", "cif", "debitCardNumber", "zarReason", "registerFATCAStatus",
-                       "updateCifStatus", "zarStatus", "holdStatus", "accountNumberTransactionId", "sessionId"});
-            return data;
-        }
-
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
         wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    // An answer without "path" is not a confirmation, whatever its status says.
+    static const wire::Fields<FinishResponseModel> &fields()
+    {
+        using M = FinishResponseModel;
+        // An answer without "path" is not a confirmation, whatever its status says.
+        static const wire::Fields<M> list{wire::Field<M>(BaseResponseModel::fields()).requiring(&M::path),
+                                          {"data", &M::data}};
+        return list;
+    }
     static FinishResponseModel fromJson(const wire::Json &json)
     {
-        BaseResponseModel envelope = BaseResponseModel::fromJson(json);
-        envelope.path = wire::requiredField<QString>(json, "path");
-        return {std::move(envelope), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<FinishResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -34,66 +34,12 @@ struct LeadInfoResponseModel : BaseResponseModel {
         QString onlineFeeAmount;
         QString feeCurrency;
 
-        static Data fromJson(const wire::Json &json)
-        {
-            Data data;
-            wire::readFields(json, data, head());
-            wire::readFields<LeadAddresses>(json, data, LeadAddresses::fields());
-            wire::readFields(json, data, tail());
-            wire::checkOptionalFields<QString>(json, {"id",
-                                                      "lastStepName",
-                                                      "lastStepCode",
-                                                      "isEtb",
-                                                      "status",
-                                                      "kycStatus",
-                                                      "kycStatusCreateDate",
-                                                      "kss1Status",
-                                                      "kss2Status",
-                                                      "pid",
-                                                      "email",
-                                                      "dob",
-                                                      "gender",
-                                                      "fullName",
-                                                      "createdDate",
-                                                      "updatedDate",
-                                                      "caStatus",
-                                                      "alCode",
-                                                      "receiveAtHomeProvince",
-                                                      "receiveAtHomeProvinceCode",
-                                                      "receiveAtHomeDistrict",
-                                                      "receiveAtHomeDistrictCode",
-                                                      "receiveAtHomeWards",
-                                                      "receiveAtHomeWardsCode",
-                                                      "receiveAtHomeDetail",
-                                                      "introducer",
-                                                      "isKMWEmailExist",
-                                                      "uses",
-                                                      "companyCif",
-                                                      "pidIssueDate",
-                                                      "pidIssueLoc"});
-            wire::checkOptionalFields<bool>(json, {"isCanRegisterCardVirtual"});
-            return data;
-        }
-
-        wire::Json toJson() const
-        {
-            wire::Json json = wire::Json::object();
-            wire::writeFields(json, *this, head());
-            wire::writeFields<LeadAddresses>(json, *this, LeadAddresses::fields());
-            wire::writeFields(json, *this, tail());
-            return json;
-        }
-
-    private:
-        // The wire order puts the addresses between these two.
-        static const wire::Fields<Data> &head()
-        {
-            static const wire::Fields<Data> list{{"type", &Data::type}, {"phone", &Data::phone}};
-            return list;
-        }
-        static const wire::Fields<Data> &tail()
+        static const wire::Fields<Data> &fields()
         {
             static const wire::Fields<Data> list{
+                {"type", &Data::type},
+                {"phone", &Data::phone},
+                {LeadAddresses::fields()},
                 {"isUseCurAddress", &Data::isUseCurAddress},
                 {"accountNumber", &Data::accountNumber},
                 {"isRegisterCard", &Data::isRegisterCard},
@@ -115,17 +61,52 @@ struct LeadInfoResponseModel : BaseResponseModel {
                 {"answerQuestion", &Data::answerQuestion},
                 {"daoCode", &Data::daoCode},
                 {"onlineFeeAmount", &Data::onlineFeeAmount},
-                {"feeCurrency", &Data::feeCurrency}};
+                {"feeCurrency", &Data::feeCurrency},
+                wire::Unread<QString>{"id",
+                                      "lastStepName",
+                                      "lastStepCode",
+                                      "isEtb",
+                                      "status",
+                                      "kycStatus",
+                                      "kycStatusCreateDate",
+                                      "kss1Status",
+                                      "kss2Status",
+                                      "pid",
+                                      "email",
+                                      "dob",
+                                      "gender",
+                                      "fullName",
+                                      "createdDate",
+                                      "updatedDate",
+                                      "caStatus",
+                                      "alCode",
+                                      "receiveAtHomeProvince",
+                                      "receiveAtHomeProvinceCode",
+                                      "receiveAtHomeDistrict",
+                                      "receiveAtHomeDistrictCode",
+                                      "receiveAtHomeWards",
+                                      "receiveAtHomeWardsCode",
+                                      "receiveAtHomeDetail",
+                                      "introducer",
+                                      "isKMWEmailExist",
+                                      "uses",
+                                      "companyCif",
+                                      "pidIssueDate",
+                                      "pidIssueLoc"},
+                wire::Unread<bool>{"isCanRegisterCardVirtual"}};
             return list;
         }
+
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
+    static const wire::Fields<LeadInfoResponseModel> &fields() { return withData<LeadInfoResponseModel>(); }
     static LeadInfoResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<LeadInfoResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

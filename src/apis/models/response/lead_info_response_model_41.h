@@ -12,35 +12,30 @@ struct LeadInfoResponseModel41 : BaseResponseModel {
         QString gender; // "0" male, "1" female
         QString uses;   // account purpose code
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            Data data;
-            data.gender = wire::optionalField<QString>(json, "gender");
-            wire::readFields<LeadAddresses>(json, data, LeadAddresses::fields());
-            data.uses = wire::optionalField<QString>(json, "uses");
-            wire::checkOptionalFields<qint64>(json, {"id"});
-            wire::checkOptionalFields<QString>(
-                json, {"lastStepName", "type", "channel", "isEtb", "daoSale", "t24FullName", "status", "phone", "pid",
-                       "email", "dob", "fullName", "createdDate", "updatedDate", "pidIssueDate", "pidIssueLoc"});
-            wire::checkOptionalFields<bool>(json, {"isUSCitizen", "isUseCurAddress"});
-            return data;
+            static const wire::Fields<Data> list{{"gender", &Data::gender},
+                                                 {LeadAddresses::fields()},
+                                                 {"uses", &Data::uses},
+                                                 wire::Unread<qint64>{"id"},
+                                                 wire::Unread<QString>{"lastStepName", "type", "channel", "isEtb",
+                                                                       "daoSale", "t24FullName", "status", "phone",
+                                                                       "pid", "email", "dob", "fullName", "createdDate",
+                                                                       "updatedDate", "pidIssueDate", "pidIssueLoc"},
+                                                 wire::Unread<bool>{"isUSCitizen", "isUseCurAddress"}};
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            wire::Json json{{"gender", gender}};
-            wire::writeFields<LeadAddresses>(json, *this, LeadAddresses::fields());
-            json["uses"] = uses;
-            return json;
-        }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
+    static const wire::Fields<LeadInfoResponseModel41> &fields() { return withData<LeadInfoResponseModel41>(); }
     static LeadInfoResponseModel41 fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<LeadInfoResponseModel41>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

@@ -57,25 +57,14 @@ struct DistrictsInfos {
     {
         static const wire::Fields<DistrictsInfos> list{{"districtName", &DistrictsInfos::districtName},
                                                        {"districtCode", &DistrictsInfos::districtCode},
-                                                       {"districtType", &DistrictsInfos::districtType}};
+                                                       {"districtType", &DistrictsInfos::districtType},
+                                                       {"wardsInfos", &DistrictsInfos::wardsInfos},
+                                                       {"branchInfos", &DistrictsInfos::branchInfos}};
         return list;
     }
 
-    static DistrictsInfos fromJson(const wire::Json &json)
-    {
-        DistrictsInfos district = wire::decodeFields<DistrictsInfos>(json);
-        district.wardsInfos = wire::optionalModelList<WardsInfos>(json, "wardsInfos");
-        district.branchInfos = wire::optionalModelList<BranchInfos>(json, "branchInfos");
-        return district;
-    }
-
-    wire::Json toJson() const
-    {
-        wire::Json json = wire::encodeFields(*this);
-        json["wardsInfos"] = wire::encodeList(wardsInfos);
-        json["branchInfos"] = wire::encodeList(branchInfos);
-        return json;
-    }
+    static DistrictsInfos fromJson(const wire::Json &json) { return wire::decodeFields<DistrictsInfos>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 struct ProvinceInfos {
@@ -89,25 +78,14 @@ struct ProvinceInfos {
     {
         static const wire::Fields<ProvinceInfos> list{{"provinceName", &ProvinceInfos::provinceName},
                                                       {"provinceCode", &ProvinceInfos::provinceCode},
-                                                      {"provinceType", &ProvinceInfos::provinceType}};
+                                                      {"provinceType", &ProvinceInfos::provinceType},
+                                                      {"districtsInfos", &ProvinceInfos::districtsInfos},
+                                                      {"branchInfos", &ProvinceInfos::branchInfos}};
         return list;
     }
 
-    static ProvinceInfos fromJson(const wire::Json &json)
-    {
-        ProvinceInfos province = wire::decodeFields<ProvinceInfos>(json);
-        province.districtsInfos = wire::optionalModelList<DistrictsInfos>(json, "districtsInfos");
-        province.branchInfos = wire::optionalModelList<BranchInfos>(json, "branchInfos");
-        return province;
-    }
-
-    wire::Json toJson() const
-    {
-        wire::Json json = wire::encodeFields(*this);
-        json["districtsInfos"] = wire::encodeList(districtsInfos);
-        json["branchInfos"] = wire::encodeList(branchInfos);
-        return json;
-    }
+    static ProvinceInfos fromJson(const wire::Json &json) { return wire::decodeFields<ProvinceInfos>(json); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 // Answer of both province lists. Unlike most answers it has no "path" or "requestId".
@@ -115,12 +93,14 @@ struct ProvinceResponseModel {
     struct Data {
         QList<ProvinceInfos> provinceInfos;
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            return {wire::optionalModelList<ProvinceInfos>(json, "provinceInfos")};
+            static const wire::Fields<Data> list{{"provinceInfos", &Data::provinceInfos}};
+            return list;
         }
 
-        wire::Json toJson() const { return {{"provinceInfos", wire::encodeList(provinceInfos)}}; }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     QString status;
@@ -128,15 +108,17 @@ struct ProvinceResponseModel {
     QString message;
     Data data;
 
-    static ProvinceResponseModel fromJson(const wire::Json &json)
+    static const wire::Fields<ProvinceResponseModel> &fields()
     {
-        using wire::optionalField;
-        return {optionalField<QString>(json, "status"), optionalField<QString>(json, "code"),
-                optionalField<QString>(json, "message"), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        using M = ProvinceResponseModel;
+        static const wire::Fields<M> list{
+            {"status", &M::status}, {"code", &M::code}, {"message", &M::message}, {"data", &M::data}};
+        return list;
     }
 
-    wire::Json toJson() const
+    static ProvinceResponseModel fromJson(const wire::Json &json)
     {
-        return {{"status", status}, {"code", code}, {"message", message}, {"data", data.toJson()}};
+        return wire::decodeFields<ProvinceResponseModel>(json);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

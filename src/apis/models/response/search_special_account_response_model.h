@@ -9,7 +9,7 @@
 #include <array>
 
 // Answer of the special-number search: the offered numbers grouped by their length, 3 to 12
-// digits. Unlike most answers, all five envelope fields must be there.
+// digits.
 struct SearchSpecialAccountResponseModel : BaseResponseModel {
     struct DataItem {
         QString account;
@@ -19,23 +19,20 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
         double vatAmount = 0.0;
         QString vipCode;
 
-        static DataItem fromJson(const wire::Json &json)
+        static const wire::Fields<DataItem> &fields()
         {
-            using wire::optionalField;
-            return {optionalField<QString>(json, "account"),          optionalField<QString>(json, "onlineFeeAmount"),
-                    optionalField<QString>(json, "offlineFeeAmount"), optionalField<QString>(json, "feeCurrency"),
-                    optionalField<double>(json, "vatAmount"),         optionalField<QString>(json, "vipCode")};
+            using M = DataItem;
+            static const wire::Fields<M> list{{"account", &M::account},
+                                              {"onlineFeeAmount", &M::onlineFeeAmount},
+                                              {"offlineFeeAmount", &M::offlineFeeAmount},
+                                              {"feeCurrency", &M::feeCurrency},
+                                              {"vatAmount", &M::vatAmount},
+                                              {"vipCode", &M::vipCode}};
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            return {{"account", account},
-                    {"onlineFeeAmount", onlineFeeAmount},
-                    {"offlineFeeAmount", offlineFeeAmount},
-                    {"feeCurrency", feeCurrency},
-                    {"vatAmount", vatAmount},
-                    {"vipCode", vipCode}};
-        }
+        static DataItem fromJson(const wire::Json &json) { return wire::decodeFields<DataItem>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     struct Data {
@@ -62,21 +59,19 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
             return this->*lists()[std::size_t(length - shortestLength)].member;
         }
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            Data data;
-            for (const auto &list : lists())
-                data.*list.member = wire::optionalModelList<DataItem>(json, list.key);
-            return data;
+            static const wire::Fields<Data> list = [] {
+                wire::Fields<Data> byLength;
+                for (const auto &[key, member] : lists())
+                    byLength.emplace_back(key, member);
+                return byLength;
+            }();
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            wire::Json json = wire::Json::object();
-            for (const auto &list : lists())
-                json[list.key] = wire::encodeList(this->*list.member);
-            return json;
-        }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
 
     private:
         struct ListKey {
@@ -104,11 +99,16 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
 
     Data data;
 
+    static const wire::Fields<SearchSpecialAccountResponseModel> &fields()
+    {
+        using M = SearchSpecialAccountResponseModel;
+        // Unlike most answers, all five envelope fields must be there.
+        static const wire::Fields<M> list{{BaseResponseModel::fields(), wire::Presence::Required}, {"data", &M::data}};
+        return list;
+    }
     static SearchSpecialAccountResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json, wire::Presence::Required),
-                wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<SearchSpecialAccountResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

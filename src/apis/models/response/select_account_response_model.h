@@ -16,31 +16,27 @@ struct SelectAccountResponseModel : BaseResponseModel {
         QString updatedDate;
         QString alCode;
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            using wire::optionalField;
-            return {optionalField<qint64>(json, "id"),           optionalField<QString>(json, "accountNumber"),
-                    optionalField<QString>(json, "status"),      optionalField<QString>(json, "createdDate"),
-                    optionalField<QString>(json, "updatedDate"), optionalField<QString>(json, "alCode")};
+            static const wire::Fields<Data> list{{"id", &Data::id},
+                                                 {"accountNumber", &Data::accountNumber},
+                                                 {"status", &Data::status},
+                                                 {"createdDate", &Data::createdDate},
+                                                 {"updatedDate", &Data::updatedDate},
+                                                 {"alCode", &Data::alCode}};
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            return {{"id", id},
-                    {"accountNumber", accountNumber},
-                    {"status", status},
-                    {"createdDate", createdDate},
-                    {"updatedDate", updatedDate},
-                    {"alCode", alCode}};
-        }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
+    static const wire::Fields<SelectAccountResponseModel> &fields() { return withData<SelectAccountResponseModel>(); }
     static SelectAccountResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<SelectAccountResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

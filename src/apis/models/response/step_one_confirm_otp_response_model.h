@@ -2,56 +2,34 @@
 
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
+#include "apis/models/response/lead_session.h"
 
 #include <QString>
 
 // Answer of confirmOTP: the envelope and the token for every later request.
 struct StepOneConfirmOTPResponseModel : BaseResponseModel {
-    struct Data {
+    struct Data : LeadSession {
         qint64 id = 0;
-        QString jwt;
-        QString sessionToConfirmed;
-        QString phoneInput;
-        QString phoneDB;
-        QString phoneT24;
-        QString lastStep; // drives the resume routing together with type
-        QString type;
-        bool showData = false;
 
-        static Data fromJson(const wire::Json &json)
+        static const wire::Fields<Data> &fields()
         {
-            using wire::optionalField;
-            return {optionalField<qint64>(json, "id"),
-                    optionalField<QString>(json, "jwt"),
-                    optionalField<QString>(json, "sessionToConfirmed"),
-                    optionalField<QString>(json, "phoneInput"),
-                    optionalField<QString>(json, "phoneDB"),
-                    optionalField<QString>(json, "phoneT24"),
-                    optionalField<QString>(json, "lastStep"),
-                    optionalField<QString>(json, "type"),
-                    optionalField<bool>(json, "showData")};
+            static const wire::Fields<Data> list{{"id", &Data::id}, {LeadSession::fields()}};
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            return {{"id", id},
-                    {"jwt", jwt},
-                    {"sessionToConfirmed", sessionToConfirmed},
-                    {"phoneInput", phoneInput},
-                    {"phoneDB", phoneDB},
-                    {"phoneT24", phoneT24},
-                    {"lastStep", lastStep},
-                    {"type", type},
-                    {"showData", showData}};
-        }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
+    static const wire::Fields<StepOneConfirmOTPResponseModel> &fields()
+    {
+        return withData<StepOneConfirmOTPResponseModel>();
+    }
     static StepOneConfirmOTPResponseModel fromJson(const wire::Json &json)
     {
-        return {BaseResponseModel::fromJson(json), wire::model<Data>(json, "data", wire::Presence::Optional)};
+        return wire::decodeFields<StepOneConfirmOTPResponseModel>(json);
     }
-
-    wire::Json toJson() const { return BaseResponseModel::toJson(data.toJson()); }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };

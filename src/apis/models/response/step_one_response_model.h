@@ -1,42 +1,22 @@
 #pragma once
 
 #include "apis/models/json_codec.h"
+#include "apis/models/response/lead_session.h"
 
 #include <QString>
 
 // Answer of register and update-phone. Unlike most answers it has no "path" or "requestId",
 // and the service always sends its envelope and "data".
 struct StepOneResponseModel {
-    struct Data {
-        QString jwt; // non-empty when the customer may go on without an OTP
-        QString sessionToConfirmed;
-        QString phoneInput;
-        QString phoneDB; // the phone number the service already holds for this identity document
-        QString phoneT24;
-        QString lastStep;
-        QString type;
-        bool showData = false;
-
-        static Data fromJson(const wire::Json &json)
+    struct Data : LeadSession {
+        static const wire::Fields<Data> &fields()
         {
-            using wire::optionalField;
-            return {optionalField<QString>(json, "jwt"),        optionalField<QString>(json, "sessionToConfirmed"),
-                    optionalField<QString>(json, "phoneInput"), optionalField<QString>(json, "phoneDB"),
-                    optionalField<QString>(json, "phoneT24"),   optionalField<QString>(json, "lastStep"),
-                    optionalField<QString>(json, "type"),       optionalField<bool>(json, "showData")};
+            static const wire::Fields<Data> list{{LeadSession::fields()}};
+            return list;
         }
 
-        wire::Json toJson() const
-        {
-            return {{"jwt", jwt},
-                    {"sessionToConfirmed", sessionToConfirmed},
-                    {"phoneInput", phoneInput},
-                    {"phoneDB", phoneDB},
-                    {"phoneT24", phoneT24},
-                    {"lastStep", lastStep},
-                    {"type", type},
-                    {"showData", showData}};
-        }
+        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
+        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     QString status;
@@ -44,15 +24,17 @@ struct StepOneResponseModel {
     QString message;
     Data data;
 
-    static StepOneResponseModel fromJson(const wire::Json &json)
+    static const wire::Fields<StepOneResponseModel> &fields()
     {
-        using wire::requiredField;
-        return {requiredField<QString>(json, "status"), requiredField<QString>(json, "code"),
-                requiredField<QString>(json, "message"), wire::model<Data>(json, "data", wire::Presence::Required)};
+        using M = StepOneResponseModel;
+        static const wire::Fields<M> list{
+            {"status", &M::status}, {"code", &M::code}, {"message", &M::message}, {"data", &M::data}};
+        return list;
     }
 
-    wire::Json toJson() const
+    static StepOneResponseModel fromJson(const wire::Json &json)
     {
-        return {{"status", status}, {"code", code}, {"message", message}, {"data", data.toJson()}};
+        return wire::decodeFields<StepOneResponseModel>(json, wire::Presence::Required);
     }
+    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
