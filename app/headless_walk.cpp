@@ -167,6 +167,22 @@ QCoro::Task<bool> HeadlessWalk::walkStepTwo()
     if (!feesClosed)
         co_return fail(QStringLiteral("the fee schedule did not close"));
 
+    // The longest numbers, as the table draws them: a tail of ten digits searches ten to
+    // twelve, and the last group holds the twelve-digit ones.
+    if (!clear(tailNumber) || !typeInto(tailNumber, QStringLiteral("6868686868")) || !tap(submit))
+        co_return false;
+    const bool searchedLong = co_await waitUntil([&] { return !stepTwo.isLoading(); });
+    if (!searchedLong || stepTwo.selectButtonModels().isEmpty())
+        co_return fail(QStringLiteral("the sandbox offered no number of ten to twelve digits"));
+    if (!tap(group(stepTwo.selectButtonModels().last().id)))
+        co_return false;
+    const bool longShown = co_await waitUntil([&] { return stepTwo.getCurrentSelectedAccountLength() == 12; });
+    if (!longShown)
+        co_return fail(QStringLiteral("the twelve-digit numbers are not shown"));
+    m_driver.scrollToTop(item(groups));
+    if (!saveScreen(QStringLiteral("EKycStepTwo-long-numbers")))
+        co_return false;
+
     // Reserve the first number offered.
     co_return tap(Names::in(accountRow(0), accountSelect));
 }

@@ -50,6 +50,13 @@ const QByteArray offers = answer(
     {{"vip3",
       QJsonArray{QJsonObject{{"account", "168"}, {"onlineFeeAmount", "40000000"}, {"offlineFeeAmount", "55000000"}}}}});
 
+const QByteArray longOffers = answer(
+    "SUCCESS", "00",
+    {{"vip10",
+      QJsonArray{QJsonObject{{"account", "6868686868"}, {"onlineFeeAmount", "0"}, {"offlineFeeAmount", "8000000"}}}},
+     {"vip12", QJsonArray{QJsonObject{
+                   {"account", "116868686868"}, {"onlineFeeAmount", "0"}, {"offlineFeeAmount", "2200000"}}}}});
+
 QByteArray confirmedAt(const QString &lastStep)
 {
     return answer("SUCCESS", "00", {{"jwt", "h.p.s"}, {"lastStep", lastStep}, {"type", ""}});
@@ -105,16 +112,19 @@ private Q_SLOTS:
         f.server.expect("POST", registerPath, {200, registered});
         f.server.expect("POST", confirmPath, {200, confirmedAt(QString())});
         f.server.expect("POST", searchPath, {200, offers});
+        f.server.expect("POST", searchPath, {200, longOffers});
         f.server.expect("POST", selectPath, {200, answer("SUCCESS", "00")});
         QVERIFY2(f.walk(), qPrintable(f.failure));
         QCOMPARE(f.server.pendingAnswers(), 0);
         QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepTwo"));
         const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepTwo.png",
-                                        "FeeDetailModal.png"}));
-        // The OTP typed is the one sent.
+        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png",
+                                        "EKycStepTwo-long-numbers.png", "EKycStepTwo.png", "FeeDetailModal.png"}));
+        // The OTP typed is the one sent, and the number reserved the one shown first.
         const QJsonObject confirmation = QJsonDocument::fromJson(f.server.requests().at(1).body).object();
         QCOMPARE(confirmation.value("otp").toString(), QStringLiteral("123456"));
+        const QJsonObject reservation = QJsonDocument::fromJson(f.server.requests().at(4).body).object();
+        QCOMPARE(reservation, (QJsonObject{{"accountNumber", "116868686868"}, {"isPhone", false}}));
     }
 
     void wrongTurnsFailTheWalk_data()
