@@ -1,4 +1,5 @@
 #include "components/ekyc_drop_down_button_model.h"
+#include "driver/screen_names.h"
 #include "support/quick_fixture.h"
 
 #include <QQmlProperty>
@@ -7,6 +8,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+using namespace ScreenNames;
 
 namespace {
 
@@ -41,9 +44,9 @@ private Q_SLOTS:
         QVERIFY(fx.loadQml("EKycButtonAction { title: 'Tiếp tục' }",
                            {{QStringLiteral("enabled"), enabled}, {QStringLiteral("isLoading"), isLoading}}));
         QSignalSpy pressed(fx.root(), SIGNAL(pressed()));
-        QUICK_FIND(button, fx, "EKycButtonAction.button");
-        QUICK_FIND(caption, fx, "EKycButtonAction.caption");
-        QUICK_FIND(busy, fx, "EKycButtonAction.busy");
+        QUICK_FIND(button, fx, Kit::actionButton);
+        QUICK_FIND(caption, fx, Kit::actionCaption);
+        QUICK_FIND(busy, fx, Kit::actionBusy);
         fx.click(button);
         fx.click(button);
         QCOMPARE(pressed.size(), 2 * presses);
@@ -60,7 +63,7 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml("EKycButtonActionNoBg { title: 'Quay lại' }"));
         QSignalSpy pressed(fx.root(), SIGNAL(pressed()));
-        QUICK_FIND(button, fx, "EKycButtonActionNoBg.button");
+        QUICK_FIND(button, fx, Kit::secondaryButton);
         fx.click(button);
         fx.click(button);
         QCOMPARE(pressed.size(), 2);
@@ -76,12 +79,12 @@ private Q_SLOTS:
         QVERIFY(fx.loadQml("EKycDropDownButton {}", {{QStringLiteral("items"), QVariant::fromValue(items)},
                                                      {QStringLiteral("selectedIndex"), 0}}));
         QSignalSpy changed(fx.root(), SIGNAL(changed(int)));
-        QUICK_FIND(box, fx, "EKycDropDownButton.box");
+        QUICK_FIND(box, fx, Kit::dropDownBox);
         QCOMPARE(box->property("displayText").toString(), QStringLiteral("Lương"));
 
         fx.click(box);
-        QTRY_VERIFY(fx.find(QStringLiteral("EKycDropDownButton.entry2")));
-        QUICK_FIND(entry, fx, "EKycDropDownButton.entry2");
+        QTRY_VERIFY(fx.find(Kit::dropDownEntry(2)));
+        QUICK_FIND(entry, fx, Kit::dropDownEntry(2));
         QTRY_VERIFY(entry->isVisible() && entry->height() > 0);
         fx.click(entry);
         QCOMPARE(changed.size(), 1);
@@ -116,16 +119,16 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml("EKycStepIndicator {}", {{QStringLiteral("step"), step}}));
         for (int circle = 1; circle <= 5; ++circle) {
-            QUICK_FIND(item, fx, QStringLiteral("EKycStepIndicator.circle%1").arg(circle));
+            QUICK_FIND(item, fx, Kit::indicatorCircle(circle));
             QCOMPARE(item->property("source").toUrl(), circles.at(circle - 1));
             QCOMPARE(item->property("status").toInt(), 1); // Image.Ready: the picture exists
         }
         for (int connector = 1; connector <= 4; ++connector) {
-            QUICK_FIND(item, fx, QStringLiteral("EKycStepIndicator.connector%1").arg(connector));
+            QUICK_FIND(item, fx, Kit::indicatorConnector(connector));
             QCOMPARE(item->property("color").value<QColor>(),
                      connector == greenConnector ? QColor(0x00B74F) : QColor(0xA7ADB2));
         }
-        QUICK_FIND(titleItem, fx, "EKycStepIndicator.title");
+        QUICK_FIND(titleItem, fx, Kit::indicatorTitle);
         QCOMPARE(titleItem->property("text").toString(), title);
     }
 
@@ -134,8 +137,8 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml("EKycStepIndicator { step: 2 }"));
         QSignalSpy back(fx.root(), SIGNAL(back()));
-        QUICK_FIND(circle, fx, "EKycStepIndicator.circle1");
-        QUICK_FIND(arrow, fx, "EKycStepIndicator.back");
+        QUICK_FIND(circle, fx, Kit::indicatorCircle(1));
+        QUICK_FIND(arrow, fx, Kit::indicatorBack);
         fx.click(circle);
         QCOMPARE(back.size(), 0);
         fx.click(arrow);

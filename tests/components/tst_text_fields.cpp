@@ -1,4 +1,5 @@
 #include "components/component_rules.h"
+#include "driver/screen_names.h"
 #include "shell/change_notifier.h"
 #include "support/quick_fixture.h"
 
@@ -8,6 +9,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+using namespace ScreenNames;
 
 namespace {
 
@@ -85,9 +88,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("input");
-        QTest::newRow("EKycEditText") << QByteArray("EKycEditText") << QStringLiteral("field/EKycEditText.input");
+        QTest::newRow("EKycEditText") << QByteArray("EKycEditText") << in(QStringLiteral("field"), Kit::editTextInput);
         QTest::newRow("EKycEditTextPhoneNumber")
-            << QByteArray("EKycEditTextPhoneNumber") << QStringLiteral("field/EKycEditTextPhoneNumber.input");
+            << QByteArray("EKycEditTextPhoneNumber") << in(QStringLiteral("field"), Kit::phoneInput);
     }
 
     void takesTheOwnersTextOnARedraw_data() { sharedBehaviour_data(); }
@@ -180,7 +183,7 @@ private Q_SLOTS:
                            "    }\n"
                            "}"));
         QUICK_FIND(screen, fx, "screen");
-        QUICK_FIND(box, fx, "screen/EKycEditText.input");
+        QUICK_FIND(box, fx, in(QStringLiteral("screen"), Kit::editTextInput));
         fx.click(box);
         QVERIFY(box->hasActiveFocus());
         const QPointer<QQuickItem> removed(box);
@@ -196,9 +199,9 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditText", "subTitle: 'Vui lòng nhập số CMND/ CCCD  9 hoặc 12 ký tự'"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(box, fx, "field/EKycEditText.input");
-        QUICK_FIND(error, fx, "field/EKycEditText.error");
-        QUICK_FIND(subTitle, fx, "field/EKycEditText.subTitle");
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::editTextInput));
+        QUICK_FIND(error, fx, in(QStringLiteral("field"), Kit::editTextError));
+        QUICK_FIND(subTitle, fx, in(QStringLiteral("field"), Kit::editTextSubTitle));
         QVERIFY(error->isVisible());
         QCOMPARE(error->property("text").toString(), QStringLiteral("Số CMND không đúng định dạng"));
         QVERIFY(!subTitle->isVisible());
@@ -226,8 +229,8 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditText", "title: ''"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(title, fx, "field/EKycEditText.title");
-        QUICK_FIND(box, fx, "field/EKycEditText.input");
+        QUICK_FIND(title, fx, in(QStringLiteral("field"), Kit::editTextTitle));
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::editTextInput));
         QVERIFY(!title->isVisible());
         QCOMPARE(box->y(), 0);
     }
@@ -239,7 +242,7 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditText", "enabled: false"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(box, fx, "field/EKycEditText.input");
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::editTextInput));
         fx.click(box);
         fx.focus(box);
         fx.typeText(QStringLiteral("9"));
@@ -255,7 +258,7 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditText", "maxLength: 12"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(box, fx, "field/EKycEditText.input");
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::editTextInput));
         fx.click(box);
         fx.typeText(QStringLiteral("Nguyễn Thị Ánh"));
         QCOMPARE(box->property("text").toString(), QStringLiteral("Nguyễn Thị Á"));
@@ -270,9 +273,9 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditTextPhoneNumber"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(box, fx, "field/EKycEditTextPhoneNumber.input");
-        QUICK_FIND(counter, fx, "field/EKycEditTextPhoneNumber.counter");
-        QUICK_FIND(error, fx, "field/EKycEditTextPhoneNumber.error");
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::phoneInput));
+        QUICK_FIND(counter, fx, in(QStringLiteral("field"), Kit::phoneCounter));
+        QUICK_FIND(error, fx, in(QStringLiteral("field"), Kit::phoneError));
         QCOMPARE(counter->property("text").toString(), QStringLiteral("Còn lại 6/10 số"));
         QVERIFY(!error->isVisible());
         QCOMPARE(borderColor(box), kWhite);
@@ -295,8 +298,8 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(fieldScene("EKycEditTextPhoneNumber"),
                            {{QStringLiteral("owner"), QVariant::fromValue(&owner)}}));
-        QUICK_FIND(box, fx, "field/EKycEditTextPhoneNumber.input");
-        QUICK_FIND(error, fx, "field/EKycEditTextPhoneNumber.error");
+        QUICK_FIND(box, fx, in(QStringLiteral("field"), Kit::phoneInput));
+        QUICK_FIND(error, fx, in(QStringLiteral("field"), Kit::phoneError));
         QCOMPARE(borderColor(box), kRed);
         fx.click(box);
         QCOMPARE(borderColor(box), kWhite);
