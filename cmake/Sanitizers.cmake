@@ -11,6 +11,10 @@ endif()
 # leaves the test green. Frame pointers keep the reports' stacks whole.
 set(EKYC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_compile_options(${EKYC_SANITIZER_FLAGS})
+# Optimised less than the plain tree, which is what gets timed: instrumented code compiles in about
+# 60 % of the time at -O1 (the build is most of the run), and its stacks stay closer to the source.
+# The kernels that are built at -O3 keep it, so the code the tests hold to the formula is the fast one.
+add_compile_options(-O1)
 # The instrumentation hides from GCC's flow analysis that libstdc++'s own members (std::function
 # inside std::regex) are set, so it warns of them as maybe uninitialised; the plain build keeps
 # the warning.
