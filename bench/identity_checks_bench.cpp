@@ -5,6 +5,7 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
+#include "identity_checks/utils/yuv_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,32 @@ void BM_Yuv420ToPixelImage(benchmark::State &state)
     state.counters["module_per_libyuv"] = module / reference;
 }
 BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// One chroma row pair through each conversion kernel this processor runs (the portable one is what arm64 phones
+// run), its rows in the first-level cache: the kernel's own speed, apart from memory. per_pixel is in seconds.
+void BM_ConversionKernel(benchmark::State &state)
+{
+    const yuv_rows::Kernel kernel = yuv_rows::kernels()[std::size_t(state.range(0))];
+    constexpr int width = 1280;
+    std::vector<std::uint8_t> luma(2 * width), u(width / 2), v(width / 2);
+    for (std::size_t i = 0; i < luma.size(); ++i)
+        luma[i] = std::uint8_t(i * 7);
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        u[i] = std::uint8_t(i * 5 + 64);
+        v[i] = std::uint8_t(i * 3 + 128);
+    }
+    std::vector<std::uint32_t> out(2 * width);
+    const yuv_rows::RowPair rows{{luma.data(), luma.data() + width}, {out.data(), out.data() + width}, 2};
+    for (auto _ : state) {
+        kernel.convert(u.data(), v.data(), width / yuv_rows::blockPixels, rows, yuv_rows::Stores::Cached);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(kernel.name);
+    state.counters["per_pixel"] = benchmark::Counter(double(out.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ConversionKernel)->DenseRange(0, int(yuv_rows::kernels().size()) - 1);
 
 // One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
 // by band and makes the guide-frame crop of the upright image and, resized to the detector's input, the whole

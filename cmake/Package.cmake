@@ -7,6 +7,12 @@
 # The host includes "embedding/ekyc_onboarding.h" and runs the flow with EKycOnboarding.
 
 include(CMakePackageConfigHelpers)
+# A sanitized library needs the sanitizers' runtime loaded before anything else, so a host of a
+# sanitized package is built and linked with the same flags.
+if(EKYC_SANITIZE)
+  target_compile_options(ekyc_onboarding INTERFACE ${EKYC_SANITIZER_FLAGS})
+  target_link_options(ekyc_onboarding INTERFACE ${EKYC_SANITIZER_FLAGS})
+endif()
 set(ekyc_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/EKycOnboarding)
 install(TARGETS ekyc_onboarding EXPORT EKycOnboardingTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})

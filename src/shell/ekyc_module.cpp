@@ -6,6 +6,8 @@
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
+#include <QNetworkReply>
+
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                        StackNavigator::ViewResolver views, TimerSource *timers, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
@@ -19,7 +21,14 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
     connect(&m_navigator, &StackNavigator::moduleCloseRequested, this, &EKycModule::closeRequested);
 }
 
-EKycModule::~EKycModule() = default;
+EKycModule::~EKycModule()
+{
+    // The network manager takes its replies down with it without finishing them, which would leave each coroutine
+    // waiting for one suspended for good, its frame leaked. Aborted while the module is whole, they end with their
+    // failure instead.
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+        reply->abort();
+}
 
 void EKycModule::start(const QList<CameraDescriptor> &cameras)
 {

@@ -430,7 +430,8 @@ private Q_SLOTS:
         f.store.write("DEVICE_TYPE", "Pixel 7");
         QTemporaryDir dir;
         const QString file = dir.filePath("capture.bin");
-        const QByteArray bytes("\xff\xd8\x00binary\r\n--not a boundary\xff\xd9", 31);
+        const QByteArray bytes = QByteArrayLiteral("\xff\xd8\x00"
+                                                   "binary\r\n--not a boundary\xff\xd9");
         writeFile(file, bytes);
         f.server.expect("POST", target, {200, success});
 

@@ -1,3 +1,4 @@
+#include "apis/api_error.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
@@ -6,6 +7,9 @@
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"
 
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -56,6 +60,36 @@ private Q_SLOTS:
         first.stepOneNotifier().setPhoneNumber(QStringLiteral("0912345678"));
         QVERIFY(second.stepOneNotifier().phoneNumber().isEmpty());
         QVERIFY(&first.stepOneNotifier() != &second.stepOneNotifier());
+    }
+
+    // A host may close the flow while a request is on its way. The coroutines waiting for the answer must end
+    // then, with a failure: a reply taken down with the network manager never finishes, and they would stay
+    // suspended for good, their frames and everything those hold leaked.
+    void closingTheModuleEndsTheRequestsInFlight()
+    {
+        QTcpServer silent; // takes the request and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QSignalSpy connected(&silent, &QTcpServer::newConnection);
+        ModuleSettings settings;
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+        MemoryKeyValueStore store;
+        RecordingHostChannel host;
+        auto module = std::make_unique<EKycModule>(settings, store, host, everyView());
+        std::optional<QString> failure;
+        const auto call = [](ApiHelper &api, std::optional<QString> &failed) -> QCoro::Task<> {
+            try {
+                co_await api.post(QStringLiteral("user-api/lead-auth/public/api/register"), QByteArray("{}"));
+                failed = QString();
+            } catch (const ApiError &error) {
+                failed = error.message();
+            }
+        };
+        call(module->api(), failure);
+        QVERIFY(connected.wait());
+
+        module.reset();
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith(u"the service could not be reached"), qPrintable(*failure));
     }
 
     void startShowsTheBasicInformationScreenWithTheCameras()

@@ -4,7 +4,7 @@
 #include "identity_checks/utils/card_validation_class.h"
 
 // The model scores the 26 outcomes it can see; the last outcome comes from the side rule.
-const ModelContract CardLiveness::contract{ImageClassifier::contract.input, {{{1, cardValidationModelClasses}, {}}}};
+const ModelContract CardLiveness::contract{ImageClassifier::inputContract(), {{{1, cardValidationModelClasses}, {}}}};
 
 CardLiveness::CardLiveness(const QString &modelDirectory, const InterpreterOptions &options)
     : m_classifier(BackgroundModel(model_assets::path(modelDirectory, model_assets::cardLiveness), contract, options),

@@ -6,7 +6,12 @@
 
 #include <QElapsedTimer>
 
-const ModelContract ImageClassifier::contract{{{1, -1, -1, 3}, {}}, {{{1, -1}, {}}}};
+TensorContract ImageClassifier::inputContract()
+{
+    return {{1, -1, -1, 3}, {}};
+}
+
+const ModelContract ImageClassifier::contract{inputContract(), {{{1, -1}, {}}}};
 
 namespace {
 

@@ -14,6 +14,9 @@ public:
     enum class Tracing { Quiet, Timings };
 
     static const ModelContract contract;
+    // Its input alone: one picture of any size in three channels. Made on each call, so that the contract of a
+    // model in another file can be built from it while globals are initialised, in whichever order they are.
+    static TensorContract inputContract();
 
     ImageClassifier(BackgroundModel model, Tracing tracing);
 

@@ -77,8 +77,9 @@ struct Terms {
 {
     const Shorts zero = {};
     const Shorts plus = offset > zero ? offset : zero;
-    const Bytes plusBytes = __builtin_bit_cast(Bytes, plus * 257);
-    to.minus = __builtin_bit_cast(Bytes, (plus - offset) * 257);
+    // The parts reach 227 (blue's minus), and 227 * 257 fits a 16-bit lane only unsigned: signed, it would overflow.
+    const Bytes plusBytes = __builtin_bit_cast(Bytes, __builtin_bit_cast(Words, plus) * 257);
+    to.minus = __builtin_bit_cast(Bytes, __builtin_bit_cast(Words, plus - offset) * 257);
     to.room = ~plusBytes;
     to.offset = plusBytes - to.minus;
 }
