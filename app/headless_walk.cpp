@@ -57,16 +57,19 @@ struct Pause {
 const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
 {
     static const QList<Leg> script{
-        {Screen::Id::EKycStepOne, &HeadlessWalk::walkStepOne, Screen::Id::EKycOtp},
-        {Screen::Id::EKycOtp, &HeadlessWalk::walkOtp, Screen::Id::EKycStepTwo},
-        {Screen::Id::EKycStepTwo, &HeadlessWalk::walkStepTwo, Screen::Id::EKycStepThree},
+        {Screen::Id::EKycStepOne, &HeadlessWalk::walkStepOne,
+         [](EKycModule &module) { return module.stepOneNotifier().isLoading(); }, Screen::Id::EKycOtp},
+        {Screen::Id::EKycOtp, &HeadlessWalk::walkOtp,
+         [](EKycModule &module) { return module.otpNotifier().isLoading(); }, Screen::Id::EKycStepTwo},
+        {Screen::Id::EKycStepTwo, &HeadlessWalk::walkStepTwo,
+         [](EKycModule &module) { return !module.stepTwoNotifier().selectingAccountNumber().isEmpty(); },
+         Screen::Id::EKycStepThree},
     };
     return script;
 }
 
-HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory,
-                           std::chrono::milliseconds patience)
-    : m_window(window), m_module(module), m_driver(window), m_out(std::move(outputDirectory)), m_patience(patience)
+HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
+    : m_window(window), m_module(module), m_driver(window), m_out(std::move(outputDirectory))
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
                      [this](const QString &screen) { m_missingView = screenNamed(screen); });
@@ -85,7 +88,7 @@ QCoro::Task<bool> HeadlessWalk::run()
         const bool walked = co_await (this->*leg.walk)();
         if (!walked)
             co_return false;
-        at = co_await leave(leg.screen);
+        at = co_await leave(leg);
         if (!at)
             co_return fail(QStringLiteral("the flow stayed on %1 (service at %2)")
                                .arg(Screen::name(leg.screen), m_module.settings().baseUrl));
@@ -187,18 +190,21 @@ QCoro::Task<bool> HeadlessWalk::walkStepTwo()
     co_return tap(Names::in(accountRow(0), accountSelect));
 }
 
-QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(Screen::Id screen)
+QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(const Leg &leg)
 {
+    // The leg's last tap has started its request; the flow moves on, if at all, when the answer
+    // is handled, in the same turn of the event loop that ends the request.
     m_missingView.reset();
-    const bool left = co_await waitUntil([&] { return m_missingView || shownScreen() != screen; });
-    if (!left) {
-        saveScreen(Screen::name(screen) + QStringLiteral("-submitted"));
-        co_return std::nullopt;
-    }
+    const bool answered =
+        co_await waitUntil([&] { return m_missingView || shownScreen() != leg.screen || !leg.busy(m_module); });
     if (m_missingView) {
         err() << "headless walk: the flow goes on at " << Screen::name(*m_missingView)
               << ", which this build does not show yet" << Qt::endl;
         co_return m_missingView;
+    }
+    if (!answered || shownScreen() == leg.screen) {
+        saveScreen(Screen::name(leg.screen) + QStringLiteral("-submitted"));
+        co_return std::nullopt;
     }
     m_driver.settle();
     co_return shownScreen();
@@ -206,7 +212,7 @@ QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(Screen::Id screen)
 
 QCoro::Task<bool> HeadlessWalk::waitUntil(std::function<bool()> condition)
 {
-    const QDeadlineTimer deadline(m_patience);
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
     while (!condition()) {
         if (deadline.hasExpired())
             co_return false;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -25,20 +24,19 @@ public:
     // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
     static constexpr Screen::Id end = Screen::Id::EKycStepThree;
 
-    // `patience`: how long the walk waits for the flow (a request, the next screen) before it
-    // says the flow stayed where it was.
-    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory,
-                 std::chrono::milliseconds patience = std::chrono::seconds(30));
+    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory);
 
     QCoro::Task<bool> run();
     // Why the walk failed; empty while it has not.
     QString failure() const { return m_failure; }
 
 private:
-    // One screen of the script: what is done there, and the screen the flow must go on to.
+    // One screen of the script: what is done there, the request its last tap starts (running
+    // while `busy` holds), and the screen the flow must go on to.
     struct Leg {
         Screen::Id screen;
         QCoro::Task<bool> (HeadlessWalk::*walk)();
+        bool (*busy)(EKycModule &module);
         Screen::Id next;
     };
     static const QList<Leg> &legs();
@@ -47,10 +45,11 @@ private:
     QCoro::Task<bool> walkOtp();
     QCoro::Task<bool> walkStepTwo();
 
-    // The screen the flow goes on to from `screen` (the one opened, or the one asked for that
-    // this build has no view of); nothing when it stays.
-    QCoro::Task<std::optional<Screen::Id>> leave(Screen::Id screen);
-    // Waits, letting the event loop run, until `condition` holds; false when it does not in time.
+    // The screen the flow goes on to from the leg's screen once its request has ended (the one
+    // opened, or the one asked for that this build has no view of); nothing when it stays.
+    QCoro::Task<std::optional<Screen::Id>> leave(const Leg &leg);
+    // Waits, letting the event loop run, until `condition` holds; false when it does not within
+    // a bound meant only for a service that never answers.
     QCoro::Task<bool> waitUntil(std::function<bool()> condition);
     std::optional<Screen::Id> shownScreen() const;
 
@@ -66,7 +65,6 @@ private:
     EKycModule &m_module;
     ScreenDriver m_driver;
     QDir m_out;
-    std::chrono::milliseconds m_patience;
     QString m_failure;
     std::optional<Screen::Id> m_missingView; // the last screen asked for that this build lacks
 };

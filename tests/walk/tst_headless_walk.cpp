@@ -24,8 +24,6 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
-using namespace std::chrono_literals;
-
 namespace {
 
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
@@ -79,7 +77,7 @@ struct WalkFixture {
 
     bool walk()
     {
-        HeadlessWalk headless(*window, *module, QDir(pictures.path()), 2s);
+        HeadlessWalk headless(*window, *module, QDir(pictures.path()));
         const bool walked = awaitTask(headless.run());
         failure = headless.failure();
         return walked;
