@@ -27,11 +27,13 @@ add_link_options(${EKYC_SANITIZER_FLAGS})
 # every program a test starts run with these options: stack use after return and initialisation
 # order checked too, leaks reported at exit less those of the libraries' own caches (see the
 # suppressions file). Debian builds Qt without frame pointers, so the fast unwinder would stop at
-# the first Qt frame of an allocation: the full one costs time but names who allocated, which a
-# suppression needs to tell Qt's own memory from the module's.
+# the first Qt frame of an allocation: the full one names who allocated, which a suppression needs
+# to tell Qt's own memory from the module's. It costs time on every allocation, in proportion to
+# the frames kept: 12 reach past Qt's frames into the module's code, and take a third off the
+# sandbox's load check (200 clients), the longest test here, against the default 30.
 set(ekyc_lsan_suppressions ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sanitizer_environment.cmake @ONLY CONTENT [[
-set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1")
+set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1")
 set(ENV{LSAN_OPTIONS} "suppressions=@ekyc_lsan_suppressions@:print_suppressions=0")
 set(ENV{UBSAN_OPTIONS} "print_stacktrace=1:halt_on_error=1")
 ]])
