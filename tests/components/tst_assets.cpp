@@ -1,8 +1,11 @@
 #include "components/fonts.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QTest>
+
+#include <cstdlib>
 
 // Every picture the screens name, as the screens name it.
 const char *const kImages[] = {
@@ -46,6 +49,25 @@ const char *const kImages[] = {
     "srk_icon.png",
 };
 
+// Pixels of two pictures of the same size whose colours differ by more than the palette's
+// rounding can explain, alpha aside.
+int strayPixels(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    constexpr int kTolerance = 24;
+    int stray = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb l = left.pixel(x, y);
+            const QRgb r = right.pixel(x, y);
+            if (std::abs(qRed(l) - qRed(r)) > kTolerance || std::abs(qGreen(l) - qGreen(r)) > kTolerance ||
+                std::abs(qBlue(l) - qBlue(r)) > kTolerance)
+                ++stray;
+        }
+    return stray;
+}
+
 class AssetsTest : public QObject {
     Q_OBJECT
 
@@ -74,16 +96,28 @@ private Q_SLOTS:
         }
     }
 
+    // Qt's own GIF reader (the one AnimatedImage and QMovie use) sees every frame SVG once, in
+    // order, at its size, each for 700 ms, looping for ever.
     void livenessInstructionsAreAnimated()
     {
+        const QDir sources(QStringLiteral(EKYC_LIVENESS_FRAMES_DIR));
+        const QStringList frameFiles = sources.entryList({QStringLiteral("frame_*.svg")}, QDir::Files, QDir::Name);
+        QVERIFY(frameFiles.size() > 1);
         QImageReader reader(QStringLiteral(":/assets/images/liveness_instruction.gif"));
         QVERIFY(reader.supportsAnimation());
-        QVERIFY(reader.imageCount() > 1);
-        int frames = 0;
-        QImage frame;
-        while (reader.read(&frame))
-            ++frames;
-        QCOMPARE(frames, reader.imageCount());
+        QCOMPARE(reader.imageCount(), frameFiles.size());
+        QCOMPARE(reader.loopCount(), -1); // Qt's word for a NETSCAPE loop count of 0: for ever
+        for (const QString &frameFile : frameFiles) {
+            const QImage source(sources.filePath(frameFile));
+            QVERIFY2(!source.isNull(), qPrintable(frameFile));
+            QImage frame;
+            QVERIFY2(reader.read(&frame), qPrintable(frameFile));
+            QCOMPARE(frame.size(), source.size());
+            QCOMPARE(reader.nextImageDelay(), 700);
+            QVERIFY2(strayPixels(frame, source) == 0, qPrintable(frameFile));
+        }
+        QImage pastTheEnd;
+        QVERIFY(!reader.read(&pastTheEnd));
     }
 
     // Whatever weight or style a text asks for, each design family draws with its own face,
