@@ -5,6 +5,8 @@
 
 #include <QSizeF>
 
+#include <stdexcept>
+
 // The guide frame in screen points.
 struct MaskView {
     double left = 0;
@@ -26,3 +28,12 @@ struct SdkConfig {
     CameraDescriptor camera;
     Platform platform = buildPlatform();
 };
+
+// A config the checks cannot place a guide frame with, such as one built before layout (a screen of 0 x 0).
+class ConfigError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The config as it is; throws ConfigError unless its screen size is positive and its guide frame's values are numbers.
+SdkConfig laidOut(SdkConfig config);

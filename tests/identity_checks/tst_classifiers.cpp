@@ -1,5 +1,6 @@
 #include "identity_checks/ai_service/card_validation.h"
 #include "identity_checks/ai_service/face_liveness.h"
+#include "identity_checks/ai_service/face_validation.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/callback/on_card_validation_callback.h"
 #include "identity_checks/utils/image_utils.h"
@@ -150,6 +151,55 @@ private Q_SLOTS:
         QCOMPARE(callback.pictures[0].result, CardValidationClass::valid_front_CMND);
         QCOMPARE(callback.pictures[0].image.size(),
                  guideFrameRect(QSize(180, 320), QSizeF(390, 844), {16, 210, 358, 228}).size());
+    }
+
+    // QImage::copy copies the whole image for an empty rectangle: a guide frame of no size must not classify the
+    // whole frame instead.
+    void guideFrameOfNoSizeIsRefused_data()
+    {
+        QTest::addColumn<QRectF>("mask");
+        QTest::newRow("no width") << QRectF(16, 210, 0, 228);
+        QTest::newRow("no height") << QRectF(16, 210, 358, 0);
+        QTest::newRow("negative width") << QRectF(16, 210, -20, 228);
+        QTest::newRow("no size at all") << QRectF(0, 0, 0, 0);
+    }
+
+    void guideFrameOfNoSizeIsRefused()
+    {
+        QFETCH(QRectF, mask);
+        RecordingCallback callback;
+        SdkConfig config = documentScreen(ValidationStep::CARDFRONT);
+        config.maskView = {mask.x(), mask.y(), mask.width(), mask.height()};
+        CardValidation validation(config, callback, model_assets::defaultModelDirectory());
+        QTRY_VERIFY(validation.isLoaded());
+        QVERIFY_THROWS_EXCEPTION(FrameError, validation.detect(test_frames::yuv420(180, 320, true)));
+        QVERIFY(callback.pictures.isEmpty());
+    }
+
+    // A config built before layout has a screen of 0 x 0, which gives no scale to place the guide frame with: both
+    // drivers refuse it when built rather than fail on every frame in ways they do not promise.
+    void configWithoutLayoutIsRefused_data()
+    {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QRectF>("mask");
+        const QRectF guide(16, 210, 358, 228);
+        QTest::newRow("0 x 0 screen") << QSizeF(0, 0) << guide;
+        QTest::newRow("no screen height") << QSizeF(390, 0) << guide;
+        QTest::newRow("negative screen width") << QSizeF(-390, 844) << guide;
+        QTest::newRow("screen width not a number") << QSizeF(notANumber, 844) << guide;
+        QTest::newRow("infinite screen height") << QSizeF(390, std::numeric_limits<double>::infinity()) << guide;
+        QTest::newRow("guide frame width not a number") << QSizeF(390, 844) << QRectF(16, 210, notANumber, 228);
+    }
+
+    void configWithoutLayoutIsRefused()
+    {
+        QFETCH(QSizeF, screen);
+        QFETCH(QRectF, mask);
+        const SdkConfig config{
+            screen, {mask.x(), mask.y(), mask.width(), mask.height()}, ValidationStep::CARDFRONT, {}, Platform::Ios};
+        RecordingCallback callback;
+        QVERIFY_THROWS_EXCEPTION(ConfigError, CardValidation(config, callback, model_assets::defaultModelDirectory()));
+        QVERIFY_THROWS_EXCEPTION(ConfigError, FaceValidation(config, {}, {}, model_assets::defaultModelDirectory()));
     }
 
     void missingModelReportsNothing()

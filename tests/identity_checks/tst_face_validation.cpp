@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace face_geometry;
 
@@ -98,6 +99,7 @@ bool offerUntilTaken(FaceValidation &validation, const CameraFrame &frame)
 } // namespace
 
 Q_DECLARE_METATYPE(Platform)
+Q_DECLARE_METATYPE(std::optional<std::vector<float>>)
 
 class FaceValidationTest : public QObject {
     Q_OBJECT
@@ -137,6 +139,66 @@ private Q_SLOTS:
         QVERIFY(std::abs(_computePercent(t15, t04, Platform::Ios) - ios) < 1e-5);
         QVERIFY(std::abs(_computePercent(t15, t04, Platform::Android) + ios) < 1e-5);
         QVERIFY(std::isnan(_computePercent(0, 0, Platform::Ios)));
+    }
+
+    // Which way the head turns, from the keypoints of a face whose one side spreads three times as wide as the
+    // other (eye and ear on one line, the mouth below the middle). Keypoints 0 and 4 are the right eye and ear, 1
+    // and 5 the left ones; a reversed comparison of the two sides would turn every prompt the wrong way.
+    void headTurnFollowsTheWiderSide_data()
+    {
+        QTest::addColumn<Platform>("platform");
+        QTest::addColumn<QList<QPointF>>("keypoints");
+        QTest::addColumn<double>("percent");
+        const QList<QPointF> rightWide{{0.35, 0.4}, {0.6, 0.4}, {0.5, 0.55}, {0.5, 0.7}, {0.05, 0.4}, {0.7, 0.4}};
+        // Its mirror image: each side's keypoints where the other side's were.
+        const QList<QPointF> leftWide{{0.4, 0.4}, {0.65, 0.4}, {0.5, 0.55}, {0.5, 0.7}, {0.3, 0.4}, {0.95, 0.4}};
+        QTest::newRow("right side wide") << Platform::Ios << rightWide << 83.333333;
+        QTest::newRow("left side wide") << Platform::Ios << leftWide << -83.333333;
+        QTest::newRow("right side wide, Android mirrors") << Platform::Android << rightWide << -83.333333;
+        QTest::newRow("left side wide, Android mirrors") << Platform::Android << leftWide << 83.333333;
+    }
+
+    void headTurnFollowsTheWiderSide()
+    {
+        QFETCH(Platform, platform);
+        QFETCH(QList<QPointF>, keypoints);
+        QFETCH(double, percent);
+        Detection face{0.9, 0.1, 0.1, 0.8, 0.8, {}};
+        for (std::size_t k = 0; k < face.landmarks.size(); ++k)
+            face.landmarks[k] = {keypoints[qsizetype(k)].x(), keypoints[qsizetype(k)].y()};
+        const double turn = headTurnPercent(face, platform);
+        QVERIFY2(std::abs(turn - percent) < 1e-5, qPrintable(QString::number(turn)));
+    }
+
+    // The verdict a liveness run's scores give the one face in the guide frame. A run whose scores are not all
+    // numbers failed, however it failed, and must not enable recording.
+    void livenessVerdict_data()
+    {
+        QTest::addColumn<std::optional<std::vector<float>>>("scores");
+        QTest::addColumn<int>("wholeFrameFaces");
+        QTest::addColumn<QString>("verdict");
+        constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        using Scores = std::optional<std::vector<float>>;
+        QTest::newRow("highest score first") << Scores({0.9f, 0.1f, 0, 0, 0}) << 1 << "VALID";
+        QTest::newRow("highest score second") << Scores({0.1f, 0.9f, 0, 0, 0}) << 1 << "HAND";
+        QTest::newRow("no scores") << Scores() << 1 << "NO_FACE";
+        QTest::newRow("no scores, a second face outside the guide frame") << Scores() << 2 << "TWO_FACE";
+        QTest::newRow("not a number first") << Scores({nan, 0.1f, 0, 0, 0}) << 1 << "NO_FACE";
+        QTest::newRow("all not a number") << Scores({nan, nan, nan, nan, nan}) << 1 << "NO_FACE";
+        QTest::newRow("not a number beside a high score") << Scores({0.9f, nan, 0, 0, 0}) << 1 << "NO_FACE";
+        QTest::newRow("infinity") << Scores({0.1f, inf, 0, 0, 0}) << 1 << "NO_FACE";
+        QTest::newRow("minus infinity") << Scores({0.9f, -inf, 0, 0, 0}) << 1 << "NO_FACE";
+    }
+
+    void livenessVerdict()
+    {
+        QFETCH(std::optional<std::vector<float>>, scores);
+        QFETCH(int, wholeFrameFaces);
+        QFETCH(QString, verdict);
+        const Detection face{0.9, 0.1, 0.1, 0.8, 0.8, {}};
+        const std::vector<Detection> whole(std::size_t(wholeFrameFaces), face);
+        QCOMPARE(name(::livenessVerdict(whole, {face}, scores)), verdict);
     }
 
     void verdicts_data()

@@ -145,6 +145,8 @@ private Q_SLOTS:
         QTest::newRow("planar, odd sizes, padded rows") << 7 << 5 << false << 3;
         QTest::newRow("interleaved, odd sizes, padded rows") << 5 << 3 << true << 6;
         QTest::newRow("one pixel") << 1 << 1 << true << 0;
+        // Luma rows padded as well, as many Android devices deliver them: read as packed rows, the picture shears.
+        QTest::newRow("planar 8 x 6, luma rows 16 bytes apart") << 8 << 6 << false << 8;
         // Wider than the 32-pixel blocks: whole blocks read in place, then a partial one.
         QTest::newRow("planar, two blocks and a tail, odd, padded") << 77 << 5 << false << 5;
         QTest::newRow("planar, whole blocks only") << 64 << 2 << false << 0;
@@ -226,6 +228,12 @@ private Q_SLOTS:
         frame.planes[1].bytesPerRow = -8;
         QTest::newRow("negative row stride") << frame;
         frame = yuv;
+        frame.planes[0].bytesPerRow = frame.width - 1;
+        QTest::newRow("luma rows closer than the width") << frame;
+        frame = yuv;
+        frame.planes[0].bytesPerRow = 0;
+        QTest::newRow("luma without row stride") << frame;
+        frame = yuv;
         frame.height = 0;
         QTest::newRow("no rows") << frame;
 
@@ -245,6 +253,19 @@ private Q_SLOTS:
     {
         QFETCH(CameraFrame, frame);
         QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertCameraImage(frame));
+    }
+
+    void lumaStrideBelowTheWidthIsNamed()
+    {
+        CameraFrame frame = test_frames::yuv420(8, 6, false, 8);
+        frame.planes[0].bytesPerRow = 7;
+        try {
+            ImageUtils::convertOrRefuse(frame);
+            QFAIL("converted");
+        } catch (const FrameError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("luma rows are 7 bytes apart, a row of the frame needs 8"));
+        }
     }
 
     void guideFrameRect_data()

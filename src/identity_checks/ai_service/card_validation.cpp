@@ -4,7 +4,8 @@
 
 CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                                const InterpreterOptions &documentModelOptions)
-    : _validationCallBack(callback), _cardLiveness(modelDirectory, documentModelOptions), _sdkConfig(std::move(config))
+    : _sdkConfig(laidOut(std::move(config))), _validationCallBack(callback),
+      _cardLiveness(modelDirectory, documentModelOptions)
 {
 }
 

@@ -10,19 +10,20 @@
 // accepts it. Synchronous: one call, one classification, one callback, on the caller's thread.
 class CardValidation {
 public:
-    // The callback must outlive this object. The document model starts loading at once.
+    // The callback must outlive this object. The document model starts loading at once. Throws ConfigError for a
+    // config without a usable screen size or guide frame (see laidOut), before anything starts.
     CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                    const InterpreterOptions &documentModelOptions = {});
 
     bool isLoaded() const { return _cardLiveness.isLoaded(); }
 
-    // Throws FrameError for a frame that yields no image and InferenceError while the model is not
-    // loaded; the callback is not called then.
+    // Throws FrameError for a frame that yields no image or a guide frame that covers none of it, and
+    // InferenceError while the model is not loaded; the callback is not called then.
     void detect(const CameraFrame &frame);
     void detectImage(const QImage &image);
 
 private:
+    const SdkConfig _sdkConfig; // first: checked before the model starts loading
     CardValidationCallBack &_validationCallBack;
     CardLiveness _cardLiveness;
-    const SdkConfig _sdkConfig;
 };

@@ -3,6 +3,9 @@
 #include "identity_checks/utils/face_geometry.h"
 #include "identity_checks/utils/scores.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A crop detection covering less of the crop than this is too far from the camera.
@@ -12,7 +15,7 @@ constexpr double minimumFaceArea = 0.36;
 
 FaceValidation::FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
                                const QString &modelDirectory, QObject *parent)
-    : QObject(parent), _sdkConfig(std::move(sdkConfig)), _onFaceDetection(std::move(onFaceDetection)),
+    : QObject(parent), _sdkConfig(laidOut(std::move(sdkConfig))), _onFaceDetection(std::move(onFaceDetection)),
       _onFaceLiveness(std::move(onFaceLiveness)), _detector(modelDirectory),
       _faceLiveness(modelDirectory, _sdkConfig.platform),
       _detectWorker(this, [this](DetectWorker::Reply reply) { _handleDetection(std::move(reply)); }),
@@ -76,15 +79,19 @@ void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, 
 
 void FaceValidation::_faceLivenessValidation(const std::optional<std::vector<float>> &scores)
 {
-    FaceValidationClass verdict;
-    if (_forRecogFaceInCenterBox.size() != 1 || !scores) {
-        verdict = _forRecogDetections.size() >= 2 ? FaceValidationClass::TWO_FACE : FaceValidationClass::NO_FACE;
-    } else {
-        verdict = faceLivenessClassAt(getMaxIndex(*scores));
-        const Detection &face = _forRecogFaceInCenterBox.front();
-        if (face.width * face.height < minimumFaceArea)
-            verdict = FaceValidationClass::SMALL_FACE;
-    }
+    const FaceValidationClass verdict = livenessVerdict(_forRecogDetections, _forRecogFaceInCenterBox, scores);
     if (_onFaceLiveness)
         _onFaceLiveness(verdict == FaceValidationClass::VALID, name(verdict), vnMessage(verdict));
+}
+
+FaceValidationClass livenessVerdict(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
+                                    const std::optional<std::vector<float>> &scores)
+{
+    const bool numbers = scores && std::ranges::all_of(*scores, [](float score) { return std::isfinite(score); });
+    if (inCrop.size() != 1 || !numbers)
+        return whole.size() >= 2 ? FaceValidationClass::TWO_FACE : FaceValidationClass::NO_FACE;
+    const Detection &face = inCrop.front();
+    if (face.width * face.height < minimumFaceArea)
+        return FaceValidationClass::SMALL_FACE;
+    return faceLivenessClassAt(getMaxIndex(*scores));
 }

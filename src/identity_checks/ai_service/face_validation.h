@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // Turns the liveness screen's frames into face detection and face liveness verdicts. The models
 // run on two worker threads; at most one detection and one liveness request are in flight, and
@@ -24,7 +26,8 @@ public:
                                                const QString &name, const QString &enMessage, double percent)>;
     using OnFaceLiveness = std::function<void(bool isValid, const QString &name, const QString &vnMessage)>;
 
-    // Both models start loading at once; frames are dropped until the detector's is loaded.
+    // Both models start loading at once; frames are dropped until the detector's is loaded. Throws ConfigError for
+    // a config without a usable screen size or guide frame (see laidOut), before anything starts.
     FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
                    const QString &modelDirectory, QObject *parent = nullptr);
 
@@ -56,3 +59,9 @@ private:
     DetectWorker _detectWorker;
     FaceLivenessWorker _faceLivenessWorker;
 };
+
+// The liveness verdict from the detections a request was made for (whole frame, guide-frame crop) and the model's
+// scores, none when its run failed. Scores that are not all finite numbers come from a broken run and count as none:
+// taking the highest of them would turn that failure into a verdict, even VALID.
+FaceValidationClass livenessVerdict(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
+                                    const std::optional<std::vector<float>> &scores);

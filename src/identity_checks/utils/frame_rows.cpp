@@ -66,8 +66,16 @@ void FrameRows::checkYuv420(const CameraFrame &frame)
                    .arg(m_chromaPixelStride)
                    .arg(m_chromaRowStride));
 
-    // Luma is read as tightly packed rows of the frame's width; both chroma planes use plane 1's strides.
-    requireBytes(frame.planes[0], qsizetype(m_width) * m_height, 0);
+    // Luma rows may be padded as chroma rows are (many Android devices pad both); both chroma planes use plane 1's
+    // strides.
+    const FramePlane &yPlane = frame.planes[0];
+    m_lumaRowStride = yPlane.bytesPerRow;
+    if (m_lumaRowStride < m_width)
+        refuse(QStringLiteral("luma rows are %1 bytes apart, a row of the frame needs %2")
+                   .arg(m_lumaRowStride)
+                   .arg(m_width));
+    // The last row ends at its last pixel, without the padding.
+    requireBytes(yPlane, qsizetype(m_lumaRowStride) * (m_height - 1) + m_width, 0);
     const qsizetype lastChroma =
         qsizetype(m_chromaPixelStride) * ((m_width - 1) / 2) + qsizetype(m_chromaRowStride) * ((m_height - 1) / 2);
     requireBytes(uPlane, lastChroma + 1, 1);
@@ -157,13 +165,13 @@ void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32
         u = m_planarChroma.data();
         v = u + samples;
     }
-    const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_width;
+    const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_lumaRowStride;
     const int wholeEnd = std::min(endBlock, whole);
     if (firstBlock < wholeEnd) {
         const int at = firstBlock * blockPixels;
         const bool aligned = reinterpret_cast<std::uintptr_t>(out + at) % 16 == 0 && m_width % 4 == 0;
         convertBlocks(u + firstSample, v + firstSample, wholeEnd - firstBlock,
-                      {{luma + at, luma + m_width + at}, {out + at, out + m_width + at}, count},
+                      {{luma + at, luma + m_lumaRowStride + at}, {out + at, out + m_width + at}, count},
                       aligned ? stores : Stores::Cached);
     }
 
@@ -178,7 +186,7 @@ void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32
     std::memcpy(tailSamples[0], u + tailSample, std::size_t(samples - tailSample));
     std::memcpy(tailSamples[1], v + tailSample, std::size_t(samples - tailSample));
     for (int r = 0; r < count; ++r)
-        std::memcpy(tailLuma[r], luma + qsizetype(r) * m_width + whole * blockPixels, std::size_t(rest));
+        std::memcpy(tailLuma[r], luma + qsizetype(r) * m_lumaRowStride + whole * blockPixels, std::size_t(rest));
     convertBlocks(tailSamples[0], tailSamples[1], 1, {{tailLuma[0], tailLuma[1]}, {tailOut[0], tailOut[1]}, count});
     for (int r = 0; r < count; ++r)
         std::memcpy(out + qsizetype(r) * m_width + whole * blockPixels, tailOut[r],

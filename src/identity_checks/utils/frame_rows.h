@@ -38,6 +38,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     const std::uint8_t *m_planes[3] = {};
+    int m_lumaRowStride = 0;
     int m_chromaRowStride = 0;
     int m_chromaPixelStride = 0;
     std::vector<std::uint8_t> m_planarChroma; // interleaved samples gathered, u then v

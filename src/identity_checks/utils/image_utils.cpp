@@ -127,7 +127,11 @@ QRect guideFrameRect(QSize image, QSizeF screen, const MaskView &mask)
 
 QImage ImageUtils::cropImage(const QImage &image, const SdkConfig &config)
 {
-    return image.copy(guideFrameRect(image.size(), config.screenSize, config.maskView));
+    const QRect cut = guideFrameRect(image.size(), config.screenSize, config.maskView);
+    // QImage::copy takes an empty rectangle for the whole image, which would classify the whole frame.
+    if (cut.isEmpty())
+        throw FrameError("the guide frame holds none of the picture");
+    return image.copy(cut);
 }
 
 QuarterTurn quarterTurn(QSize source, int degrees)

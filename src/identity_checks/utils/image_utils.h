@@ -35,6 +35,7 @@ public:
     static QImage convertBGRA8888ToImage(const CameraFrame &frame);
     static std::uint32_t yuv2rgb(int y, int u, int v);
 
+    // The part under the guide frame; throws FrameError when the guide frame covers none of the image.
     static QImage cropImage(const QImage &image, const SdkConfig &config);
     // Quarter turns only: throws std::invalid_argument for any other angle.
     static QImage rotateClockwise(const QImage &image, int degrees);

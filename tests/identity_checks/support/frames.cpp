@@ -11,6 +11,7 @@ void fillYuv(CameraFrame &frame, const QImage *rgba)
 {
     const int w = frame.width;
     const int h = frame.height;
+    const int lumaStride = frame.planes[0].bytesPerRow;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             double luma = (x * 37 + y * 91) % 256;
@@ -18,7 +19,7 @@ void fillYuv(CameraFrame &frame, const QImage *rgba)
                 const QColor c = rgba->pixelColor(x, y);
                 luma = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
             }
-            frame.planes[0].bytes[y * w + x] = char(std::clamp(int(std::lround(luma)), 0, 255));
+            frame.planes[0].bytes[y * lumaStride + x] = char(std::clamp(int(std::lround(luma)), 0, 255));
         }
     }
     const int uvStride = frame.planes[1].bytesPerRow;
@@ -47,9 +48,11 @@ CameraFrame emptyYuv(int width, int height, bool interleaved, int rowPadding)
     const int pixelStride = interleaved ? 2 : 1;
     const int uvRowStride = chromaWidth * pixelStride + rowPadding;
     const int chromaRows = (height + 1) / 2;
-    // Like Android's buffers, each chroma plane ends at its last sample, without the row padding.
+    // Like Android's buffers, each plane ends at its last sample, without the row padding.
+    const int lumaStride = width + rowPadding;
+    const int lumaBytes = lumaStride * (height - 1) + width;
     const int chromaBytes = uvRowStride * (chromaRows - 1) + pixelStride * (chromaWidth - 1) + 1;
-    frame.planes << FramePlane{QByteArray(width * height, '\0'), width, 1, width, height}
+    frame.planes << FramePlane{QByteArray(lumaBytes, '\0'), lumaStride, 1, width, height}
                  << FramePlane{QByteArray(chromaBytes, '\0'), uvRowStride, pixelStride, chromaWidth, chromaRows}
                  << FramePlane{QByteArray(chromaBytes, '\0'), uvRowStride, pixelStride, chromaWidth, chromaRows};
     return frame;
@@ -85,7 +88,7 @@ CameraFrame bgra8888(const QImage &rgba)
 
 std::uint8_t lumaAt(const CameraFrame &frame, int x, int y)
 {
-    return std::uint8_t(frame.planes[0].bytes[y * frame.width + x]);
+    return std::uint8_t(frame.planes[0].bytes[y * frame.planes[0].bytesPerRow + x]);
 }
 
 } // namespace test_frames

@@ -9,7 +9,7 @@
 // Camera frames built from a picture, the way the two camera services lay them out.
 namespace test_frames {
 
-// Chroma samples at half resolution, Y, U and V planes padded to the given row strides, with
+// Chroma samples at half resolution, Y, U and V rows each padded by rowPadding bytes, with
 // U and V interleaved (pixel stride 2, as Android delivers NV21) or planar (pixel stride 1).
 CameraFrame yuv420(int width, int height, bool interleaved, int rowPadding = 0);
 // Fills a YUV frame from a picture through the inverse of the module's colour formulas, close
