@@ -69,7 +69,7 @@ const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
 }
 
 HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
-    : m_window(window), m_module(module), m_driver(window), m_out(std::move(outputDirectory))
+    : m_module(module), m_driver(window), m_out(std::move(outputDirectory))
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
                      [this](const QString &screen) { m_missingView = screenNamed(screen); });
@@ -282,6 +282,7 @@ bool HeadlessWalk::clear(const QString &path)
 bool HeadlessWalk::tapBlankArea()
 {
     // The bottom of a phone-sized screen is empty on every form of the flow.
-    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(12, m_window.height() - 12));
+    QQuickWindow &window = m_driver.window();
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(12, window.height() - 12));
     return true;
 }

@@ -61,7 +61,6 @@ private:
     bool clear(const QString &path);
     bool tapBlankArea();
 
-    QQuickWindow &m_window;
     EKycModule &m_module;
     ScreenDriver m_driver;
     QDir m_out;

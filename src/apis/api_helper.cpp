@@ -2,6 +2,7 @@
 
 #include "apis/api_error.h"
 #include "apis/device_info.h"
+#include "apis/endpoint_call.h"
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
 #include "helpers/toast_helper.h"
@@ -134,17 +135,6 @@ QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
     co_return HttpResponse{statusCode.toInt(), reply->readAll()};
 }
 
-BaseResponseModel ApiHelper::envelopeOf(const HttpResponse &response)
-{
-    try {
-        return BaseResponseModel::fromJson(wire::parseObject(response.body));
-    } catch (const DecodeError &) {
-        // An error page or an empty body from a proxy: nothing in it to show the customer.
-        m_toasts.showError(genericErrorMessage);
-        throw;
-    }
-}
-
 void ApiHelper::toastFailure(const BaseResponseModel &envelope)
 {
     if (envelope.status == u"FAIL")
@@ -170,7 +160,7 @@ QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
     const HttpResponse response = co_await finish(ReplyHandle(m_network.get(get)));
     if (logResponse)
         log.response(response.text());
-    toastFailure(envelopeOf(response));
+    toastFailure(decodeAnswer<BaseResponseModel>(m_toasts, response, false));
     co_return response;
 }
 
@@ -183,7 +173,7 @@ QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray
     if (body)
         log.request(QString::fromUtf8(*body));
     const HttpResponse response = co_await finish(ReplyHandle(m_network.post(post, body.value_or(QByteArray()))));
-    const BaseResponseModel envelope = envelopeOf(response);
+    const BaseResponseModel envelope = decodeAnswer<BaseResponseModel>(m_toasts, response, false);
     log.response(response.text());
     log.response(envelope.message);
     if (response.statusCode == 200)

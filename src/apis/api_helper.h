@@ -77,8 +77,6 @@ private:
     HeaderList headerSet(const QString &contentType);
     // Waits for the whole answer; fails, after telling the customer, when none came.
     QCoro::Task<HttpResponse> finish(ReplyHandle reply);
-    // The answer's envelope; fails, after telling the customer, when the body is not a JSON object.
-    BaseResponseModel envelopeOf(const HttpResponse &response);
     QString deviceType();
     std::optional<QString> readStore(const QString &key) const;
     DiagnosticLog diagnostics() const;

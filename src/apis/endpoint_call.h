@@ -12,8 +12,9 @@
 
 #include <optional>
 
-// The answer's model. An answer that does not decode fails the call; the customer learns of it
-// from the generic error toast, unless `alreadyTold` (the transport has shown it for the status).
+// The answer's model (the transport's envelope too). An answer that does not decode fails the
+// call; the customer learns of it from the generic error toast, unless `alreadyTold` (the
+// transport has shown it for the status).
 template <typename Model> Model decodeAnswer(ToastHelper &toasts, const HttpResponse &response, bool alreadyTold)
 {
     try {
