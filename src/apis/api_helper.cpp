@@ -127,9 +127,10 @@ QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
     const bool transportFailed =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
     // Only a failure to get any HTTP answer is an error here; what the status code means is the
-    // caller's business.
+    // caller's business. A request its owner cancelled (the module going away) tells no one.
     if (!statusCode.isValid() || transportFailed) {
-        m_toasts.showError(genericErrorMessage);
+        if (reply->error() != QNetworkReply::OperationCanceledError)
+            m_toasts.showError(genericErrorMessage);
         throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
     }
     co_return HttpResponse{statusCode.toInt(), reply->readAll()};

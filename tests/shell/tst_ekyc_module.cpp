@@ -1,4 +1,5 @@
 #include "apis/api_error.h"
+#include "helpers/toast_helper.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
@@ -86,8 +87,11 @@ private Q_SLOTS:
         };
         call(module->api(), failure);
         QVERIFY(connected.wait());
+        QSignalSpy toasts(&module->toasts(), &ToastHelper::toastRequested);
 
         module.reset();
+        // Cancelled by its owner, not failed by the service: nothing to tell the customer.
+        QCOMPARE(toasts.count(), 0);
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(u"the service could not be reached"), qPrintable(*failure));
     }
