@@ -127,7 +127,8 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
 
     const bool typedRight = clear(phoneNumber) && typeInto(phoneNumber, QStringLiteral("0912345678")) &&
                             clear(idNumber) && typeInto(idNumber, QStringLiteral("079123456789"));
-    co_return typedRight &&saveScreen(Screen::name(Screen::Id::EKycStepOne)) && tap(submit);
+    const bool submitted = typedRight && saveScreen(Screen::name(Screen::Id::EKycStepOne)) && tap(submit);
+    co_return submitted;
 }
 
 QCoro::Task<bool> HeadlessWalk::walkOtp()
