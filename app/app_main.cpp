@@ -1,7 +1,7 @@
 // The standalone app: stands in for the host banking app around the onboarding module, and
 // embeds it the way a host does.
 
-#include "camera/camera_service.h"
+#include "camera/qt_camera_service.h"
 #include "embedding/ekyc_onboarding.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"

@@ -2,29 +2,6 @@
 
 #include "shell/logging.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
-
-QCoro::Task<QList<CameraDescriptor>> QtCameraService::availableCameras()
-{
-    QList<CameraDescriptor> cameras;
-    for (const QCameraDevice &device : QMediaDevices::videoInputs()) {
-        const auto direction = [&] {
-            switch (device.position()) {
-            case QCameraDevice::FrontFace:
-                return LensDirection::Front;
-            case QCameraDevice::BackFace:
-                return LensDirection::Back;
-            case QCameraDevice::UnspecifiedPosition:
-                break;
-            }
-            return LensDirection::External;
-        }();
-        cameras.append({device.description(), direction, 0});
-    }
-    co_return cameras;
-}
-
 QCoro::Task<QList<CameraDescriptor>> listCamerasAtStartUp(CameraService &service)
 {
     try {

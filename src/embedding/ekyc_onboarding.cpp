@@ -9,8 +9,11 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
-EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel)
-    : m_module(std::make_unique<EKycModule>(std::move(settings), store, hostChannel))
+EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
+                               ModuleFacilities facilities)
+    : m_module(std::make_unique<EKycModule>(std::move(settings), store, hostChannel,
+                                            StackNavigator::moduleResources(QStringLiteral("/EKyc")), nullptr,
+                                            facilities))
 {
 }
 

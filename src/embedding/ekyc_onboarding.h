@@ -12,11 +12,13 @@ class HostChannel;
 class KeyValueStore;
 
 // What a host app needs to run the onboarding flow: give it the shared key-value store, the
-// event channel and the operator's settings, then show it in a QML engine. The flow's root is
+// event channel and the operator's settings (and, optionally, a camera service, link opener or
+// foreground state of its own), then show it in a QML engine. The flow's root is
 // a window of its own; `module().closeRequested()` tells the host that the customer left.
 class EKycOnboarding {
 public:
-    EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel);
+    EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
+                   ModuleFacilities facilities = {});
     ~EKycOnboarding();
 
     // Loads the flow's root into `engine` and opens the first screen with the device's

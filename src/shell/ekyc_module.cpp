@@ -9,11 +9,15 @@
 #include <QNetworkReply>
 
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
-                       StackNavigator::ViewResolver views, TimerSource *timers, QObject *parent)
+                       StackNavigator::ViewResolver views, TimerSource *timers, ModuleFacilities facilities,
+                       QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
-      m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers), m_navigator(std::move(views)),
-      m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings), m_stepOneApi(m_api, m_toasts, m_settings),
-      m_stepTwoApi(m_api, m_toasts), m_stepFourApi(m_api, m_toasts)
+      m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers),
+      m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras),
+      m_links(facilities.links ? *facilities.links : m_desktopLinks),
+      m_applicationState(facilities.applicationState ? *facilities.applicationState : m_qtApplicationState),
+      m_navigator(std::move(views)), m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings),
+      m_stepOneApi(m_api, m_toasts, m_settings), m_stepTwoApi(m_api, m_toasts), m_stepFourApi(m_api, m_toasts)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);

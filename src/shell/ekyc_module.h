@@ -5,16 +5,20 @@
 #include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "apis/step_two_api.h"
-#include "camera/camera_types.h"
+#include "camera/camera_service.h"
+#include "camera/qt_camera_service.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
+#include "shell/application_state.h"
 #include "shell/dialog_service.h"
+#include "shell/link_opener.h"
 #include "shell/module_settings.h"
 #include "shell/navigator.h"
 #include "utils/timer_source.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -24,6 +28,15 @@ class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
 class HostChannel;
 class KeyValueStore;
+
+// What the module takes from the platform around it. Each one left empty is the module's own:
+// the device's cameras, the system's browser, the application's foreground state. All given ones
+// must outlive the module.
+struct ModuleFacilities {
+    CameraService *cameras = nullptr;
+    LinkOpener *links = nullptr;
+    ApplicationState *applicationState = nullptr;
+};
 
 // The composition root: builds every long-lived piece of the module once and wires it. The
 // step state holders are made the first time a screen asks for them and live as long as the
@@ -37,7 +50,7 @@ public:
     // the screens' countdowns (it must outlive the module); by default the Qt event loop's.
     EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                StackNavigator::ViewResolver views = StackNavigator::moduleResources(QStringLiteral("/EKyc")),
-               TimerSource *timers = nullptr, QObject *parent = nullptr);
+               TimerSource *timers = nullptr, ModuleFacilities facilities = {}, QObject *parent = nullptr);
     ~EKycModule() override;
 
     // Shows the first screen, with the device's cameras.
@@ -50,6 +63,12 @@ public:
     EventHelper &events() { return m_events; }
     TimerSource &timers() { return m_timers; }
     ApiHelper &api() { return m_api; }
+    CameraService &cameras() { return m_cameras; }
+    LinkOpener &links() { return m_links; }
+    ApplicationState &applicationState() { return m_applicationState; }
+    // A folder only this user can read, removed with the module: the pictures and the video on their way to the
+    // service. Empty when it could not be made; writing there then fails and the upload says so.
+    QString privateFolder() const { return m_privateFolder.isValid() ? m_privateFolder.path() : QString(); }
 
     EKycStepOneNotifier &stepOneNotifier();
     EKycOTPNotifier &otpNotifier();
@@ -69,6 +88,13 @@ private:
     EventHelper m_events;
     QtTimerSource m_qtTimers;
     TimerSource &m_timers;
+    QtCameraService m_deviceCameras;
+    CameraService &m_cameras;
+    DesktopLinkOpener m_desktopLinks;
+    LinkOpener &m_links;
+    QtApplicationState m_qtApplicationState;
+    ApplicationState &m_applicationState;
+    QTemporaryDir m_privateFolder;
     StackNavigator m_navigator;
     ModalDialogService m_dialogs;
     ApiHelper m_api;

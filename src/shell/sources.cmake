@@ -1,5 +1,4 @@
 list(APPEND EKYC_CORE_SOURCES
-  shell/logging.h shell/logging.cpp
   shell/platform.h
   shell/change_notifier.h
   shell/key_value_store.h shell/key_value_store.cpp
@@ -9,7 +8,9 @@ list(APPEND EKYC_CORE_SOURCES
   shell/routes.h shell/routes.cpp
   shell/navigator.h shell/navigator.cpp
   shell/resume_routing.h shell/resume_routing.cpp
-  shell/dialog_service.h shell/dialog_service.cpp)
+  shell/dialog_service.h shell/dialog_service.cpp
+  shell/link_opener.h shell/link_opener.cpp
+  shell/application_state.h shell/application_state.cpp)
 list(APPEND EKYC_CORE_SOURCES
   shell/ekyc_module.h shell/ekyc_module.cpp)
 list(APPEND EKYC_QML_FILES

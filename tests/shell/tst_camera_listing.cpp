@@ -1,6 +1,7 @@
 #include "camera/camera_service.h"
 
 #include "support/await_task.h"
+#include "support/fake_camera.h"
 
 #include <QCoroTask>
 #include <QLoggingCategory>
@@ -8,35 +9,13 @@
 
 #include <stdexcept>
 
-namespace {
-
-// Lists the given cameras, or fails the way it was told to.
-class ScriptedCameraService final : public CameraService {
-public:
-    enum class Failure { None, Camera, Other };
-
-    QCoro::Task<QList<CameraDescriptor>> availableCameras() override
-    {
-        if (failure == Failure::Camera)
-            throw CameraError("CameraAccessDenied");
-        if (failure == Failure::Other)
-            throw std::runtime_error("camera plugin crashed");
-        co_return QList<CameraDescriptor>(cameras); // a copy: QCoro moves from a returned lvalue
-    }
-
-    Failure failure = Failure::None;
-    QList<CameraDescriptor> cameras;
-};
-
-} // namespace
-
 class CameraListingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void camerasInTheServicesOrder()
     {
-        ScriptedCameraService service;
+        FakeCameraService service;
         service.cameras = {{QStringLiteral("back"), LensDirection::Back, 90},
                            {QStringLiteral("front"), LensDirection::Front, 270}};
         QCOMPARE(awaitTask(listCamerasAtStartUp(service)), service.cameras);
@@ -44,8 +23,8 @@ private Q_SLOTS:
 
     void cameraErrorIsLoggedAndStartUpGoesOn()
     {
-        ScriptedCameraService service;
-        service.failure = ScriptedCameraService::Failure::Camera;
+        FakeCameraService service;
+        service.listingError = QStringLiteral("CameraAccessDenied");
         QLoggingCategory::setFilterRules(QStringLiteral("ekyc.camera.debug=true"));
         QTest::ignoreMessage(QtDebugMsg, "Error in fetching the cameras: CameraAccessDenied");
         QVERIFY(awaitTask(listCamerasAtStartUp(service)).isEmpty());
@@ -53,8 +32,8 @@ private Q_SLOTS:
 
     void otherFailuresEndStartUp()
     {
-        ScriptedCameraService service;
-        service.failure = ScriptedCameraService::Failure::Other;
+        FakeCameraService service;
+        service.listingFailsOtherwise = true;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(listCamerasAtStartUp(service)));
     }
 };
