@@ -6,7 +6,8 @@ list(APPEND EKYC_CORE_SOURCES
   components/ekyc_drop_down_button_model.h components/ekyc_drop_down_button_model.cpp)
 list(APPEND EKYC_QML_SOURCES
   components/ekyc_kit.h components/ekyc_kit.cpp
-  components/fonts.h components/fonts.cpp)
+  components/fonts.h components/fonts.cpp
+  components/ekyc_image_view.h components/ekyc_image_view.cpp)
 set(ekyc_component_qml_files
   components/EKycBanner.qml
   components/EKycButtonAction.qml

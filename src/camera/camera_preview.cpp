@@ -1,0 +1,132 @@
+#include "camera/camera_preview.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <libyuv/convert_argb.h>
+
+#include <cstring>
+#include <memory>
+
+CameraPreview::CameraPreview(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void CameraPreview::setCamera(CameraHandle *camera)
+{
+    if (camera == m_camera)
+        return;
+    disconnect(m_frameConnection);
+    m_camera = camera;
+    m_frameWaiting = false;
+    if (m_camera) {
+        m_frameConnection = connect(m_camera, &CameraHandle::frameArrived, this, [this] {
+            m_frameWaiting = true;
+            update();
+        });
+        m_frameWaiting = m_camera->latestFrame().format != FrameFormatGroup::Unknown;
+    }
+    update();
+    Q_EMIT cameraChanged();
+}
+
+QRectF CameraPreview::coverSource(QSizeF frame, QSizeF item)
+{
+    if (frame.isEmpty() || item.isEmpty())
+        return {};
+    const double scale = std::max(item.width() / frame.width(), item.height() / frame.height());
+    const QSizeF shown(item.width() / scale, item.height() / scale);
+    return {(frame.width() - shown.width()) / 2, (frame.height() - shown.height()) / 2, shown.width(), shown.height()};
+}
+
+bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
+{
+    if (frame.width <= 0 || frame.height <= 0)
+        return false;
+    const QSize size(frame.width, frame.height);
+    if (picture.size() != size)
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return false;
+    // libyuv's "ARGB" is B, G, R, A in memory: QImage's ARGB32 on a little-endian machine.
+    auto *out = picture.bits();
+    const int outStride = static_cast<int>(picture.bytesPerLine());
+    const auto bytes = [](const FramePlane &plane) {
+        return reinterpret_cast<const uint8_t *>(plane.bytes.constData());
+    };
+    const auto fits = [&](const FramePlane &plane, int rows, int rowBytes) {
+        return plane.bytesPerRow >= rowBytes &&
+               plane.bytes.size() >= qsizetype(plane.bytesPerRow) * (rows - 1) + rowBytes;
+    };
+    const int chromaWidth = (frame.width + 1) / 2;
+    const int chromaHeight = (frame.height + 1) / 2;
+    if (frame.format == FrameFormatGroup::Bgra8888 && frame.planes.size() == 1) {
+        const FramePlane &plane = frame.planes[0];
+        if (!fits(plane, frame.height, frame.width * 4))
+            return false;
+        for (int row = 0; row < frame.height; ++row)
+            std::memcpy(out + qsizetype(row) * outStride, bytes(plane) + qsizetype(row) * plane.bytesPerRow,
+                        size_t(frame.width) * 4);
+        return true;
+    }
+    if (frame.format != FrameFormatGroup::Yuv420 || frame.planes.size() != 3)
+        return false;
+    const FramePlane &y = frame.planes[0];
+    const FramePlane &u = frame.planes[1];
+    const FramePlane &v = frame.planes[2];
+    const int pixelStride = u.bytesPerPixel.value_or(1);
+    if (!fits(y, frame.height, frame.width) || pixelStride != v.bytesPerPixel.value_or(1))
+        return false;
+    if (pixelStride == 1) {
+        if (!fits(u, chromaHeight, chromaWidth) || !fits(v, chromaHeight, chromaWidth))
+            return false;
+        return libyuv::I420ToARGB(bytes(y), y.bytesPerRow, bytes(u), u.bytesPerRow, bytes(v), v.bytesPerRow, out,
+                                  outStride, frame.width, frame.height) == 0;
+    }
+    if (pixelStride != 2)
+        return false;
+    // Interleaved chroma: each chroma plane starts at its own sample, so the U plane is the UV
+    // plane of NV12 and the V plane the VU plane of NV21, whichever order the camera wrote.
+    if (fits(u, chromaHeight, chromaWidth * 2))
+        return libyuv::NV12ToARGB(bytes(y), y.bytesPerRow, bytes(u), u.bytesPerRow, out, outStride, frame.width,
+                                  frame.height) == 0;
+    if (fits(v, chromaHeight, chromaWidth * 2))
+        return libyuv::NV21ToARGB(bytes(y), y.bytesPerRow, bytes(v), v.bytesPerRow, out, outStride, frame.width,
+                                  frame.height) == 0;
+    return false;
+}
+
+QSGNode *CameraPreview::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (!m_camera || !m_camera->isInitialized()) {
+        delete node;
+        m_pictures[0] = m_pictures[1] = QImage();
+        return nullptr;
+    }
+    if (m_frameWaiting) {
+        m_frameWaiting = false;
+        // The texture on screen may still share the pixels of the picture it was made from, so frames
+        // alternate between two pictures: the one written is free again once its texture has gone.
+        m_shown = 1 - m_shown;
+        if (convert(m_camera->latestFrame(), m_pictures[m_shown])) {
+            if (!node) {
+                node = window()->createImageNode();
+                node->setOwnsTexture(true);
+            }
+            node->setTexture(window()->createTextureFromImage(m_pictures[m_shown]));
+            ++m_framesShown;
+            QMetaObject::invokeMethod(this, &CameraPreview::framesShownChanged, Qt::QueuedConnection);
+        }
+    }
+    if (!node || !node->texture()) {
+        delete node;
+        return nullptr;
+    }
+    node->setRect(boundingRect());
+    node->setSourceRect(coverSource(m_pictures[m_shown].size(), size()));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}

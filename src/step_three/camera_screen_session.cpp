@@ -1,0 +1,120 @@
+#include "step_three/camera_screen_session.h"
+
+#include "shell/logging.h"
+
+#include <QPointer>
+
+CameraScreenSession::CameraScreenSession(Dependencies dependencies, QList<CameraDescriptor> cameras, Options options,
+                                         CameraHandle::FrameCallback onFrame, QObject *parent)
+    : QObject(parent), _dependencies(dependencies), _cameras(std::move(cameras)), _options(options),
+      _onFrame(std::move(onFrame))
+{
+    connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this,
+            &CameraScreenSession::onActiveChanged);
+}
+
+CameraScreenSession::~CameraScreenSession()
+{
+    leave();
+}
+
+std::optional<CameraDescriptor> CameraScreenSession::entry(int index) const
+{
+    if (index >= 0 && index < _cameras.size())
+        return _cameras.at(index);
+    if (!_cameras.isEmpty())
+        return _cameras.constFirst();
+    return std::nullopt;
+}
+
+void CameraScreenSession::start(int index)
+{
+    if (const auto camera = entry(index))
+        onNewCameraSelected(*camera);
+}
+
+QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descriptor)
+{
+    if (_left)
+        co_return;
+    disposeController();
+    const quint64 generation = ++_generation;
+    _controller = _dependencies.cameraService.open(descriptor, _options.preset, _options.enableAudio);
+    connect(_controller.get(), &CameraHandle::changed, this, &CameraScreenSession::changed);
+    Q_EMIT changed();
+    // Plain pointers: the screen may go, or open another camera, while this one initialises.
+    const QPointer<CameraScreenSession> self(this);
+    CameraHandle *camera = _controller.get();
+    bool initialised = false;
+    try {
+        co_await camera->initialize();
+        initialised = true;
+    } catch (const CameraError &error) {
+        qCDebug(lcCamera).noquote() << QStringLiteral("Error initializing camera: ") + QString::fromUtf8(error.what());
+    }
+    if (!self || _left || generation != _generation)
+        co_return;
+    setCameraInitialized(initialised && camera->isInitialized());
+    if (_isCameraInitialized) {
+        try {
+            camera->startImageStream(_onFrame);
+        } catch (const CameraError &error) {
+            qCDebug(lcCamera).noquote() << QStringLiteral("Error initializing camera: ") +
+                                               QString::fromUtf8(error.what());
+            setCameraInitialized(false);
+        }
+    }
+}
+
+void CameraScreenSession::switchCamera()
+{
+    setCameraInitialized(false);
+    if (const auto camera = entry(_cameraToggle ? 0 : 1))
+        onNewCameraSelected(*camera);
+    _cameraToggle = !_cameraToggle;
+    Q_EMIT changed();
+}
+
+void CameraScreenSession::leave()
+{
+    if (_left)
+        return;
+    _left = true;
+    ++_generation;
+    disposeController();
+}
+
+void CameraScreenSession::onActiveChanged(bool active)
+{
+    if (_left)
+        return;
+    if (!active) {
+        if (_controller && _controller->isInitialized()) {
+            _reopenOnReturn = _controller->description();
+            disposeController();
+            setCameraInitialized(false);
+        }
+        return;
+    }
+    if (const auto camera = std::exchange(_reopenOnReturn, std::nullopt))
+        onNewCameraSelected(*camera);
+}
+
+void CameraScreenSession::setCameraInitialized(bool initialised)
+{
+    if (initialised == _isCameraInitialized)
+        return;
+    _isCameraInitialized = initialised;
+    Q_EMIT changed();
+}
+
+void CameraScreenSession::disposeController()
+{
+    if (!_controller)
+        return;
+    _controller->disconnect(this);
+    _controller->dispose();
+    // Deleted later: the screen's preview and a pending initialisation may still hold it this turn.
+    _controller.release()->deleteLater();
+    ++_generation;
+}

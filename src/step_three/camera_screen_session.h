@@ -1,0 +1,77 @@
+#pragma once
+
+#include "camera/camera_service.h"
+#include "shell/application_state.h"
+
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+// The camera of one capture or liveness screen: which camera is open, whether its preview shows,
+// the switch between the two entries, and the app going to the background and back. The screen's
+// state owns one from the screen's start to its removal; the camera goes with it.
+class CameraScreenSession : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(CameraHandle *controller READ controller NOTIFY changed)
+    Q_PROPERTY(bool isCameraInitialized READ isCameraInitialized NOTIFY changed)
+    Q_PROPERTY(bool cameraToggle READ cameraToggle NOTIFY changed)
+
+public:
+    struct Dependencies {
+        CameraService &cameraService;
+        ApplicationState &applicationState;
+    };
+    struct Options {
+        ResolutionPreset preset = ResolutionPreset::High;
+        bool enableAudio = false;
+    };
+
+    // Every frame of an initialised camera goes to onFrame, on this object's thread.
+    CameraScreenSession(Dependencies dependencies, QList<CameraDescriptor> cameras, Options options,
+                        CameraHandle::FrameCallback onFrame, QObject *parent = nullptr);
+    ~CameraScreenSession() override;
+
+    CameraHandle *controller() const { return _controller.get(); }
+    bool isCameraInitialized() const { return _isCameraInitialized; }
+    bool cameraToggle() const { return _cameraToggle; }
+    const QList<CameraDescriptor> &cameras() const { return _cameras; }
+
+    // The camera a screen asking for `index` gets: that entry, entry 0 on a device with fewer
+    // cameras, none on a device without any.
+    std::optional<CameraDescriptor> entry(int index) const;
+
+    // Opens entry(index) when there is one.
+    void start(int index);
+    // Disposes the open camera, opens `descriptor` and initialises it; a camera error is logged and
+    // leaves the preview hidden. Completes when the camera is ready or has failed.
+    QCoro::Task<> onNewCameraSelected(CameraDescriptor descriptor);
+    // Hides the preview and opens entry 0 when the toggle is set, entry 1 when it is clear, then
+    // inverts the toggle. The first press thus reopens entry 0.
+    Q_INVOKABLE void switchCamera();
+    // The screen is being removed: the camera is disposed and nothing reopens it.
+    void leave();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void setCameraInitialized(bool initialised);
+    void onActiveChanged(bool active);
+    void disposeController();
+
+    Dependencies _dependencies;
+    const QList<CameraDescriptor> _cameras;
+    const Options _options;
+    const CameraHandle::FrameCallback _onFrame;
+    std::unique_ptr<CameraHandle> _controller;
+    bool _isCameraInitialized = false;
+    bool _cameraToggle = true;
+    bool _left = false;
+    // Set while the app is in the background after an initialised camera was disposed for it.
+    std::optional<CameraDescriptor> _reopenOnReturn;
+    // Counts the cameras opened, so an initialisation that ends after a newer camera was opened is ignored.
+    quint64 _generation = 0;
+};
