@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import EKyc
 
 // Step three's hub: what the customer vouches for before the document and face checks, with
@@ -15,7 +14,7 @@ Page {
 
     Flickable {
         anchors.fill: parent
-        contentHeight: Math.max(content.implicitHeight + 32, height)
+        contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
 
         // A tap on a free place takes the keyboard away.
@@ -24,58 +23,56 @@ Page {
 
             objectName: "stepThree.background"
             width: parent.width
-            height: Math.max(content.implicitHeight + 32, screen.height)
+            height: Math.max(content.height + 32, screen.height)
             onPressed: mouse => {
                 background.forceActiveFocus();
                 mouse.accepted = false;
             }
         }
 
-        ColumnLayout {
+        // Positioners rather than layouts: a wrapped text's height follows its width at once.
+        Column {
             id: content
 
             width: parent.width
             spacing: 16
 
             EKycBanner {
-                Layout.fillWidth: true
+                width: parent.width
             }
 
             EKycStepIndicator {
                 objectName: "stepThree.indicator"
-                Layout.fillWidth: true
+                width: parent.width
                 step: 3
                 onBack: EKycNavigator.close()
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
+            Column {
+                x: 20
+                width: parent.width - 40
                 spacing: 16
 
                 Image {
                     objectName: "stepThree.illustration"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: parent.width
-                    Layout.preferredWidth: Math.min(implicitWidth, parent.width)
-                    Layout.preferredHeight: implicitWidth > 0 ? implicitHeight * Layout.preferredWidth / implicitWidth : 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width)
+                    height: implicitWidth > 0 ? implicitHeight * width / implicitWidth : 0
                     fillMode: Image.PreserveAspectFit
                     source: EKycKit.asset("assets/images/ic_step_three_cccd.png")
                 }
 
                 EKycMediumText {
                     objectName: "stepThree.intro"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: "Để thông tin nhận diện được chính xác bạn vui lòng đảm bảo"
-                    fontWeight: Font.DemiBold
                     textAlign: Text.AlignHCenter
                 }
 
                 // Fixed height whatever the phone: the obligations scroll inside.
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 200
+                    width: parent.width
+                    height: 200
                     radius: 8
                     border.width: 1
                     border.color: "#D9DDE0"
@@ -125,7 +122,7 @@ Page {
 
                 Text {
                     objectName: "stepThree.prompt"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: "Nhấn " + "<b>Bắt đầu</b>" + " thực hiện việc xác thực thông tin"
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
@@ -137,8 +134,7 @@ Page {
 
                 EKycButtonAction {
                     objectName: "stepThree.start"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 4
+                    width: parent.width
                     title: "Bắt đầu"
                     enabled: true
                     onPressed: EKycStepThreeNotifier.startCapture()

@@ -1,4 +1,6 @@
 #include "camera/camera_types.h"
+#include "shell/ekyc_module.h"
+#include "shell/key_value_store.h"
 #include "shell/routes.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "support/api_test_support.h"
@@ -9,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -459,17 +462,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serviceDown");
         QTest::addColumn<int>("statusCode"); // 0: no request reaches the service
         QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("blankPicture"); // one that cannot be encoded
         for (const auto &[name, side] : {std::pair{"front", Side::Front}, std::pair{"back", Side::Back}}) {
             const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", name, what); };
-            row("no connection") << side << Folder::Private << true << 0 << QByteArray();
+            row("no connection") << side << Folder::Private << true << 0 << QByteArray() << false;
             row("200 page that is not JSON")
-                << side << Folder::Private << false << 200 << QByteArray("<html>OK</html>");
-            row("502 page that is not JSON") << side << Folder::Private << false << 502 << QByteArray("Bad Gateway");
-            row("200 with data of another type")
-                << side << Folder::Private << false << 200 << QByteArray(R"({"status":"SUCCESS","data":"ok"})");
-            row("no private folder") << side << Folder::None << false << 0 << QByteArray();
-            row("the folder is gone") << side << Folder::Missing << false << 0 << QByteArray();
-            row("the folder is a file") << side << Folder::AFile << false << 0 << QByteArray();
+                << side << Folder::Private << false << 200 << QByteArray("<html>OK</html>") << false;
+            row("502 page that is not JSON")
+                << side << Folder::Private << false << 502 << QByteArray("Bad Gateway") << false;
+            row("200 with data of another type") << side << Folder::Private << false << 200
+                                                 << QByteArray(R"({"status":"SUCCESS","data":"ok"})") << false;
+            row("no private folder") << side << Folder::None << false << 0 << QByteArray() << false;
+            row("the folder is gone") << side << Folder::Missing << false << 0 << QByteArray() << false;
+            row("the folder is a file") << side << Folder::AFile << false << 0 << QByteArray() << false;
+            row("a picture that cannot be encoded") << side << Folder::Private << false << 0 << QByteArray() << true;
         }
     }
 
@@ -480,14 +486,15 @@ private Q_SLOTS:
         QFETCH(bool, serviceDown);
         QFETCH(int, statusCode);
         QFETCH(QByteArray, reply);
+        QFETCH(bool, blankPicture);
         Fixture f(folder);
         if (serviceDown)
             f.settings.baseUrl = closedBaseUrl();
         if (statusCode != 0)
             f.server.expect("POST", Fixture::path(side), {statusCode, reply});
-        if (folder != Folder::Private)
+        if (folder != Folder::Private || blankPicture)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the picture is not sent"));
-        f.upload(side, picture({320, 200}, Qt::white));
+        f.upload(side, blankPicture ? QImage() : picture({320, 200}, Qt::white));
 
         QCOMPARE(f.server.pendingAnswers(), 0);
         QCOMPARE(f.server.requests().size(), statusCode != 0 ? 1 : 0);
@@ -500,6 +507,29 @@ private Q_SLOTS:
         QVERIFY(f.isError(side));
         QVERIFY(f.opened().isEmpty());
         QVERIFY(!f.notifier.captureFrontResponseModel());
+    }
+
+    // The module's holder keeps its pictures where no other user of the device can read them.
+    void theModulesPicturesStayPrivate()
+    {
+        RecordingServer server;
+        ModuleSettings settings;
+        settings.baseUrl = server.baseUrl();
+        MemoryKeyValueStore store;
+        RecordingHostChannel host;
+        EKycModule module(settings, store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); });
+        const QString folder = module.privateFolder();
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QStringList inFolder;
+        connect(&server, &RecordingServer::requestRecorded,
+                [&] { inFolder = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); });
+        server.expect("POST", frontPath, {200, answer("FAIL", {}, "Ảnh mờ")});
+        awaitTask(module.stepThreeNotifier().uploadImageFront(picture({320, 200}, Qt::white)));
+        QCOMPARE(inFolder, QStringList{"front.jpg"});
+        QCOMPARE(module.stepThreeNotifier().captureFrontCameraErrorMessage(), QStringLiteral("Ảnh mờ"));
     }
 
     // A press while the side's upload runs sends the newer picture too; the newer press has the
