@@ -129,6 +129,23 @@ inline const QString selectButton = QStringLiteral("EKycAccountListButton.button
 inline const QString selectBusy = QStringLiteral("EKycAccountListButton.busy");
 } // namespace StepTwo
 
+namespace StepThree {
+inline const QString screen = QStringLiteral("EKycStepThree");
+inline const QString indicator = QStringLiteral("stepThree.indicator");
+inline const QString illustration = QStringLiteral("stepThree.illustration");
+inline const QString intro = QStringLiteral("stepThree.intro");
+// The bordered box of the customer's obligations, which scrolls inside; its paragraphs from 0.
+inline const QString terms = QStringLiteral("stepThree.terms");
+inline QString termsParagraph(int n)
+{
+    return QStringLiteral("stepThree.terms.paragraph%1").arg(n);
+}
+// The paragraph that ends with the link to the general terms document.
+inline const QString termsLinkParagraph = termsParagraph(2);
+inline const QString prompt = QStringLiteral("stepThree.prompt");
+inline const QString start = QStringLiteral("stepThree.start");
+} // namespace StepThree
+
 namespace FeeModal {
 inline const QString close = QStringLiteral("FeeDetailModal.close");
 inline const QString closeIcon = QStringLiteral("FeeDetailModal.closeIcon");

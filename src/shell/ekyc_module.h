@@ -26,6 +26,7 @@ class EKycStepOneNotifier;
 class EKycOTPNotifier;
 class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
+class EKycStepThreeNotifier;
 class HostChannel;
 class KeyValueStore;
 
@@ -74,6 +75,7 @@ public:
     EKycOTPNotifier &otpNotifier();
     FeeDetailModalNotifier &feeDetailModalNotifier();
     EKycStepTwoNotifier &stepTwoNotifier();
+    EKycStepThreeNotifier &stepThreeNotifier();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -106,4 +108,5 @@ private:
     std::unique_ptr<EKycOTPNotifier> m_otp;
     std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
+    std::unique_ptr<EKycStepThreeNotifier> m_stepThree;
 };

@@ -4,6 +4,7 @@
 #include "camera/camera_types.h"
 #include "shell/screen.h"
 
+#include <QImage>
 #include <QMetaType>
 
 Q_DECLARE_METATYPE(QList<CameraDescriptor>)
@@ -17,6 +18,10 @@ namespace Routes {
 Route stepOne(const QList<CameraDescriptor> &cameras);
 Route otp(OtpType type, const QString &leadCode);
 Route stepTwo(const QString &lastStep);
+// The review of a document side the service accepted: the picture sent and what was read from it.
+Route frontCameraReview(const QImage &image, const QString &name, const QString &pid, const QString &dob);
+Route backCameraReview(const QImage &image, const QString &issueDate, const QString &doe, const QString &issueLoc,
+                       const QString &type);
 Route success(const FinishResponseModel &finishResponse);
 Route screen(Screen::Id id); // a screen without arguments
 } // namespace Routes

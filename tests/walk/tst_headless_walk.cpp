@@ -114,9 +114,9 @@ private Q_SLOTS:
         f.server.expect("POST", selectPath, {200, answer("SUCCESS", "00")});
         QVERIFY2(f.walk(), qPrintable(f.failure));
         QCOMPARE(f.server.pendingAnswers(), 0);
-        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepTwo"));
+        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepThree"));
         const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png",
+        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepThree.png",
                                         "EKycStepTwo-long-numbers.png", "EKycStepTwo.png", "FeeDetailModal.png"}));
         // The OTP typed is the one sent, and the number reserved the one shown first.
         const QJsonObject confirmation = QJsonDocument::fromJson(f.server.requests().at(1).body).object();
