@@ -3,6 +3,7 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/document_review_actions.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -77,4 +78,11 @@ EKycStepThreeNotifier &EKycModule::stepThreeNotifier()
         m_stepThree = std::make_unique<EKycStepThreeNotifier>(EKycStepThreeNotifier::Dependencies{
             m_api, m_navigator, m_toasts, m_links, privateFolder(), m_settings.generalTermsUrl});
     return *m_stepThree;
+}
+
+DocumentReviewActions &EKycModule::documentReviewActions()
+{
+    if (!m_documentReviewActions)
+        m_documentReviewActions = std::make_unique<DocumentReviewActions>(stepThreeNotifier(), m_navigator);
+    return *m_documentReviewActions;
 }

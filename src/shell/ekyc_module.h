@@ -27,6 +27,7 @@ class EKycOTPNotifier;
 class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
 class EKycStepThreeNotifier;
+class DocumentReviewActions;
 class HostChannel;
 class KeyValueStore;
 
@@ -76,6 +77,7 @@ public:
     FeeDetailModalNotifier &feeDetailModalNotifier();
     EKycStepTwoNotifier &stepTwoNotifier();
     EKycStepThreeNotifier &stepThreeNotifier();
+    DocumentReviewActions &documentReviewActions();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -109,4 +111,5 @@ private:
     std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
     std::unique_ptr<EKycStepThreeNotifier> m_stepThree;
+    std::unique_ptr<DocumentReviewActions> m_documentReviewActions;
 };

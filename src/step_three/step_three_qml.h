@@ -1,7 +1,10 @@
 #pragma once
 
 #include "shell/module_qml.h"
+#include "step_three/document_capture_screen_state.h"
+#include "step_three/document_review_actions.h"
 #include "step_three/ekyc_step_three_notifier.h"
+#include "step_three/step_three_screens.h"
 
 struct EKycStepThreeNotifierForeign {
     Q_GADGET
@@ -13,4 +16,48 @@ public:
     {
         return fromModule<&EKycModule::stepThreeNotifier>(engine);
     }
+};
+
+struct StepThreeScreensForeign {
+    Q_GADGET
+    QML_FOREIGN(StepThreeScreens)
+    QML_NAMED_ELEMENT(EKycStepThreeScreens)
+    QML_SINGLETON
+public:
+    // One per engine, owned by it.
+    static StepThreeScreens *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return new StepThreeScreens(moduleOf(engine));
+    }
+};
+
+struct DocumentReviewActionsForeign {
+    Q_GADGET
+    QML_FOREIGN(DocumentReviewActions)
+    QML_NAMED_ELEMENT(EKycStepThreeReview)
+    QML_SINGLETON
+public:
+    static DocumentReviewActions *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return fromModule<&EKycModule::documentReviewActions>(engine);
+    }
+};
+
+// The screens read their state's camera and flags; QML never makes one.
+struct DocumentCaptureScreenStateForeign {
+    Q_GADGET
+    QML_FOREIGN(DocumentCaptureScreenState)
+    QML_ANONYMOUS
+};
+
+struct CameraScreenSessionForeign {
+    Q_GADGET
+    QML_FOREIGN(CameraScreenSession)
+    QML_ANONYMOUS
+};
+
+struct CameraHandleForeign {
+    Q_GADGET
+    QML_FOREIGN(CameraHandle)
+    QML_ANONYMOUS
 };

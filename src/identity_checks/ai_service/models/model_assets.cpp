@@ -9,5 +9,5 @@ QString model_assets::defaultModelDirectory()
 
 QString model_assets::path(const QString &modelDirectory, const QString &asset)
 {
-    return QDir(modelDirectory).filePath(asset);
+    return QDir(modelDirectory.isEmpty() ? defaultModelDirectory() : modelDirectory).filePath(asset);
 }

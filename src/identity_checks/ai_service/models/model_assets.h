@@ -14,6 +14,7 @@ inline const QString faceDetection = QStringLiteral("models/face_detection_back.
 // The stand-in models the build generates.
 QString defaultModelDirectory();
 
+// An empty model directory is the default one.
 QString path(const QString &modelDirectory, const QString &asset);
 
 } // namespace model_assets

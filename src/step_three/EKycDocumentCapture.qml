@@ -1,0 +1,230 @@
+// The document capture screen of one side: the camera picture over the whole screen, a white mask
+// with a see-through window where the card goes, the error box and the capture controls. The
+// front and back screens are this one with `front` set or cleared.
+//
+// Object names: capture.preview, capture.back, capture.title, capture.instruction, capture.window,
+// capture.outline, capture.heldImage, capture.errorBox, capture.errorText, capture.button,
+// capture.buttonImage, capture.busy, capture.switch
+import QtQuick
+import QtQuick.Controls
+import EKyc
+
+Page {
+    id: screen
+
+    property bool front: true
+    // The screen's camera and document check, made once the side is known and removed with the screen.
+    property QtObject screenState: null
+    readonly property QtObject session: screenState ? screenState.session : null
+
+    readonly property bool isCaptured: front ? EKycStepThreeNotifier.isCapturedFront
+                                             : EKycStepThreeNotifier.isCapturedBack
+    readonly property var capturedImage: front ? EKycStepThreeNotifier.capturedFrontImage
+                                               : EKycStepThreeNotifier.capturedBackImage
+    readonly property bool isError: front ? EKycStepThreeNotifier.isCaptureFrontCameraError
+                                          : EKycStepThreeNotifier.isCaptureBackCameraError
+    readonly property string errorMessage: front ? EKycStepThreeNotifier.captureFrontCameraErrorMessage
+                                                 : EKycStepThreeNotifier.captureBackCameraErrorMessage
+
+    readonly property real windowTop: 200
+    readonly property real windowHeight: 228
+
+    background: Rectangle {
+        color: "white"
+    }
+
+    Component.onCompleted: {
+        screenState = EKycStepThreeScreens.documentCapture(screen, front);
+        screenState.start();
+        layOut();
+    }
+    onWidthChanged: layOut()
+    onHeightChanged: layOut()
+
+    function layOut() {
+        if (screenState && width > 0 && height > 0)
+            screenState.initTRESKSDK(Qt.size(width, height));
+    }
+
+    EKycCameraPreview {
+        objectName: "capture.preview"
+        anchors.fill: parent
+        camera: screen.session ? screen.session.controller : null
+        visible: screen.session !== null && screen.session.isCameraInitialized
+    }
+
+    // The white band above the window.
+    Rectangle {
+        id: band
+
+        width: parent.width
+        height: screen.windowTop
+        color: "white"
+
+        Item {
+            id: titleRow
+
+            y: 56
+            width: parent.width
+            height: 40
+
+            AbstractButton {
+                objectName: "capture.back"
+                x: 8
+                width: 40
+                height: 40
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.NoFocus
+                onClicked: screen.screenState.onBackPressed()
+
+                contentItem: Image {
+                    fillMode: Image.PreserveAspectFit
+                    source: EKycKit.asset("./assets/images/ic_back.png")
+                    sourceSize: Qt.size(24, 24)
+                }
+            }
+
+            EKycMediumText {
+                objectName: "capture.title"
+                x: 56
+                width: parent.width - 112
+                anchors.verticalCenter: parent.verticalCenter
+                text: screen.front ? "3.1   Chụp mặt trước CMND/ CCCD" : "3.2   Chụp mặt sau CMND/ CCCD"
+                fontSize: 18
+                fontWeight: Font.DemiBold
+                textAlign: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        EKycMediumText {
+            objectName: "capture.instruction"
+            anchors.top: titleRow.bottom
+            anchors.topMargin: 16
+            x: 24
+            width: parent.width - 48
+            text: screen.front ? "Đưa mặt trước CMND/ CCCD của bạn lên trước camera và bấm chụp"
+                               : "Đưa mặt sau CMND/ CCCD của bạn lên trước camera và bấm chụp"
+            textAlign: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // The window row: white strips at the sides, the card's place between them.
+    Rectangle {
+        y: screen.windowTop
+        width: 16
+        height: screen.windowHeight
+        color: "white"
+    }
+    Rectangle {
+        x: parent.width - 16
+        y: screen.windowTop
+        width: 16
+        height: screen.windowHeight
+        color: "white"
+    }
+    Item {
+        objectName: "capture.window"
+        x: 16
+        y: screen.windowTop
+        width: parent.width - 32
+        height: screen.windowHeight
+
+        Image {
+            objectName: "capture.outline"
+            anchors.fill: parent
+            visible: !screen.isCaptured
+            fillMode: Image.Stretch
+            source: EKycKit.asset("assets/images/camera_temp.png")
+        }
+        EKycImageView {
+            objectName: "capture.heldImage"
+            anchors.fill: parent
+            visible: screen.isCaptured
+            image: screen.capturedImage
+        }
+    }
+
+    // The white area below the window.
+    Rectangle {
+        y: screen.windowTop + screen.windowHeight
+        width: parent.width
+        height: parent.height - y
+        color: "white"
+
+        Rectangle {
+            objectName: "capture.errorBox"
+            x: 16
+            y: 16
+            width: parent.width - 32
+            height: Math.max(errorText.implicitHeight + 24, 48)
+            radius: 8
+            visible: screen.isError
+            color: "#FDECEC"
+
+            EKycMediumText {
+                id: errorText
+
+                objectName: "capture.errorText"
+                anchors.centerIn: parent
+                width: parent.width - 24
+                text: screen.errorMessage
+                color: "#E20600"
+                textAlign: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Item {
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            width: parent.width
+            height: 72
+
+            AbstractButton {
+                objectName: "capture.button"
+                anchors.centerIn: parent
+                width: 72
+                height: 72
+                focusPolicy: Qt.NoFocus
+                // Presses go through while an upload runs: the latest frame is classified again.
+                onClicked: screen.screenState.takePicture()
+
+                contentItem: Item {
+                    Image {
+                        objectName: "capture.buttonImage"
+                        anchors.fill: parent
+                        visible: !EKycStepThreeNotifier.isLoading
+                        source: EKycKit.asset("./assets/images/ic_capture.png")
+                        sourceSize: Qt.size(72, 72)
+                    }
+                    BusyIndicator {
+                        objectName: "capture.busy"
+                        anchors.centerIn: parent
+                        width: 48
+                        height: 48
+                        visible: EKycStepThreeNotifier.isLoading
+                        running: visible
+                    }
+                }
+            }
+
+            AbstractButton {
+                objectName: "capture.switch"
+                anchors.verticalCenter: parent.verticalCenter
+                x: parent.width / 2 + 36 + 40
+                width: 44
+                height: 44
+                focusPolicy: Qt.NoFocus
+                onClicked: screen.session.switchCamera()
+
+                contentItem: Image {
+                    fillMode: Image.PreserveAspectFit
+                    source: EKycKit.asset("./assets/images/ic_switch_camera.png")
+                    sourceSize: Qt.size(44, 44)
+                }
+            }
+        }
+    }
+}

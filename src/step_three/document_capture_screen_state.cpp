@@ -1,0 +1,104 @@
+#include "step_three/document_capture_screen_state.h"
+
+#include "helpers/event_helper.h"
+#include "helpers/toast_helper.h"
+#include "identity_checks/ai_service/runtime/interpreter.h"
+#include "identity_checks/utils/image_utils.h"
+#include "shell/logging.h"
+#include "shell/navigator.h"
+#include "step_three/ekyc_step_three_notifier.h"
+
+DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies, Side side,
+                                                       QList<CameraDescriptor> cameras, QObject *parent)
+    : QObject(parent), _dependencies(std::move(dependencies)), _side(side),
+      // The back screen leaves audio at the camera service's default, which is on.
+      _session(_dependencies.camera, std::move(cameras), {ResolutionPreset::High, side == Side::Back},
+               [this](const CameraFrame &frame) { _treskCameraImage = frame; })
+{
+}
+
+DocumentCaptureScreenState::~DocumentCaptureScreenState()
+{
+    leave();
+}
+
+void DocumentCaptureScreenState::start()
+{
+    if (_side == Side::Front) {
+        qCDebug(lcStepThree) << "ON CAMERA INIT";
+        _dependencies.events.registerEvent(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
+    }
+    _session.start(0);
+}
+
+void DocumentCaptureScreenState::initTRESKSDK(QSizeF screenSize)
+{
+    if (_isSdkReady)
+        return;
+    const std::optional<CameraDescriptor> camera = _session.entry(0);
+    const SdkConfig config{screenSize, MaskView{16, 210, screenSize.width() - 32, 228},
+                           _side == Side::Front ? ValidationStep::CARDFRONT : ValidationStep::CARDBACK,
+                           camera.value_or(CameraDescriptor{}), _dependencies.platform};
+    try {
+        _cardValidation = std::make_unique<CardValidation>(config, _callback, _dependencies.modelDirectory);
+    } catch (const ConfigError &error) {
+        // Not laid out yet: the next size the screen reports tries again.
+        qCDebug(lcStepThree).noquote() << "document check not built:" << error.what();
+        return;
+    }
+    if (_side == Side::Front)
+        qCDebug(lcStepThree) << "initTRESKSDK";
+    _isSdkReady = true;
+    Q_EMIT isSdkReadyChanged();
+}
+
+void DocumentCaptureScreenState::takePicture()
+{
+    if (!_treskCameraImage || !_cardValidation)
+        return;
+    _dependencies.stepThree.setTreskCameraImage(*_treskCameraImage);
+    try {
+        _cardValidation->detect(*_treskCameraImage);
+    } catch (const CameraError &error) {
+        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
+                                       QString::fromUtf8(error.what()));
+    } catch (const FrameError &error) {
+        // A frame the camera broke: the customer can only press again.
+        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
+                                       QString::fromUtf8(error.what()));
+    } catch (const InferenceError &error) {
+        // The document model is still loading (or failed to): the press has no visible effect.
+        qCDebug(lcStepThree).noquote() << "picture not classified:" << error.what();
+    }
+}
+
+void DocumentCaptureScreenState::onBackPressed()
+{
+    _dependencies.navigator.close();
+}
+
+void DocumentCaptureScreenState::leave()
+{
+    if (std::exchange(_left, true))
+        return;
+    if (_side == Side::Front)
+        qCDebug(lcStepThree) << "ON CAMERA DISPOSE";
+    _session.leave();
+}
+
+void DocumentCaptureScreenState::Callback::takePicture(const QImage &image, CardValidationClass result, bool isValid)
+{
+    EKycStepThreeNotifier &stepThree = _screen._dependencies.stepThree;
+    const QString message = isValid ? QString() : getMessageFromCardValidationResult(result);
+    if (_screen._side == Side::Front) {
+        stepThree.setIsCaptureFrontCameraError(!isValid);
+        stepThree.setCaptureFrontCameraErrorMessage(message);
+        if (isValid)
+            stepThree.uploadImageFront(image);
+    } else {
+        stepThree.setIsCaptureBackCameraError(!isValid);
+        stepThree.setCaptureBackCameraErrorMessage(message);
+        if (isValid)
+            stepThree.uploadImageBack(image);
+    }
+}
