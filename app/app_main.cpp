@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
 
     QList<CameraDescriptor> cameras;
     try {
-        QtCameraService cameraService;
+        QtCameraService cameraService(loaded.settings->cameraSensorOrientation);
         cameras = QCoro::waitFor(listCamerasAtStartUp(cameraService));
     } catch (const std::exception &error) {
         std::cerr << "ekyc: start-up failed: " << error.what() << std::endl;

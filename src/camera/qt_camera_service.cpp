@@ -1,29 +1,20 @@
 #include "camera/qt_camera_service.h"
 
-#include <QCameraDevice>
+#include "camera/qt_camera_devices.h"
+#include "camera/qt_camera_handle.h"
+
 #include <QMediaDevices>
 
 QCoro::Task<QList<CameraDescriptor>> QtCameraService::availableCameras()
 {
     QList<CameraDescriptor> cameras;
-    for (const QCameraDevice &device : QMediaDevices::videoInputs()) {
-        const auto direction = [&] {
-            switch (device.position()) {
-            case QCameraDevice::FrontFace:
-                return LensDirection::Front;
-            case QCameraDevice::BackFace:
-                return LensDirection::Back;
-            case QCameraDevice::UnspecifiedPosition:
-                break;
-            }
-            return LensDirection::External;
-        }();
-        cameras.append({device.description(), direction, 0});
-    }
+    for (const QCameraDevice &device : QMediaDevices::videoInputs())
+        cameras.append(describeCamera(device, m_sensorOrientation));
     co_return cameras;
 }
 
-std::unique_ptr<CameraHandle> QtCameraService::open(const CameraDescriptor &, ResolutionPreset, bool)
+std::unique_ptr<CameraHandle> QtCameraService::open(const CameraDescriptor &camera, ResolutionPreset preset,
+                                                    bool enableAudio)
 {
-    throw CameraError("the device camera is not available in this build");
+    return std::make_unique<QtCameraHandle>(camera, preset, enableAudio);
 }

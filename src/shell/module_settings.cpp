@@ -80,6 +80,15 @@ const std::vector<SettingField> &fields()
              s.modelDirectory = v;
              return true;
          }},
+        {"camera-sensor-orientation",
+         [](ModuleSettings &s, const QString &v) {
+             bool number = false;
+             const int degrees = v.trimmed().toInt(&number);
+             if (!number || degrees < 0 || degrees >= 360 || degrees % 90 != 0)
+                 return false;
+             s.cameraSensorOrientation = degrees;
+             return true;
+         }},
     };
     return table;
 }

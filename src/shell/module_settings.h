@@ -26,6 +26,8 @@ struct ModuleSettings {
     Platform platform = buildPlatform();
     // Folder of the on-device model files; empty means the ones built with the module.
     QString modelDirectory;
+    // How far the device cameras' sensors are turned, in degrees (0, 90, 180 or 270), for platforms that do not say.
+    int cameraSensorOrientation = 0;
 };
 
 // Builds the settings from, in rising precedence: the defaults, a config file (INI), the

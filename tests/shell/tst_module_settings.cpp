@@ -66,6 +66,14 @@ private Q_SLOTS:
                                           << "development-build";
         QTest::newRow("missing config") << "--config=/no/such/ekyc.ini"
                                         << "config";
+        QTest::newRow("orientation not a quarter turn") << "--camera-sensor-orientation=45"
+                                                        << "camera-sensor-orientation";
+        QTest::newRow("orientation of a whole turn") << "--camera-sensor-orientation=360"
+                                                     << "camera-sensor-orientation";
+        QTest::newRow("orientation below zero") << "--camera-sensor-orientation=-90"
+                                                << "camera-sensor-orientation";
+        QTest::newRow("orientation not a number") << "--camera-sensor-orientation=left"
+                                                  << "camera-sensor-orientation";
     }
 
     void badValuesAreRefusedClearly()
@@ -75,6 +83,31 @@ private Q_SLOTS:
         const auto result = ModuleSettingsLoader::load({argument}, {});
         QVERIFY(!result.settings);
         QVERIFY2(result.error.contains(mentions), qPrintable(result.error));
+    }
+
+    void cameraSensorOrientationIsAQuarterTurn_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("upright unless told") << QStringList() << QString() << 0;
+        QTest::newRow("from the environment") << QStringList() << "90" << 90;
+        QTest::newRow("the flag over the environment")
+            << QStringList{QStringLiteral("--camera-sensor-orientation=270")} << "90" << 270;
+        QTest::newRow("told upright") << QStringList{QStringLiteral("--camera-sensor-orientation=0")} << "180" << 0;
+    }
+
+    void cameraSensorOrientationIsAQuarterTurn()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(int, degrees);
+        QProcessEnvironment variables;
+        if (!environment.isEmpty())
+            variables.insert(QStringLiteral("EKYC_CAMERA_SENSOR_ORIENTATION"), environment);
+        const auto result = ModuleSettingsLoader::load(arguments, variables);
+        QVERIFY2(result.settings, qPrintable(result.error));
+        QCOMPARE(result.settings->cameraSensorOrientation, degrees);
     }
 
     void clientIdentifierFollowsThePlatform()

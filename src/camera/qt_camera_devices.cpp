@@ -1,0 +1,38 @@
+#include "camera/qt_camera_devices.h"
+
+namespace {
+
+LensDirection lensDirection(QCameraDevice::Position position)
+{
+    switch (position) {
+    case QCameraDevice::FrontFace:
+        return LensDirection::Front;
+    case QCameraDevice::BackFace:
+        return LensDirection::Back;
+    case QCameraDevice::UnspecifiedPosition:
+        break;
+    }
+    return LensDirection::External;
+}
+
+} // namespace
+
+CameraDescriptor describeCamera(const QCameraDevice &device, int sensorOrientation)
+{
+    const QString id = QString::fromUtf8(device.id());
+    return {id.isEmpty() ? device.description() : id, lensDirection(device.position()), sensorOrientation};
+}
+
+std::optional<QCameraDevice> findCameraDevice(const CameraDescriptor &camera, const QList<QCameraDevice> &devices)
+{
+    std::optional<QCameraDevice> byDescription;
+    for (const QCameraDevice &device : devices) {
+        if (lensDirection(device.position()) != camera.lensDirection)
+            continue;
+        if (QString::fromUtf8(device.id()) == camera.name)
+            return device;
+        if (!byDescription && device.description() == camera.name)
+            byDescription = device;
+    }
+    return byDescription;
+}
