@@ -36,6 +36,12 @@ bool assignBool(bool &target, const QString &value)
     return false;
 }
 
+bool assignText(QString &target, const QString &value)
+{
+    target = value;
+    return true;
+}
+
 const std::vector<SettingField> &fields()
 {
     static const std::vector<SettingField> table{
@@ -89,6 +95,27 @@ const std::vector<SettingField> &fields()
              s.cameraSensorOrientation = degrees;
              return true;
          }},
+        {"camera",
+         [](ModuleSettings &s, const QString &v) {
+             const QString choice = v.trimmed().toLower();
+             if (choice == u"auto")
+                 s.camera = ModuleSettings::CameraChoice::Auto;
+             else if (choice == u"device")
+                 s.camera = ModuleSettings::CameraChoice::Device;
+             else if (choice == u"virtual")
+                 s.camera = ModuleSettings::CameraChoice::Virtual;
+             else
+                 return false;
+             return true;
+         }},
+        {"virtual-camera-footage-0",
+         [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.footage0, v); }},
+        {"virtual-camera-footage-1",
+         [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.footage1, v); }},
+        {"virtual-camera-layout",
+         [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.layout, v); }},
+        {"virtual-camera-padding",
+         [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.padding, v); }},
     };
     return table;
 }

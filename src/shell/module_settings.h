@@ -28,6 +28,17 @@ struct ModuleSettings {
     QString modelDirectory;
     // How far the device cameras' sensors are turned, in degrees (0, 90, 180 or 270), for platforms that do not say.
     int cameraSensorOrientation = 0;
+    // Which cameras the standalone app hands the module: the device's, the virtual camera that plays
+    // footage, or the device's when it has any and the virtual one otherwise. A host app brings its own.
+    enum class CameraChoice { Auto, Device, Virtual };
+    CameraChoice camera = CameraChoice::Auto;
+    // The virtual camera's own settings, as given; it checks them when it is made.
+    struct VirtualCameraTexts {
+        QString footage0;
+        QString footage1;
+        QString layout;
+        QString padding;
+    } virtualCamera;
 };
 
 // Builds the settings from, in rising precedence: the defaults, a config file (INI), the

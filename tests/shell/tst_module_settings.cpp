@@ -43,6 +43,30 @@ private Q_SLOTS:
         QCOMPARE(result.settings->platform, Platform::Android);
     }
 
+    void cameraChoice_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<ModuleSettings::CameraChoice>("choice");
+        QTest::newRow("auto") << "auto" << ModuleSettings::CameraChoice::Auto;
+        QTest::newRow("device") << "device" << ModuleSettings::CameraChoice::Device;
+        QTest::newRow("virtual, any case") << "Virtual" << ModuleSettings::CameraChoice::Virtual;
+    }
+
+    void cameraChoice()
+    {
+        QFETCH(QString, value);
+        QFETCH(ModuleSettings::CameraChoice, choice);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("EKYC_CAMERA"), value);
+        environment.insert(QStringLiteral("EKYC_VIRTUAL_CAMERA_FOOTAGE_1"), QStringLiteral("/footage/face.mp4"));
+        const auto result = ModuleSettingsLoader::load({QStringLiteral("--virtual-camera-layout=i420")}, environment);
+        QVERIFY2(result.settings, qPrintable(result.error));
+        QCOMPARE(result.settings->camera, choice);
+        QCOMPARE(result.settings->virtualCamera.footage1, QStringLiteral("/footage/face.mp4"));
+        QCOMPARE(result.settings->virtualCamera.layout, QStringLiteral("i420"));
+        QVERIFY(result.settings->virtualCamera.footage0.isEmpty());
+    }
+
     void baseUrlAlwaysEndsWithSlash()
     {
         const auto result = ModuleSettingsLoader::load({QStringLiteral("--base-url=http://127.0.0.1:9000")}, {});
@@ -62,6 +86,8 @@ private Q_SLOTS:
                                            << "partner-key";
         QTest::newRow("unknown platform") << "--platform=symbian"
                                           << "platform";
+        QTest::newRow("unknown camera") << "--camera=webcam"
+                                        << "camera";
         QTest::newRow("not a flag value") << "--development-build=perhaps"
                                           << "development-build";
         QTest::newRow("missing config") << "--config=/no/such/ekyc.ini"
