@@ -3,6 +3,8 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/ekyc_step_three_liveness_notifier.h"
+#include "step_three/step_three_screens.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
@@ -68,4 +70,19 @@ EKycStepTwoNotifier &EKycModule::stepTwoNotifier()
         m_stepTwo = std::make_unique<EKycStepTwoNotifier>(
             EKycStepTwoNotifier::Dependencies{m_stepTwoApi, stepOneNotifier(), m_navigator});
     return *m_stepTwo;
+}
+
+EKycStepThreeLivenessNotifier &EKycModule::stepThreeLivenessNotifier()
+{
+    if (!m_stepThreeLiveness)
+        m_stepThreeLiveness =
+            std::make_unique<EKycStepThreeLivenessNotifier>(EKycStepThreeLivenessNotifier::Dependencies{m_navigator});
+    return *m_stepThreeLiveness;
+}
+
+StepThreeScreens &EKycModule::stepThreeScreens()
+{
+    if (!m_stepThreeScreens)
+        m_stepThreeScreens = std::make_unique<StepThreeScreens>(*this);
+    return *m_stepThreeScreens;
 }

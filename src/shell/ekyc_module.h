@@ -26,6 +26,8 @@ class EKycStepOneNotifier;
 class EKycOTPNotifier;
 class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
+class EKycStepThreeLivenessNotifier;
+class StepThreeScreens;
 class HostChannel;
 class KeyValueStore;
 
@@ -74,6 +76,9 @@ public:
     EKycOTPNotifier &otpNotifier();
     FeeDetailModalNotifier &feeDetailModalNotifier();
     EKycStepTwoNotifier &stepTwoNotifier();
+    EKycStepThreeLivenessNotifier &stepThreeLivenessNotifier();
+    // Makes the states of the step-three screens that have one.
+    StepThreeScreens &stepThreeScreens();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -106,4 +111,6 @@ private:
     std::unique_ptr<EKycOTPNotifier> m_otp;
     std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
+    std::unique_ptr<EKycStepThreeLivenessNotifier> m_stepThreeLiveness;
+    std::unique_ptr<StepThreeScreens> m_stepThreeScreens;
 };

@@ -1,2 +1,12 @@
 list(APPEND EKYC_CORE_SOURCES
   step_three/camera_screen_session.h step_three/camera_screen_session.cpp)
+list(APPEND EKYC_CORE_SOURCES
+  step_three/ekyc_step_three_liveness_notifier.h step_three/ekyc_step_three_liveness_notifier.cpp
+  step_three/liveness_screen_state.h step_three/liveness_screen_state.cpp
+  step_three/step_three_screens.h step_three/step_three_screens.cpp)
+list(APPEND EKYC_QML_FILES
+  step_three/EKycStepThreeLivenessInstruction.qml
+  step_three/EKycStepThreeLiveness.qml)
+list(APPEND EKYC_QML_SOURCES
+  step_three/step_three_screens_qml.h)
+list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,20 @@
+#include "step_three/step_three_screens.h"
+
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "shell/ekyc_module.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/liveness_screen_state.h"
+
+StepThreeScreens::StepThreeScreens(EKycModule &module, QObject *parent) : QObject(parent), m_module(module) {}
+
+LivenessScreenState *StepThreeScreens::liveness(QObject *screen)
+{
+    const ModuleSettings &settings = m_module.settings();
+    return new LivenessScreenState(
+        {m_module.cameras(), m_module.applicationState(), m_module.stepThreeLivenessNotifier(), m_module.timers(),
+         m_module.api(), m_module.navigator(), m_module.dialogs(), m_module.toasts()},
+        m_module.stepOneNotifier().cameras(),
+        {settings.modelDirectory.isEmpty() ? model_assets::defaultModelDirectory() : settings.modelDirectory,
+         m_module.privateFolder(), settings.platform},
+        screen);
+}

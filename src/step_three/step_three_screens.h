@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class EKycModule;
+class LivenessScreenState;
+
+// Makes the state of each step-three screen that has one, wired to the module. A screen asks for
+// its own when it is created; the state is the screen item's child and goes with it.
+class StepThreeScreens : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StepThreeScreens(EKycModule &module, QObject *parent = nullptr);
+
+    // The state of one liveness screen, `screen`.
+    Q_INVOKABLE LivenessScreenState *liveness(QObject *screen);
+
+private:
+    EKycModule &m_module;
+};
