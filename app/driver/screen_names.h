@@ -160,6 +160,7 @@ inline const QString screen = QStringLiteral("EKycStepThreeLiveness");
 inline const QString preview = QStringLiteral("liveness.preview");
 inline const QString mask = QStringLiteral("liveness.mask");
 inline const QString close = QStringLiteral("liveness.close");
+inline const QString closeIcon = QStringLiteral("liveness.closeIcon");
 inline const QString bubble = QStringLiteral("liveness.bubble");
 inline const QString avatar = QStringLiteral("liveness.avatar");
 inline const QString message = QStringLiteral("liveness.message");
@@ -169,6 +170,7 @@ inline const QString capture = QStringLiteral("liveness.capture");
 inline const QString captureImage = QStringLiteral("liveness.captureImage");
 inline const QString captureBusy = QStringLiteral("liveness.captureBusy");
 inline const QString switchCamera = QStringLiteral("liveness.switchCamera");
+inline const QString switchIcon = QStringLiteral("liveness.switchIcon");
 } // namespace Liveness
 
 } // namespace ScreenNames

@@ -57,6 +57,7 @@ Page {
             onClicked: screen.livenessState.onBackPressed()
 
             Image {
+                objectName: "liveness.closeIcon"
                 anchors.centerIn: parent
                 source: EKycKit.asset("./assets/images/ic_x.png")
             }
@@ -159,6 +160,7 @@ Page {
                 onClicked: screen.livenessState.switchCamera()
 
                 Image {
+                    objectName: "liveness.switchIcon"
                     anchors.fill: parent
                     source: EKycKit.asset("./assets/images/ic_switch_camera.png")
                 }

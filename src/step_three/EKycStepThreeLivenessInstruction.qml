@@ -85,7 +85,6 @@ Page {
                     objectName: "livenessInstruction.rules"
                     Layout.fillWidth: true
                     text: "1. Nhìn thẳng camera và cử động nhẹ\n2. Không đeo kính, khẩu trang để đạt kết quả tốt nhất"
-                    lineHeight: 1.4
                 }
 
                 Text {

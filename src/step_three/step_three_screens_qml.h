@@ -1,8 +1,6 @@
 #pragma once
 
-#include "camera/camera_service.h"
 #include "shell/module_qml.h"
-#include "step_three/camera_screen_session.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "step_three/liveness_screen_state.h"
 #include "step_three/step_three_screens.h"
@@ -37,18 +35,4 @@ struct LivenessScreenStateForeign {
     QML_FOREIGN(LivenessScreenState)
     QML_NAMED_ELEMENT(LivenessScreenState)
     QML_UNCREATABLE("made by EKycStepThreeScreens for its screen")
-};
-
-struct CameraScreenSessionForeign {
-    Q_GADGET
-    QML_FOREIGN(CameraScreenSession)
-    QML_NAMED_ELEMENT(CameraScreenSession)
-    QML_UNCREATABLE("part of a screen's state")
-};
-
-struct CameraHandleForeign {
-    Q_GADGET
-    QML_FOREIGN(CameraHandle)
-    QML_NAMED_ELEMENT(CameraHandle)
-    QML_UNCREATABLE("opened by a screen's camera session")
 };
