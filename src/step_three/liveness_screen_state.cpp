@@ -106,6 +106,7 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
     if (_faceValidation || _left || screenSize.width() <= 0 || screenSize.height() <= 2 * ovalMargin)
         return;
     const MaskView oval{0, ovalMargin, screenSize.width(), screenSize.height() - 2 * ovalMargin};
+    // Frames are turned upright by entry 0's sensor orientation, the same as on the document screens.
     const SdkConfig config{screenSize, oval, ValidationStep::CARDBACK, _session.entry(0).value_or(CameraDescriptor{}),
                            _settings.platform};
     try {
@@ -119,7 +120,7 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
             },
             _settings.modelDirectory);
     } catch (const ConfigError &) {
-        return; // a screen too short for the oval: no checks, the capture control stays disabled
+        return; // a size that is not one yet: a later drawing builds them
     }
     notifyListeners();
 }

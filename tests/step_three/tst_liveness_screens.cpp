@@ -279,9 +279,15 @@ private Q_SLOTS:
         QVERIFY(state);
         QCOMPARE(f.cameras.liveCount(), 1);
 
+        // Gone in the middle of a recording: the recording goes too, and the shared state is not left recording.
+        state->onFaceLivenessCallback(true, QStringLiteral("VALID"), {});
+        QVERIFY(f.quick.click(f.item(Liveness::capture)));
+        QCOMPARE(f.notifier().captureButtonState(), State::Recording);
         QVERIFY(f.quick.loadQml("Item {}"));
         QVERIFY(!state);
         QCOMPARE(f.cameras.liveCount(), 0);
+        QCOMPARE(f.notifier().captureButtonState(), State::NotReady);
+        QCOMPARE(f.timers.activeTimers(), 0);
         // A screen opened again gets a state of its own.
         QVERIFY(f.openLiveness());
         QVERIFY(f.state());
