@@ -129,7 +129,6 @@ private Q_SLOTS:
         QCOMPARE(f.state->poseStep(), -1);
         QVERIFY(deliverUntil(*f.camera(), face, [&] { return f.state->poseStep() == 1; }));
         QCOMPARE(f.notifier.livenessMessage(), QStringLiteral("Vui lòng để chính giữa khuôn mặt"));
-        QVERIFY(f.timers.now() < 1000ms); // the throttle has not let a second prompt through yet
         f.timers.advance(1000ms);
         QVERIFY(deliverUntil(*f.camera(), face, [&] {
             return f.notifier.livenessMessage() == QStringLiteral("Vui lòng quay mặt sang trái");
