@@ -161,4 +161,33 @@ inline const QString feeOrigional = QStringLiteral("FeeDetailModal.feeOrigional"
 inline const QString example = QStringLiteral("FeeDetailModal.example");
 } // namespace FeeModal
 
+namespace LivenessInstruction {
+inline const QString screen = QStringLiteral("EKycStepThreeLivenessInstruction");
+inline const QString indicator = QStringLiteral("livenessInstruction.indicator");
+inline const QString title = QStringLiteral("livenessInstruction.title");
+inline const QString animation = QStringLiteral("livenessInstruction.animation");
+inline const QString lead = QStringLiteral("livenessInstruction.lead");
+inline const QString rules = QStringLiteral("livenessInstruction.rules");
+inline const QString hint = QStringLiteral("livenessInstruction.hint");
+inline const QString start = QStringLiteral("livenessInstruction.start");
+} // namespace LivenessInstruction
+
+namespace Liveness {
+inline const QString screen = QStringLiteral("EKycStepThreeLiveness");
+inline const QString preview = QStringLiteral("liveness.preview");
+inline const QString mask = QStringLiteral("liveness.mask");
+inline const QString close = QStringLiteral("liveness.close");
+inline const QString closeIcon = QStringLiteral("liveness.closeIcon");
+inline const QString bubble = QStringLiteral("liveness.bubble");
+inline const QString avatar = QStringLiteral("liveness.avatar");
+inline const QString message = QStringLiteral("liveness.message");
+inline const QString countdown = QStringLiteral("liveness.countdown");
+// The capture control, its picture (ready or not) and its busy ring (the upload).
+inline const QString capture = QStringLiteral("liveness.capture");
+inline const QString captureImage = QStringLiteral("liveness.captureImage");
+inline const QString captureBusy = QStringLiteral("liveness.captureBusy");
+inline const QString switchCamera = QStringLiteral("liveness.switchCamera");
+inline const QString switchIcon = QStringLiteral("liveness.switchIcon");
+} // namespace Liveness
+
 } // namespace ScreenNames

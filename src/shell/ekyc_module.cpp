@@ -5,6 +5,8 @@
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/document_review_actions.h"
 #include "step_three/ekyc_step_three_notifier.h"
+#include "step_three/ekyc_step_three_liveness_notifier.h"
+#include "step_three/step_three_screens.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
@@ -86,4 +88,19 @@ DocumentReviewActions &EKycModule::documentReviewActions()
     if (!m_documentReviewActions)
         m_documentReviewActions = std::make_unique<DocumentReviewActions>(stepThreeNotifier(), m_navigator);
     return *m_documentReviewActions;
+}
+
+EKycStepThreeLivenessNotifier &EKycModule::stepThreeLivenessNotifier()
+{
+    if (!m_stepThreeLiveness)
+        m_stepThreeLiveness =
+            std::make_unique<EKycStepThreeLivenessNotifier>(EKycStepThreeLivenessNotifier::Dependencies{m_navigator});
+    return *m_stepThreeLiveness;
+}
+
+StepThreeScreens &EKycModule::stepThreeScreens()
+{
+    if (!m_stepThreeScreens)
+        m_stepThreeScreens = std::make_unique<StepThreeScreens>(*this);
+    return *m_stepThreeScreens;
 }

@@ -28,6 +28,8 @@ class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
 class EKycStepThreeNotifier;
 class DocumentReviewActions;
+class EKycStepThreeLivenessNotifier;
+class StepThreeScreens;
 class HostChannel;
 class KeyValueStore;
 
@@ -78,6 +80,9 @@ public:
     EKycStepTwoNotifier &stepTwoNotifier();
     EKycStepThreeNotifier &stepThreeNotifier();
     DocumentReviewActions &documentReviewActions();
+    EKycStepThreeLivenessNotifier &stepThreeLivenessNotifier();
+    // Makes the states of the step-three screens that have one.
+    StepThreeScreens &stepThreeScreens();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -112,4 +117,6 @@ private:
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
     std::unique_ptr<EKycStepThreeNotifier> m_stepThree;
     std::unique_ptr<DocumentReviewActions> m_documentReviewActions;
+    std::unique_ptr<EKycStepThreeLivenessNotifier> m_stepThreeLiveness;
+    std::unique_ptr<StepThreeScreens> m_stepThreeScreens;
 };

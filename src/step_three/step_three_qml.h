@@ -4,7 +4,6 @@
 #include "step_three/document_capture_screen_state.h"
 #include "step_three/document_review_actions.h"
 #include "step_three/ekyc_step_three_notifier.h"
-#include "step_three/step_three_screens.h"
 
 struct EKycStepThreeNotifierForeign {
     Q_GADGET
@@ -15,19 +14,6 @@ public:
     static EKycStepThreeNotifier *create(QQmlEngine *engine, QJSEngine *)
     {
         return fromModule<&EKycModule::stepThreeNotifier>(engine);
-    }
-};
-
-struct StepThreeScreensForeign {
-    Q_GADGET
-    QML_FOREIGN(StepThreeScreens)
-    QML_NAMED_ELEMENT(EKycStepThreeScreens)
-    QML_SINGLETON
-public:
-    // One per engine, owned by it.
-    static StepThreeScreens *create(QQmlEngine *engine, QJSEngine *)
-    {
-        return new StepThreeScreens(moduleOf(engine));
     }
 };
 

@@ -4,17 +4,22 @@
 
 class DocumentCaptureScreenState;
 class EKycModule;
+class LivenessScreenState;
 
-// Makes the state of each step-three screen as the screen starts, from the module's pieces. Each
-// state is a child of its screen, so it goes (with its camera) when the screen is removed.
+// Makes the state of each step-three screen that has one, wired to the module. A screen asks for
+// its own when it is created; the state is the screen item's child and goes with it (QML never
+// collects an object that has a parent).
 class StepThreeScreens : public QObject {
     Q_OBJECT
 
 public:
     explicit StepThreeScreens(EKycModule &module, QObject *parent = nullptr);
 
+    // The state of one document capture screen, `screen`, for the front side or the back.
     Q_INVOKABLE DocumentCaptureScreenState *documentCapture(QObject *screen, bool front);
+    // The state of one liveness screen, `screen`.
+    Q_INVOKABLE LivenessScreenState *liveness(QObject *screen);
 
 private:
-    EKycModule &_module;
+    EKycModule &m_module;
 };

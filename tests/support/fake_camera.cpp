@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <QCoroSignal>
+
 FakeCameraHandle::FakeCameraHandle(CameraDescriptor description, ResolutionPreset preset_, bool audio_, Script script)
     : CameraHandle(std::move(description)), preset(preset_), audio(audio_), m_script(std::move(script))
 {
@@ -26,6 +28,8 @@ void FakeCameraHandle::startImageStream(FrameCallback onFrame)
 QCoro::Task<> FakeCameraHandle::prepareForVideoRecording()
 {
     ++prepareCount;
+    if (m_script.holdPrepare)
+        co_await qCoro(this, &FakeCameraHandle::prepareReleased);
     if (m_script.prepareError)
         throw CameraError(m_script.prepareError->toStdString());
     co_return;

@@ -23,6 +23,8 @@ public:
         std::optional<QString> startError;
         std::optional<QString> stopError;
         bool stopYieldsNoFile = false;
+        // prepareForVideoRecording waits for releasePrepare(), as a device that takes its time does.
+        bool holdPrepare = false;
         QSize frameSize{1280, 720};
     };
 
@@ -41,6 +43,8 @@ public:
 
     // As the device would: becomes the latest frame, reaches the preview and the stream.
     void deliver(const CameraFrame &frame);
+    // Ends a held prepareForVideoRecording.
+    void releasePrepare() { Q_EMIT prepareReleased(); }
 
     const ResolutionPreset preset;
     const bool audio;
@@ -48,6 +52,9 @@ public:
     bool disposed() const { return m_disposed; }
     int prepareCount = 0;
     QString recordingFile; // the file of the last started recording
+
+Q_SIGNALS:
+    void prepareReleased();
 
 private:
     Script m_script;

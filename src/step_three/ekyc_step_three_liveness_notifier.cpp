@@ -1,0 +1,26 @@
+#include "step_three/ekyc_step_three_liveness_notifier.h"
+
+#include "shell/navigator.h"
+#include "shell/routes.h"
+
+EKycStepThreeLivenessNotifier::EKycStepThreeLivenessNotifier(Dependencies dependencies, QObject *parent)
+    : ChangeNotifier(parent), m_deps(dependencies)
+{
+}
+
+void EKycStepThreeLivenessNotifier::setSaptureButtonState(CaptureButtonState state)
+{
+    m_captureButtonState = state;
+    notifyListeners();
+}
+
+void EKycStepThreeLivenessNotifier::setLivenessMessage(const QString &message)
+{
+    m_livenessMessage = message;
+    notifyListeners();
+}
+
+void EKycStepThreeLivenessNotifier::startLiveness()
+{
+    m_deps.navigator.open(Routes::screen(Screen::Id::EKycStepThreeLiveness));
+}

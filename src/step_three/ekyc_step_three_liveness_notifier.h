@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/change_notifier.h"
+
+#include <QString>
+
+class Navigator;
+
+// The liveness check's state shared by its screens: whether the capture control takes a press
+// and the guidance in the message bubble. Shared for the whole run: a screen opened again finds
+// what the last one left.
+class EKycStepThreeLivenessNotifier : public ChangeNotifier {
+    Q_OBJECT
+    Q_PROPERTY(CaptureButtonState captureButtonState READ captureButtonState NOTIFY changed)
+    // The guidance in the message bubble; empty shows an empty bubble.
+    Q_PROPERTY(QString livenessMessage READ livenessMessage NOTIFY changed)
+
+public:
+    // The values are the ones the screens and the service logs know these states by.
+    enum CaptureButtonState {
+        NotReady = 0,   // no valid face yet: presses do nothing
+        Ready = 1,      // one valid, uncovered face fills the oval: a press records
+        Recording = 2,  // the video is being recorded
+        Processing = 4, // the video is being uploaded and judged
+    };
+    Q_ENUM(CaptureButtonState)
+
+    struct Dependencies {
+        Navigator &navigator;
+    };
+
+    explicit EKycStepThreeLivenessNotifier(Dependencies dependencies, QObject *parent = nullptr);
+
+    CaptureButtonState captureButtonState() const { return m_captureButtonState; }
+    QString livenessMessage() const { return m_livenessMessage; }
+
+    void setSaptureButtonState(CaptureButtonState state);
+    void setLivenessMessage(const QString &message);
+
+    // The instruction screen's "Bắt đầu": the liveness screen on top of it.
+    Q_INVOKABLE void startLiveness();
+
+private:
+    Dependencies m_deps;
+    CaptureButtonState m_captureButtonState = NotReady;
+    QString m_livenessMessage;
+};

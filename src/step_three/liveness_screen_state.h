@@ -1,0 +1,122 @@
+#pragma once
+
+#include "camera/camera_service.h"
+#include "identity_checks/ai_service/face_validation.h"
+#include "shell/change_notifier.h"
+#include "shell/platform.h"
+#include "step_three/camera_screen_session.h"
+#include "step_three/ekyc_step_three_liveness_notifier.h"
+#include "utils/throttler.h"
+
+#include <QSizeF>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class ApiHelper;
+class ApplicationState;
+class DialogService;
+class Navigator;
+class TimerSource;
+class ToastHelper;
+
+// What one liveness screen holds while it is shown: its camera, its face checks, the head-turn
+// prompts, the recording countdown and the failed uploads. The screen draws from it and from the
+// shared EKycStepThreeLivenessNotifier and holds nothing itself. Made for one screen and deleted
+// with it; deleting it releases the camera, the timers and the checks' two worker threads.
+class LivenessScreenState : public ChangeNotifier {
+    Q_OBJECT
+    // The camera of the screen: the preview's camera and whether it shows.
+    Q_PROPERTY(CameraScreenSession *camera READ camera CONSTANT)
+    Q_PROPERTY(bool isSdkReady READ isSdkReady NOTIFY changed)
+    // Head-turn prompt of the recording: -1 centre, 1 turn left, 2 turn right, 3 hold still, 0 none.
+    Q_PROPERTY(int poseStep READ poseStep NOTIFY changed)
+    // Seconds left to record, shown as "00:0" followed by it.
+    Q_PROPERTY(int countdown READ countdown NOTIFY changed)
+    // Uploads this screen had refused or lost.
+    Q_PROPERTY(int failureCount READ failureCount NOTIFY changed)
+
+public:
+    struct Dependencies {
+        CameraService &cameraService;
+        ApplicationState &applicationState;
+        EKycStepThreeLivenessNotifier &notifier;
+        TimerSource &timers;
+        ApiHelper &api;
+        Navigator &navigator;
+        DialogService &dialogs;
+        ToastHelper &toasts;
+    };
+    struct Settings {
+        QString modelDirectory;
+        // Where the recordings are written on their way to the service; only this user can read it.
+        QString videoFolder;
+        Platform platform = buildPlatform();
+    };
+
+    static constexpr int recordingSeconds = 7;
+    static constexpr int livenessEntry = 1; // the front camera, in the device's usual order
+
+    LivenessScreenState(Dependencies dependencies, QList<CameraDescriptor> cameras, Settings settings,
+                        QObject *parent = nullptr);
+    ~LivenessScreenState() override;
+
+    CameraScreenSession *camera() { return &_session; }
+    bool isSdkReady() const { return _faceValidation != nullptr; }
+    int poseStep() const { return _poseStep; }
+    int countdown() const { return _countdown; }
+    int failureCount() const { return _failureCount; }
+    // Null until initTRESKSDK has run, and after leave().
+    const FaceValidation *faceValidation() const { return _faceValidation.get(); }
+
+    // Opens the front camera (the only one on a device with one).
+    Q_INVOKABLE void start();
+    // On the screen's first drawing with a size: builds the face checks for the oval in a screen of this
+    // size, in points. Before the screen has its size, and once they are built, it does nothing.
+    Q_INVOKABLE void initTRESKSDK(QSizeF screenSize);
+    // The capture control: records while the face is ready, ignored in every other state.
+    Q_INVOKABLE void startVideoRecording();
+    // The switch control. A recording under way is lost with its camera.
+    Q_INVOKABLE void switchCamera();
+    // The close control: document capture starts again.
+    Q_INVOKABLE void onBackPressed();
+    // The screen is being removed. Deleting the state leaves too.
+    void leave();
+
+    // The verdicts of the face checks, on this object's thread.
+    void onFaceLivenessCallback(bool isValid, const QString &name, const QString &vnMessage);
+    void onFaceDetectionCallback(const std::vector<Detection> &detections, const QImage &image, bool isValid,
+                                 const QString &name, const QString &enMessage, double percent);
+
+private:
+    QCoro::Task<> beginRecording();
+    void startTimer();
+    void onTick();
+    QCoro::Task<> finishRecording();
+    QCoro::Task<> uploadVideo(QString file);
+    void abandonRecording();
+    void showLivenessErrorDialog();
+    void onActiveChanged(bool active);
+    void setPoseStep(int step);
+    void setCountdown(int seconds);
+
+    Dependencies _deps;
+    const Settings _settings;
+    CameraScreenSession _session;
+    std::unique_ptr<FaceValidation> _faceValidation;
+    Throttler _messageThrottler;
+    Throttler _buttonThrottler;
+    Throttler _detectionThrottler;
+    std::unique_ptr<Timer> _timer;
+    int _poseStep = 0;
+    int _countdown = recordingSeconds;
+    int _failureCount = 0;
+    // From an accepted press until its video is taken from the camera, fails, or is lost.
+    bool _recording = false;
+    // Counts the recordings started and lost, so a camera call that ends after its recording was lost
+    // changes nothing.
+    quint64 _attempt = 0;
+    QString _videoFile; // of the recording under way
+    bool _left = false;
+};
