@@ -5,9 +5,7 @@
 #include <QSGTexture>
 
 #include <libyuv/convert_argb.h>
-
-#include <cstring>
-#include <memory>
+#include <libyuv/planar_functions.h>
 
 CameraPreview::CameraPreview(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -66,10 +64,7 @@ bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
         const FramePlane &plane = frame.planes[0];
         if (!fits(plane, frame.height, frame.width * 4))
             return false;
-        for (int row = 0; row < frame.height; ++row)
-            std::memcpy(out + qsizetype(row) * outStride, bytes(plane) + qsizetype(row) * plane.bytesPerRow,
-                        size_t(frame.width) * 4);
-        return true;
+        return libyuv::ARGBCopy(bytes(plane), plane.bytesPerRow, out, outStride, frame.width, frame.height) == 0;
     }
     if (frame.format != FrameFormatGroup::Yuv420 || frame.planes.size() != 3)
         return false;
@@ -77,25 +72,17 @@ bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
     const FramePlane &u = frame.planes[1];
     const FramePlane &v = frame.planes[2];
     const int pixelStride = u.bytesPerPixel.value_or(1);
-    if (!fits(y, frame.height, frame.width) || pixelStride != v.bytesPerPixel.value_or(1))
+    if (pixelStride != v.bytesPerPixel.value_or(1) || (pixelStride != 1 && pixelStride != 2))
         return false;
-    if (pixelStride == 1) {
-        if (!fits(u, chromaHeight, chromaWidth) || !fits(v, chromaHeight, chromaWidth))
-            return false;
-        return libyuv::I420ToARGB(bytes(y), y.bytesPerRow, bytes(u), u.bytesPerRow, bytes(v), v.bytesPerRow, out,
-                                  outStride, frame.width, frame.height) == 0;
-    }
-    if (pixelStride != 2)
+    // Each chroma plane ends at its last sample, as a phone's do.
+    const int chromaRowBytes = (chromaWidth - 1) * pixelStride + 1;
+    if (!fits(y, frame.height, frame.width) || !fits(u, chromaHeight, chromaRowBytes) ||
+        !fits(v, chromaHeight, chromaRowBytes))
         return false;
-    // Interleaved chroma: each chroma plane starts at its own sample, so the U plane is the UV
-    // plane of NV12 and the V plane the VU plane of NV21, whichever order the camera wrote.
-    if (fits(u, chromaHeight, chromaWidth * 2))
-        return libyuv::NV12ToARGB(bytes(y), y.bytesPerRow, bytes(u), u.bytesPerRow, out, outStride, frame.width,
-                                  frame.height) == 0;
-    if (fits(v, chromaHeight, chromaWidth * 2))
-        return libyuv::NV21ToARGB(bytes(y), y.bytesPerRow, bytes(v), v.bytesPerRow, out, outStride, frame.width,
-                                  frame.height) == 0;
-    return false;
+    // libyuv reads interleaved chroma as one plane when the two planes view one buffer a byte apart, as a phone's
+    // do, and sample by sample otherwise.
+    return libyuv::Android420ToARGB(bytes(y), y.bytesPerRow, bytes(u), u.bytesPerRow, bytes(v), v.bytesPerRow,
+                                    pixelStride, out, outStride, frame.width, frame.height) == 0;
 }
 
 QSGNode *CameraPreview::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

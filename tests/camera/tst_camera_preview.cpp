@@ -1,0 +1,220 @@
+#include "camera/camera_preview.h"
+
+#include <QTest>
+
+#include <libyuv/convert.h>
+#include <libyuv/convert_from_argb.h>
+
+namespace {
+
+// A picture with distinct colours in its quarters, so that a swapped chroma order or a sheared row shows.
+QImage quarters(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y,
+                                x < w ? (y < h ? QColor(220, 40, 40) : QColor(40, 200, 60))
+                                      : (y < h ? QColor(40, 60, 220) : QColor(230, 210, 40)));
+    return image;
+}
+
+enum class Layout { I420, Nv12, Nv21, SeparateInterleaved, Bgra };
+
+// The picture as a camera delivers it: YUV 4:2:0 with rows `padding` bytes wider than the frame (a phone's
+// planes end at their last sample), or BGRA.
+CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    const auto *argb = picture.constBits();
+    const int argbStride = int(picture.bytesPerLine());
+    CameraFrame frame{layout == Layout::Bgra ? FrameFormatGroup::Bgra8888 : FrameFormatGroup::Yuv420, w, h, {}};
+    if (layout == Layout::Bgra) {
+        const int stride = w * 4 + padding;
+        QByteArray bytes(stride * h, '\0');
+        libyuv::ARGBCopy(argb, argbStride, reinterpret_cast<uint8_t *>(bytes.data()), stride, w, h);
+        frame.planes << FramePlane{bytes, stride, 4, w, h};
+        return frame;
+    }
+    const int yStride = w + padding;
+    QByteArray y(yStride * h, '\0');
+    auto *yOut = reinterpret_cast<uint8_t *>(y.data());
+    if (layout == Layout::I420) {
+        const int cStride = cw + padding;
+        QByteArray u(cStride * ch, '\0');
+        QByteArray v(cStride * ch, '\0');
+        libyuv::ARGBToI420(argb, argbStride, yOut, yStride, reinterpret_cast<uint8_t *>(u.data()), cStride,
+                           reinterpret_cast<uint8_t *>(v.data()), cStride, w, h);
+        frame.planes << FramePlane{y, yStride, 1, w, h} << FramePlane{u, cStride, 1, cw, ch}
+                     << FramePlane{v, cStride, 1, cw, ch};
+        return frame;
+    }
+    const int cStride = cw * 2 + padding;
+    QByteArray chroma(cStride * ch, '\0');
+    auto *cOut = reinterpret_cast<uint8_t *>(chroma.data());
+    if (layout == Layout::Nv21)
+        libyuv::ARGBToNV21(argb, argbStride, yOut, yStride, cOut, cStride, w, h);
+    else
+        libyuv::ARGBToNV12(argb, argbStride, yOut, yStride, cOut, cStride, w, h);
+    const qsizetype planeBytes = qsizetype(cStride) * (ch - 1) + cw * 2 - 1;
+    const char *first = chroma.constData();
+    if (layout == Layout::SeparateInterleaved) {
+        // Each plane its own copy, as some mappings make them.
+        frame.planes << FramePlane{y, yStride, 1, w, h} << FramePlane{QByteArray(first, planeBytes), cStride, 2, cw, ch}
+                     << FramePlane{QByteArray(first + 1, planeBytes), cStride, 2, cw, ch};
+        return frame;
+    }
+    // Views of the one interleaved buffer, a byte apart: the plane that starts it holds the buffer.
+    const QByteArray second = QByteArray::fromRawData(first + 1, planeBytes);
+    const bool uFirst = layout == Layout::Nv12;
+    frame.planes << FramePlane{y, yStride, 1, w, h} << FramePlane{uFirst ? chroma : second, cStride, 2, cw, ch}
+                 << FramePlane{uFirst ? second : chroma, cStride, 2, cw, ch};
+    return frame;
+}
+
+// The biggest difference of one channel between the two pictures.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor ca = a.pixelColor(x, y);
+            const QColor cb = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()),
+                                std::abs(ca.blue() - cb.blue())});
+        }
+    return largest;
+}
+
+} // namespace
+
+class CameraPreviewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyLayoutShowsThePicture_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(64, 48), QSize(63, 37)}) {
+            const QByteArray tag = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow("I420 " + tag) << Layout::I420 << 0 << size;
+            QTest::newRow("I420 padded " + tag) << Layout::I420 << 24 << size;
+            QTest::newRow("NV12 padded " + tag) << Layout::Nv12 << 40 << size;
+            QTest::newRow("NV21 " + tag) << Layout::Nv21 << 0 << size;
+            QTest::newRow("NV21 padded " + tag) << Layout::Nv21 << 40 << size;
+            QTest::newRow("interleaved, planes apart " + tag) << Layout::SeparateInterleaved << 16 << size;
+            QTest::newRow("BGRA padded " + tag) << Layout::Bgra << 12 << size;
+        }
+    }
+
+    // Whatever the layout, the preview draws the camera's picture: the quarters keep their colours (YUV is
+    // lossy: a few levels off, and a chroma sample is shared by two pixels at the quarters' edges).
+    void everyLayoutShowsThePicture()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(int, padding);
+        QFETCH(QSize, size);
+        const QImage picture = quarters(size);
+        QImage shown;
+        QVERIFY(CameraPreview::convert(frameOf(picture, layout, padding), shown));
+        QCOMPARE(shown.size(), size);
+        const int w = size.width();
+        const int h = size.height();
+        for (const QPoint at : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
+                                QPoint(3 * w / 4, 3 * h / 4), QPoint(w - 1, h - 1)}) {
+            const QColor want = picture.pixelColor(at);
+            const QColor got = shown.pixelColor(at);
+            const int off = std::max({std::abs(want.red() - got.red()), std::abs(want.green() - got.green()),
+                                      std::abs(want.blue() - got.blue())});
+            QVERIFY2(
+                off <= 12,
+                qPrintable(
+                    QStringLiteral("at %1,%2 want %3 got %4").arg(at.x()).arg(at.y()).arg(want.name(), got.name())));
+        }
+    }
+
+    // The picture is written in place frame after frame, as long as nothing else holds it.
+    void picturesAreReused()
+    {
+        const QImage picture = quarters({64, 48});
+        QImage shown;
+        QVERIFY(CameraPreview::convert(frameOf(picture, Layout::Nv21, 0), shown));
+        const uchar *pixels = shown.constBits();
+        QVERIFY(CameraPreview::convert(frameOf(picture, Layout::I420, 0), shown));
+        QCOMPARE(shown.constBits(), pixels);
+        // A picture still shared (by a texture) is left as it was.
+        const QImage held = shown;
+        QVERIFY(CameraPreview::convert(frameOf(quarters({64, 48}).mirrored(true, false), Layout::I420, 0), shown));
+        QVERIFY(largestDifference(held, shown) > 100);
+    }
+
+    void framesWithoutAPictureAreRefused_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("luma short") << 0;
+        QTest::newRow("chroma short") << 1;
+        QTest::newRow("pixel strides differ") << 2;
+        QTest::newRow("unknown format") << 3;
+        QTest::newRow("no planes") << 4;
+    }
+
+    void framesWithoutAPictureAreRefused()
+    {
+        QFETCH(int, damage);
+        CameraFrame frame = frameOf(quarters({64, 48}), Layout::I420, 0);
+        switch (damage) {
+        case 0:
+            frame.planes[0].bytes.chop(1);
+            break;
+        case 1:
+            frame.planes[2].bytes.chop(1);
+            break;
+        case 2:
+            frame.planes[1].bytesPerPixel = 2;
+            break;
+        case 3:
+            frame.format = FrameFormatGroup::Unknown;
+            break;
+        case 4:
+            frame.planes.clear();
+            break;
+        }
+        QImage shown;
+        QVERIFY(!CameraPreview::convert(frame, shown));
+    }
+
+    void coverCutsTheOverhang_data()
+    {
+        QTest::addColumn<QSizeF>("frame");
+        QTest::addColumn<QSizeF>("item");
+        QTest::addColumn<QRectF>("shown");
+        QTest::newRow("landscape frame, portrait screen")
+            << QSizeF(1280, 720) << QSizeF(375, 812) << QRectF(473.74, 0, 332.51, 720);
+        QTest::newRow("same shape") << QSizeF(640, 480) << QSizeF(320, 240) << QRectF(0, 0, 640, 480);
+        QTest::newRow("wider item") << QSizeF(640, 480) << QSizeF(800, 300) << QRectF(0, 120, 640, 240);
+        QTest::newRow("no frame yet") << QSizeF() << QSizeF(375, 812) << QRectF();
+    }
+
+    // The frame covers the whole item, centred: what sticks out on one side is cut off.
+    void coverCutsTheOverhang()
+    {
+        QFETCH(QSizeF, frame);
+        QFETCH(QSizeF, item);
+        QFETCH(QRectF, shown);
+        const QRectF got = CameraPreview::coverSource(frame, item);
+        QVERIFY2(
+            std::abs(got.x() - shown.x()) < 0.05 && std::abs(got.y() - shown.y()) < 0.05 &&
+                std::abs(got.width() - shown.width()) < 0.05 && std::abs(got.height() - shown.height()) < 0.05,
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+    }
+};
+
+QTEST_GUILESS_MAIN(CameraPreviewTest)
+#include "tst_camera_preview.moc"
