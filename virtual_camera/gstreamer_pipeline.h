@@ -40,7 +40,7 @@ public:
     void stop();
 
 Q_SIGNALS:
-    // An element reported an error; the pipeline does not recover.
+    // The first error an element reported; the pipeline does not recover.
     void failed(const QString &reason);
     void endOfStream();
 

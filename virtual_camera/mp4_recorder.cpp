@@ -91,7 +91,7 @@ QCoro::Task<QString> Mp4Recorder::finish()
         m_ending = true;
         gst_app_src_end_of_stream(m_source);
     }
-    co_await m_end.wait();
+    co_await m_end;
     if (m_dropped.load() > 0)
         qCDebug(lcCamera).noquote() << QStringLiteral(
                                            "The recording \"%1\" left out %2 frames the encoder was behind on")

@@ -2,8 +2,6 @@
 
 #include "camera/camera_types.h"
 
-#include <QCoroSignal>
-
 void Outcome::succeed()
 {
     settle(std::nullopt);
@@ -20,13 +18,28 @@ void Outcome::settle(std::optional<QString> failure)
         return;
     m_settled = true;
     m_failure = std::move(failure);
-    Q_EMIT settled();
+    // A resumed waiter may end this outcome's owner, so nothing of this object is touched after the first resumes.
+    const std::vector<Awaiter *> waiting = std::exchange(m_waiting, {});
+    for (Awaiter *awaiter : waiting)
+        awaiter->m_failure = m_failure;
+    for (Awaiter *awaiter : waiting)
+        awaiter->m_waiting.resume();
 }
 
-QCoro::Task<> Outcome::wait()
+bool Outcome::Awaiter::await_ready()
 {
-    if (!m_settled)
-        co_await qCoro(this, &Outcome::settled);
+    m_failure = m_outcome.m_failure;
+    return m_outcome.m_settled;
+}
+
+void Outcome::Awaiter::await_suspend(std::coroutine_handle<> waiting)
+{
+    m_waiting = waiting;
+    m_outcome.m_waiting.push_back(this);
+}
+
+void Outcome::Awaiter::await_resume() const
+{
     if (m_failure)
         throw CameraError(m_failure->toStdString());
 }

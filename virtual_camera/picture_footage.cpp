@@ -37,13 +37,11 @@ void PictureFootage::run()
     const std::vector<CameraFrame> frames = load();
     if (frames.empty())
         return;
-    auto deadline = std::chrono::steady_clock::now();
     for (std::size_t next = 0;; next = (next + 1) % frames.size()) {
         m_sink(frames[next]);
-        // A schedule that fell behind (a slow sink, a suspended process) starts again from now rather than
-        // catching up with a burst of frames.
-        deadline = std::max(deadline + m_period, std::chrono::steady_clock::now() - m_period);
-        if (!waitUntil(deadline))
+        // A period after the sink took this frame, not on a fixed schedule: frames never come closer together than
+        // the rate, even after a stall (a slow sink, a suspended process), and drift by the sink's few microseconds.
+        if (!waitUntil(std::chrono::steady_clock::now() + m_period))
             return;
     }
 }

@@ -2,8 +2,6 @@
 
 #include "shell/logging.h"
 
-#include <glib.h>
-
 VirtualCameraHandle::VirtualCameraHandle(CameraDescriptor description, Setup setup, QObject *parent)
     : CameraHandle(std::move(description), parent), m_entry(setup.entry), m_layout(setup.layout),
       m_pictureFrameRate(setup.pictureFrameRate), m_board(std::move(setup.board))
@@ -31,7 +29,7 @@ QCoro::Task<> VirtualCameraHandle::initialize()
             m_opening->fail(QString::fromUtf8(error.what()));
         }
     }
-    co_await m_opening->wait();
+    co_await *m_opening;
 }
 
 void VirtualCameraHandle::startImageStream(FrameCallback onFrame)
@@ -92,9 +90,6 @@ void VirtualCameraHandle::dispose()
     m_latest = CameraFrame();
     if (m_opening)
         m_opening->fail(QStringLiteral("the camera was closed before its first frame"));
-    // A stopped pipeline's streaming threads go back to GLib's shared pool, where idle ones would linger for
-    // seconds; a closed camera leaves none behind.
-    g_thread_pool_stop_unused_threads();
     Q_EMIT changed();
 }
 
@@ -142,18 +137,19 @@ void VirtualCameraHandle::onFrame(const CameraFrame &frame)
     if (m_disposed)
         return;
     m_latest = frame;
-    if (m_recording) {
+    if (m_recording)
         m_recorder->push(m_latest, std::chrono::nanoseconds(m_recordingClock.nsecsElapsed()));
-    }
-    if (!m_initialised) {
+    const bool first = !m_initialised;
+    if (first) {
         m_initialised = true;
         Q_EMIT changed();
-        m_opening->succeed(); // resumes initialize()
-        if (m_disposed)
-            return;
     }
-    Q_EMIT frameArrived();
+    if (!m_disposed)
+        Q_EMIT frameArrived();
     // A copy: the callback may dispose the camera, which lets go of its own.
     if (const FrameCallback onFrame = m_onFrame)
         onFrame(m_latest);
+    // Last: initialize() resumes here, and its caller may do anything with the camera.
+    if (first && !m_disposed)
+        m_opening->succeed();
 }
