@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+// The footage each camera entry shows, shared by the service and the cameras it opened, which switch to new
+// footage as soon as it is set.
+class FootageBoard : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FootageBoard(std::array<QString, 2> footage) : m_footage(std::move(footage)) {}
+
+    // Throws std::out_of_range for an entry other than 0 or 1.
+    const QString &footage(int entry) const { return m_footage.at(std::size_t(entry)); }
+    void setFootage(int entry, const QString &path)
+    {
+        m_footage.at(std::size_t(entry)) = path;
+        Q_EMIT footageChanged(entry);
+    }
+
+Q_SIGNALS:
+    void footageChanged(int entry);
+
+private:
+    std::array<QString, 2> m_footage;
+};

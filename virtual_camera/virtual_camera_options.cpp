@@ -1,0 +1,49 @@
+#include "virtual_camera/virtual_camera_options.h"
+
+#include <QDir>
+
+std::array<QString, 2> VirtualCameraOptions::defaultFootage()
+{
+    const QDir folder(footageDirectory());
+    return {folder.filePath(QStringLiteral("documents.mp4")), folder.filePath(QStringLiteral("face_fill.mp4"))};
+}
+
+QString VirtualCameraOptions::footageDirectory()
+{
+    return QStringLiteral(EKYC_FOOTAGE_DIR);
+}
+
+const QStringList &VirtualCameraSettings::names()
+{
+    static const QStringList list{QStringLiteral("virtual-camera-footage-0"),
+                                  QStringLiteral("virtual-camera-footage-1"), QStringLiteral("virtual-camera-layout"),
+                                  QStringLiteral("virtual-camera-padding")};
+    return list;
+}
+
+VirtualCameraSettings::Result VirtualCameraSettings::options() const
+{
+    constexpr int maximumPadding = 4096;
+    VirtualCameraOptions chosen;
+    if (!footage0.isEmpty())
+        chosen.footage[0] = footage0;
+    if (!footage1.isEmpty())
+        chosen.footage[1] = footage1;
+    if (!layout.isEmpty()) {
+        const std::optional<ChromaLayout> named = layoutNamed(layout);
+        if (!named)
+            return {std::nullopt, QStringLiteral("%1 must be i420, nv12 or nv21, not \"%2\"").arg(names()[2], layout)};
+        chosen.layout = *named;
+    }
+    if (!padding.isEmpty()) {
+        bool ok = false;
+        const int bytes = padding.toInt(&ok);
+        if (!ok || bytes < 0 || bytes > maximumPadding)
+            return {std::nullopt, QStringLiteral("%1 must be a number of bytes from 0 to %2, not \"%3\"")
+                                      .arg(names()[3])
+                                      .arg(maximumPadding)
+                                      .arg(padding)};
+        chosen.rowPadding = bytes;
+    }
+    return {chosen, {}};
+}

@@ -1,0 +1,49 @@
+#include "virtual_camera/virtual_camera_service.h"
+
+#include "virtual_camera/footage_source.h"
+#include "virtual_camera/virtual_camera_handle.h"
+
+#include <stdexcept>
+
+VirtualCameraService::VirtualCameraService(VirtualCameraOptions options)
+    : m_options(std::move(options)), m_board(std::make_shared<FootageBoard>(m_options.footage))
+{
+}
+
+const QList<CameraDescriptor> &VirtualCameraService::cameras()
+{
+    static const QList<CameraDescriptor> list{
+        {QStringLiteral("Virtual camera for documents"), LensDirection::Back, 0},
+        {QStringLiteral("Virtual camera for the face"), LensDirection::Front, 0},
+    };
+    return list;
+}
+
+QSize VirtualCameraService::frameSize(ResolutionPreset preset)
+{
+    return preset == ResolutionPreset::High ? QSize(1280, 720) : QSize(640, 480);
+}
+
+QCoro::Task<QList<CameraDescriptor>> VirtualCameraService::availableCameras()
+{
+    co_return QList<CameraDescriptor>(cameras()); // a copy: QCoro moves from a returned lvalue
+}
+
+std::unique_ptr<CameraHandle> VirtualCameraService::open(const CameraDescriptor &camera, ResolutionPreset preset, bool)
+{
+    const qsizetype entry = cameras().indexOf(camera);
+    if (entry < 0)
+        throw CameraError(QStringLiteral("the virtual camera has no camera \"%1\"").arg(camera.name).toStdString());
+    return std::make_unique<VirtualCameraHandle>(
+        camera,
+        VirtualCameraHandle::Setup{int(entry), FrameLayout(frameSize(preset), m_options.layout, m_options.rowPadding),
+                                   m_options.pictureFrameRate, m_board});
+}
+
+void VirtualCameraService::setFootage(int entry, const QString &path)
+{
+    if (entry < 0 || entry > 1)
+        throw std::out_of_range("the virtual camera has entries 0 and 1");
+    Footage::at(path);
+    m_board->setFootage(entry, path);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "camera/camera_service.h"
+#include "virtual_camera/footage_board.h"
+#include "virtual_camera/virtual_camera_options.h"
+
+#include <memory>
+
+// Cameras that play footage instead of a sensor, for machines without one: entry 0 "for documents" (a back
+// camera), entry 1 "for the face" (a front camera), both upright. Frames are YUV 4:2:0 in the chosen layout and
+// padding, as a phone delivers them; recordings are H.264 in MP4.
+class VirtualCameraService final : public CameraService {
+public:
+    explicit VirtualCameraService(VirtualCameraOptions options = {});
+
+    // The two entries, documents first.
+    static const QList<CameraDescriptor> &cameras();
+    // The frame size behind each preset: High 1280 x 720, Medium 640 x 480.
+    static QSize frameSize(ResolutionPreset preset);
+
+    QCoro::Task<QList<CameraDescriptor>> availableCameras() override;
+    // Throws CameraError for a descriptor that is not one of cameras(). There is no sound: enableAudio is ignored.
+    std::unique_ptr<CameraHandle> open(const CameraDescriptor &camera, ResolutionPreset preset,
+                                       bool enableAudio) override;
+
+    // The footage of an entry (0 or 1).
+    const QString &footage(int entry) const { return m_board->footage(entry); }
+    // Plays other footage on an entry from now on, on its open cameras at once. Throws CameraError for a path that
+    // is missing or holds no pictures (the entry keeps its footage), std::out_of_range for another entry.
+    void setFootage(int entry, const QString &path);
+
+private:
+    const VirtualCameraOptions m_options;
+    const std::shared_ptr<FootageBoard> m_board;
+};
