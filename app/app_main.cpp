@@ -2,6 +2,7 @@
 // embeds it the way a host does.
 
 #include "camera/qt_camera_service.h"
+#include "virtual_camera/virtual_camera_service.h"
 #include "embedding/ekyc_onboarding.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
@@ -54,6 +55,24 @@ void addOptions(QCommandLineParser &parser)
         parser.addOption({flag, QStringLiteral("Module setting %1.").arg(flag), QStringLiteral("VALUE")});
 }
 
+VirtualCameraSettings::Result virtualCameraOptions(const ModuleSettings::VirtualCameraTexts &texts)
+{
+    return VirtualCameraSettings{texts.footage0, texts.footage1, texts.layout, texts.padding}.options();
+}
+
+// The walk's footage comes from the virtual camera's own.
+HeadlessWalk::ShowFootage showVirtualFootage(VirtualCameraService &cameras)
+{
+    return [&cameras](int entry, const QString &name) {
+        try {
+            cameras.setFootage(entry, QDir(VirtualCameraOptions::footageDirectory()).filePath(name));
+        } catch (const CameraError &error) {
+            return QStringLiteral("the virtual camera cannot play %1: %2").arg(name, QString::fromUtf8(error.what()));
+        }
+        return QString();
+    };
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,16 +117,35 @@ int main(int argc, char *argv[])
     SettingsKeyValueStore store(storePath);
     JsonLinesHostChannel hostChannel;
 
+    const auto virtualOptions = virtualCameraOptions(loaded.settings->virtualCamera);
+    if (!virtualOptions.options) {
+        std::cerr << "ekyc: " << virtualOptions.error.toStdString() << std::endl;
+        return 2;
+    }
+    QtCameraService deviceCameras(loaded.settings->cameraSensorOrientation);
+    VirtualCameraService virtualCameras(*virtualOptions.options);
+    CameraService *cameraService = nullptr;
     QList<CameraDescriptor> cameras;
     try {
-        QtCameraService cameraService(loaded.settings->cameraSensorOrientation);
-        cameras = QCoro::waitFor(listCamerasAtStartUp(cameraService));
+        // The walk shows the virtual camera its footage, so without a display it plays unless the device is asked for.
+        const auto choice = headless && loaded.settings->camera == ModuleSettings::CameraChoice::Auto
+                                ? ModuleSettings::CameraChoice::Virtual
+                                : loaded.settings->camera;
+        if (choice != ModuleSettings::CameraChoice::Virtual) {
+            cameraService = &deviceCameras;
+            cameras = QCoro::waitFor(listCamerasAtStartUp(deviceCameras));
+        }
+        if (choice == ModuleSettings::CameraChoice::Virtual ||
+            (choice == ModuleSettings::CameraChoice::Auto && cameras.isEmpty())) {
+            cameraService = &virtualCameras;
+            cameras = QCoro::waitFor(listCamerasAtStartUp(virtualCameras));
+        }
     } catch (const std::exception &error) {
         std::cerr << "ekyc: start-up failed: " << error.what() << std::endl;
         return 1;
     }
 
-    EKycOnboarding onboarding(*loaded.settings, store, hostChannel);
+    EKycOnboarding onboarding(*loaded.settings, store, hostChannel, {cameraService, nullptr, nullptr});
     QObject::connect(&onboarding.module(), &EKycModule::closeRequested, &app, &QGuiApplication::quit);
     QQmlEngine engine;
     auto *window = qobject_cast<QQuickWindow *>(onboarding.show(engine, cameras));
@@ -119,6 +157,12 @@ int main(int argc, char *argv[])
     if (!headless)
         return app.exec();
 
-    HeadlessWalk walk(*window, onboarding.module(), QDir(parser.value(QStringLiteral("out"))));
+    if (cameraService != &virtualCameras) {
+        std::cerr << "ekyc: the offscreen walk shows its footage to the virtual camera: run it with --camera=virtual"
+                  << std::endl;
+        return 2;
+    }
+    HeadlessWalk walk(*window, onboarding.module(), QDir(parser.value(QStringLiteral("out"))),
+                      showVirtualFootage(virtualCameras));
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

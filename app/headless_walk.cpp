@@ -4,6 +4,8 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/ekyc_step_three_liveness_notifier.h"
+#include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 
 #include <QDeadlineTimer>
@@ -64,12 +66,34 @@ const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
         {Screen::Id::EKycStepTwo, &HeadlessWalk::walkStepTwo,
          [](EKycModule &module) { return !module.stepTwoNotifier().selectingAccountNumber().isEmpty(); },
          Screen::Id::EKycStepThree},
+        {Screen::Id::EKycStepThree, &HeadlessWalk::walkStepThree, [](EKycModule &) { return false; },
+         Screen::Id::EKycStepThreeFrontCamera},
+        {Screen::Id::EKycStepThreeFrontCamera, &HeadlessWalk::walkFrontCamera,
+         [](EKycModule &module) { return module.stepThreeNotifier().isLoading(); },
+         Screen::Id::EKycStepThreeFrontCameraReview},
+        {Screen::Id::EKycStepThreeFrontCameraReview, &HeadlessWalk::walkFrontReview, [](EKycModule &) { return false; },
+         Screen::Id::EKycStepThreeBackCamera},
+        {Screen::Id::EKycStepThreeBackCamera, &HeadlessWalk::walkBackCamera,
+         [](EKycModule &module) { return module.stepThreeNotifier().isLoading(); },
+         Screen::Id::EKycStepThreeBackCameraReview},
+        {Screen::Id::EKycStepThreeBackCameraReview, &HeadlessWalk::walkBackReview, [](EKycModule &) { return false; },
+         Screen::Id::EKycStepThreeLivenessInstruction},
+        {Screen::Id::EKycStepThreeLivenessInstruction, &HeadlessWalk::walkLivenessInstruction,
+         [](EKycModule &) { return false; }, Screen::Id::EKycStepThreeLiveness},
+        // Recording, then the upload: the button leaves "ready" for the eight seconds and the answer.
+        {Screen::Id::EKycStepThreeLiveness, &HeadlessWalk::walkLiveness,
+         [](EKycModule &module) {
+             const auto state = module.stepThreeLivenessNotifier().captureButtonState();
+             return state == EKycStepThreeLivenessNotifier::Recording ||
+                    state == EKycStepThreeLivenessNotifier::Processing;
+         },
+         Screen::Id::EKycStepFourPointOne},
     };
     return script;
 }
 
-HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory)
-    : m_module(module), m_driver(window), m_out(std::move(outputDirectory))
+HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage)
+    : m_module(module), m_driver(window), m_out(std::move(outputDirectory)), m_showFootage(std::move(showFootage))
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
                      [this](const QString &screen) { m_missingView = screenNamed(screen); });
@@ -191,6 +215,111 @@ QCoro::Task<bool> HeadlessWalk::walkStepTwo()
     co_return tap(Names::in(accountRow(0), accountSelect));
 }
 
+QCoro::Task<bool> HeadlessWalk::walkStepThree()
+{
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepThree)) && tap(Names::StepThree::start);
+}
+
+QCoro::Task<bool> HeadlessWalk::walkFrontCamera()
+{
+    using namespace Names::Capture;
+    const EKycStepThreeNotifier &stepThree = m_module.stepThreeNotifier();
+    // The back side first: the front screen refuses it on the device, and the picture shows why.
+    const bool backShown = co_await showDocument(QStringLiteral("back.png"));
+    if (!backShown)
+        co_return false;
+    const bool refused = co_await captureUntil([&] { return stepThree.isCaptureFrontCameraError(); });
+    if (!refused)
+        co_return fail(QStringLiteral("the front screen did not refuse the back side"));
+    if (stepThree.captureFrontCameraErrorMessage() != QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân"))
+        co_return fail(QStringLiteral("the front screen refused the back side with \"%1\"")
+                           .arg(stepThree.captureFrontCameraErrorMessage()));
+    if (!saveScreen(Screen::name(Screen::Id::EKycStepThreeFrontCamera)))
+        co_return false;
+    const bool frontShown = co_await showDocument(QStringLiteral("front.png"));
+    if (!frontShown)
+        co_return false;
+    const bool sent =
+        co_await captureUntil([&] { return stepThree.isLoading() || !stepThree.isCaptureFrontCameraError(); });
+    co_return sent ||
+        fail(QStringLiteral("the front side was not accepted: \"%1\"").arg(stepThree.captureFrontCameraErrorMessage()));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkFrontReview()
+{
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepThreeFrontCameraReview)) &&
+        tap(onShownScreen(Names::Review::proceed));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkBackCamera()
+{
+    const EKycStepThreeNotifier &stepThree = m_module.stepThreeNotifier();
+    const bool backShown = co_await showDocument(QStringLiteral("back.png"));
+    if (!backShown || !saveScreen(Screen::name(Screen::Id::EKycStepThreeBackCamera)))
+        co_return false;
+    const bool sent =
+        co_await captureUntil([&] { return stepThree.isLoading() || stepThree.isCaptureBackCameraError(); });
+    if (!sent)
+        co_return fail(QStringLiteral("the back screen never classified the back side"));
+    co_return !stepThree.isCaptureBackCameraError() ||
+        fail(QStringLiteral("the back side was refused: \"%1\"").arg(stepThree.captureBackCameraErrorMessage()));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkBackReview()
+{
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepThreeBackCameraReview)) &&
+        tap(onShownScreen(Names::Review::proceed));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkLivenessInstruction()
+{
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepThreeLivenessInstruction)) &&
+        tap(Names::LivenessInstruction::start);
+}
+
+QCoro::Task<bool> HeadlessWalk::walkLiveness()
+{
+    const QString problem = m_showFootage(1, QStringLiteral("face_fill.mp4"));
+    if (!problem.isEmpty())
+        co_return fail(problem);
+    const EKycStepThreeLivenessNotifier &liveness = m_module.stepThreeLivenessNotifier();
+    // The face checks guide the customer until one face fills the oval; then the button is ready.
+    const bool ready =
+        co_await waitUntil([&] { return liveness.captureButtonState() == EKycStepThreeLivenessNotifier::Ready; });
+    if (!ready)
+        co_return fail(QStringLiteral("the face never made the button ready (last guidance \"%1\")")
+                           .arg(liveness.livenessMessage()));
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepThreeLiveness)) && tap(Names::Liveness::capture);
+}
+
+QCoro::Task<bool> HeadlessWalk::showDocument(const QString &footage)
+{
+    const QString problem = m_showFootage(0, footage);
+    if (!problem.isEmpty())
+        co_return fail(problem);
+    QQuickItem *preview = item(onShownScreen(Names::Capture::preview));
+    if (!preview)
+        co_return false;
+    // A few frames after the switch, the preview and the latest frame hold the new footage.
+    const int shown = preview->property("framesShown").toInt();
+    const bool drawn = co_await waitUntil([&] { return preview->property("framesShown").toInt() >= shown + 3; });
+    co_return drawn || fail(QStringLiteral("the camera preview shows no frames"));
+}
+
+QCoro::Task<bool> HeadlessWalk::captureUntil(std::function<bool()> classified)
+{
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (!deadline.hasExpired()) {
+        if (!tap(onShownScreen(Names::Capture::button)))
+            co_return false;
+        // The classification answers within the press; an upload it starts then runs.
+        if (classified())
+            co_return true;
+        co_await Pause{100ms};
+    }
+    co_return false;
+}
+
 QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(const Leg &leg)
 {
     // The leg's last tap has started its request; the flow moves on, if at all, when the answer
@@ -244,6 +373,11 @@ bool HeadlessWalk::saveScreen(const QString &name)
         return fail(QStringLiteral("cannot write ") + path);
     err() << "headless walk: saved " << path << Qt::endl;
     return true;
+}
+
+QString HeadlessWalk::onShownScreen(const QString &part) const
+{
+    return Names::in(m_module.navigator().currentScreen(), part);
 }
 
 QQuickItem *HeadlessWalk::item(const QString &path)

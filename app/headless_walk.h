@@ -22,9 +22,13 @@ class QQuickWindow;
 class HeadlessWalk {
 public:
     // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
-    static constexpr Screen::Id end = Screen::Id::EKycStepThree;
+    static constexpr Screen::Id end = Screen::Id::EKycStepFourPointOne;
 
-    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory);
+    // Puts the camera footage named `name` (a picture or video of the virtual camera's own, such as
+    // "front.png") on camera entry `entry`; returns why it cannot, empty when it did.
+    using ShowFootage = std::function<QString(int entry, const QString &name)>;
+
+    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage);
 
     QCoro::Task<bool> run();
     // Why the walk failed; empty while it has not.
@@ -44,6 +48,19 @@ private:
     QCoro::Task<bool> walkStepOne();
     QCoro::Task<bool> walkOtp();
     QCoro::Task<bool> walkStepTwo();
+    QCoro::Task<bool> walkStepThree();
+    QCoro::Task<bool> walkFrontCamera();
+    QCoro::Task<bool> walkFrontReview();
+    QCoro::Task<bool> walkBackCamera();
+    QCoro::Task<bool> walkBackReview();
+    QCoro::Task<bool> walkLivenessInstruction();
+    QCoro::Task<bool> walkLiveness();
+
+    // Shows `footage` on the document camera and waits until the preview has drawn a few frames of it.
+    QCoro::Task<bool> showDocument(const QString &footage);
+    // Presses the capture button until the picture is classified (the screen's document model
+    // loads in the background; a press before has no effect): until `classified` holds.
+    QCoro::Task<bool> captureUntil(std::function<bool()> classified);
 
     // The screen the flow goes on to from the leg's screen once its request has ended (the one
     // opened, or the one asked for that this build has no view of); nothing when it stays.
@@ -55,6 +72,8 @@ private:
 
     bool fail(const QString &why);
     bool saveScreen(const QString &name);
+    // `part` inside the screen on top: the screens below keep their own controls of the same names.
+    QString onShownScreen(const QString &part) const;
     QQuickItem *item(const QString &path);
     bool tap(const QString &path);
     bool typeInto(const QString &path, const QString &text);
@@ -64,6 +83,7 @@ private:
     EKycModule &m_module;
     ScreenDriver m_driver;
     QDir m_out;
+    ShowFootage m_showFootage;
     QString m_failure;
     std::optional<Screen::Id> m_missingView; // the last screen asked for that this build lacks
 };

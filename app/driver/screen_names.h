@@ -146,6 +146,40 @@ inline const QString prompt = QStringLiteral("stepThree.prompt");
 inline const QString start = QStringLiteral("stepThree.start");
 } // namespace StepThree
 
+// Both document capture screens (front and back) draw these.
+namespace Capture {
+inline const QString preview = QStringLiteral("capture.preview");
+inline const QString back = QStringLiteral("capture.back");
+inline const QString title = QStringLiteral("capture.title");
+inline const QString instruction = QStringLiteral("capture.instruction");
+inline const QString window = QStringLiteral("capture.window");
+inline const QString outline = QStringLiteral("capture.outline");
+inline const QString heldImage = QStringLiteral("capture.heldImage");
+inline const QString errorBox = QStringLiteral("capture.errorBox");
+inline const QString errorText = QStringLiteral("capture.errorText");
+inline const QString button = QStringLiteral("capture.button");
+inline const QString buttonImage = QStringLiteral("capture.buttonImage");
+inline const QString busy = QStringLiteral("capture.busy");
+inline const QString switchCamera = QStringLiteral("capture.switch");
+} // namespace Capture
+
+// Both document review screens.
+namespace Review {
+inline const QString title = QStringLiteral("review.title");
+inline const QString image = QStringLiteral("review.image");
+inline const QString card = QStringLiteral("review.card");
+inline const QString note = QStringLiteral("review.note");
+inline const QString retake = QStringLiteral("review.retake");
+inline const QString proceed = QStringLiteral("review.proceed");
+// The rows: the front's, then the back's.
+inline const QString name = QStringLiteral("review.name");
+inline const QString pid = QStringLiteral("review.pid");
+inline const QString dob = QStringLiteral("review.dob");
+inline const QString issueDate = QStringLiteral("review.issueDate");
+inline const QString doe = QStringLiteral("review.doe");
+inline const QString issueLoc = QStringLiteral("review.issueLoc");
+} // namespace Review
+
 namespace FeeModal {
 inline const QString close = QStringLiteral("FeeDetailModal.close");
 inline const QString closeIcon = QStringLiteral("FeeDetailModal.closeIcon");

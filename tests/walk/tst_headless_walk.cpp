@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "support/recording_server.h"
 #include "support/recording_shell.h"
+#include "virtual_camera/virtual_camera_service.h"
 
 #include "components/fonts.h"
 
@@ -30,6 +31,9 @@ const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
 const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
 const QByteArray searchPath = "/user-api/lead-auth/private/api/search/special-account";
 const QByteArray selectPath = "/user-api/lead-auth/private/api/select/special-account";
+const QByteArray frontPath = "/user-api/lead-auth/private/api/pid/front";
+const QByteArray backPath = "/user-api/lead-auth/private/api/pid/back";
+const QByteArray livenessPath = "/user-api/lead-auth/private/api/pid/liveness";
 
 QByteArray answer(const QString &status, const QString &code, const QJsonObject &data = {})
 {
@@ -55,6 +59,13 @@ const QByteArray longOffers = answer(
      {"vip12", QJsonArray{QJsonObject{
                    {"account", "116868686868"}, {"onlineFeeAmount", "0"}, {"offlineFeeAmount", "2200000"}}}}});
 
+const QByteArray frontRead = answer("SUCCESS", "00",
+                                    {{"name", "NGUYỄN VĂN AN"}, {"pid", "079123456789"}, {"dob", "01/02/1990"},
+                                     {"doe", "01/02/2030"}});
+const QByteArray backRead = answer("SUCCESS", "00",
+                                   {{"issueDate", "01/02/2021"}, {"issueLoc", "CỤC CẢNH SÁT QLHC VỀ TTXH"},
+                                    {"type", "chip_back"}});
+
 QByteArray confirmedAt(const QString &lastStep)
 {
     return answer("SUCCESS", "00", {{"jwt", "h.p.s"}, {"lastStep", lastStep}, {"type", ""}});
@@ -67,23 +78,29 @@ struct WalkFixture {
         registerFonts();
         ModuleSettings settings;
         settings.baseUrl = server.baseUrl();
-        module = std::make_unique<EKycModule>(settings, store, host);
+        module = std::make_unique<EKycModule>(settings, store, host,
+                                              StackNavigator::moduleResources(QStringLiteral("/EKyc")), nullptr,
+                                              ModuleFacilities{&cameras, nullptr, nullptr});
         installModule(engine, *module);
         root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(root->create()));
         if (window)
-            module->start({});
+            module->start(VirtualCameraService::cameras());
     }
 
     bool walk()
     {
-        HeadlessWalk headless(*window, *module, QDir(pictures.path()));
+        HeadlessWalk headless(*window, *module, QDir(pictures.path()), [this](int entry, const QString &name) {
+            cameras.setFootage(entry, QDir(VirtualCameraOptions::footageDirectory()).filePath(name));
+            return QString();
+        });
         const bool walked = awaitTask(headless.run());
         failure = headless.failure();
         return walked;
     }
 
     RecordingServer server;
+    VirtualCameraService cameras;
     MemoryKeyValueStore store;
     RecordingHostChannel host;
     QQmlEngine engine;
@@ -112,12 +129,22 @@ private Q_SLOTS:
         f.server.expect("POST", searchPath, {200, offers});
         f.server.expect("POST", searchPath, {200, longOffers});
         f.server.expect("POST", selectPath, {200, answer("SUCCESS", "00")});
+        f.server.expect("POST", frontPath, {200, frontRead});
+        f.server.expect("POST", backPath, {200, backRead});
+        f.server.expect("POST", livenessPath, {200, answer("SUCCESS", "00")});
         QVERIFY2(f.walk(), qPrintable(f.failure));
         QCOMPARE(f.server.pendingAnswers(), 0);
-        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepThree"));
+        // Step four opens on top of the liveness screen; this build has no view of it yet.
+        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepThreeLiveness"));
         const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
         QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepThree.png",
+                                        "EKycStepThreeBackCamera.png", "EKycStepThreeBackCameraReview.png",
+                                        "EKycStepThreeFrontCamera.png", "EKycStepThreeFrontCameraReview.png",
+                                        "EKycStepThreeLiveness.png", "EKycStepThreeLivenessInstruction.png",
                                         "EKycStepTwo-long-numbers.png", "EKycStepTwo.png", "FeeDetailModal.png"}));
+        // The pictures sent are JPEGs, the video an MP4.
+        QVERIFY(f.server.requests().at(5).body.contains("\xFF\xD8\xFF"));
+        QVERIFY(f.server.requests().at(7).body.contains("ftyp"));
         // The OTP typed is the one sent, and the number reserved the one shown first.
         const QJsonObject confirmation = QJsonDocument::fromJson(f.server.requests().at(1).body).object();
         QCOMPARE(confirmation.value("otp").toString(), QStringLiteral("123456"));
