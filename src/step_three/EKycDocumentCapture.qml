@@ -86,11 +86,11 @@ Page {
 
             EKycMediumText {
                 objectName: "capture.title"
-                x: 56
-                width: parent.width - 112
+                x: 48
+                width: parent.width - 96
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.front ? "3.1   Chụp mặt trước CMND/ CCCD" : "3.2   Chụp mặt sau CMND/ CCCD"
-                fontSize: 18
+                fontSize: 16
                 fontWeight: Font.DemiBold
                 textAlign: Text.AlignHCenter
                 wrapMode: Text.Wrap
