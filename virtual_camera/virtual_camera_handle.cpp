@@ -118,6 +118,7 @@ void VirtualCameraHandle::onFootageChanged(int entry)
         return;
     try {
         startFootage();
+        m_switchingFootage = true;
     } catch (const CameraError &error) {
         onFootageFailed(QString::fromUtf8(error.what()));
     }
@@ -143,6 +144,10 @@ void VirtualCameraHandle::onFrame(const CameraFrame &frame)
     if (first) {
         m_initialised = true;
         Q_EMIT changed();
+    }
+    if (m_switchingFootage && !m_disposed) {
+        m_switchingFootage = false;
+        m_board->markShown(m_entry);
     }
     if (!m_disposed)
         Q_EMIT frameArrived();

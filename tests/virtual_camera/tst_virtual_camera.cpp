@@ -474,6 +474,9 @@ private Q_SLOTS:
         const auto camera = openEntry0(service, ResolutionPreset::Medium);
         awaitTask(camera->initialize());
         awaitTask(camera->prepareForVideoRecording());
+        QVERIFY_THROWS_EXCEPTION(CameraError,
+                                 awaitTask(camera->startVideoRecording(m_dir.filePath(QStringLiteral("none/x.mp4")))));
+        QVERIFY(!camera->isRecordingVideo());
         const QString file = m_dir.filePath(QStringLiteral("camera.mp4"));
         QSignalSpy changes(camera.get(), &CameraHandle::changed);
         awaitTask(camera->startVideoRecording(file));
@@ -666,15 +669,19 @@ private Q_SLOTS:
             service.open(VirtualCameraService::cameras()[1], ResolutionPreset::Medium, false);
         awaitTask(documents->initialize());
         awaitTask(face->initialize());
+        QSignalSpy shown(&service.board(), &FootageBoard::footageShown);
         service.setFootage(0, bright);
         QCOMPARE(service.footage(0), bright);
-        QTRY_VERIFY(std::abs(centreLuma(documents->latestFrame()) - 210) <= 1);
+        QVERIFY(shown.wait());
+        QCOMPARE(shown.takeFirst().at(0).toInt(), 0);
+        QVERIFY(std::abs(centreLuma(documents->latestFrame()) - 210) <= 1);
         QSignalSpy faceFrames(face.get(), &CameraHandle::frameArrived);
         QVERIFY(faceFrames.wait());
         QVERIFY(std::abs(centreLuma(face->latestFrame()) - 40) <= 1);
         QVERIFY_THROWS_EXCEPTION(CameraError, service.setFootage(0, m_dir.filePath(QStringLiteral("none.png"))));
         QCOMPARE(service.footage(0), bright);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, service.setFootage(2, bright));
+        QVERIFY(shown.isEmpty()); // the face camera was not switched
         const auto later = openEntry0(service);
         awaitTask(later->initialize());
         QVERIFY(std::abs(centreLuma(later->latestFrame()) - 210) <= 1);
