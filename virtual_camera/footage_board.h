@@ -6,7 +6,7 @@
 #include <array>
 
 // The footage each camera entry shows, shared by the service and the cameras it opened, which switch to new
-// footage as soon as it is set.
+// footage as soon as it is set, and say when its first frame reached them.
 class FootageBoard : public QObject {
     Q_OBJECT
 
@@ -20,9 +20,13 @@ public:
         m_footage.at(std::size_t(entry)) = path;
         Q_EMIT footageChanged(entry);
     }
+    // An open camera of the entry delivered the first frame of footage set on it.
+    void markShown(int entry) { Q_EMIT footageShown(entry); }
 
 Q_SIGNALS:
     void footageChanged(int entry);
+    // After setFootage: the camera's latest frame is of the new footage from now on.
+    void footageShown(int entry);
 
 private:
     std::array<QString, 2> m_footage;

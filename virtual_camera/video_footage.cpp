@@ -8,19 +8,6 @@
 
 namespace {
 
-const char *capsFormat(ChromaLayout layout)
-{
-    switch (layout) {
-    case ChromaLayout::I420:
-        return "I420";
-    case ChromaLayout::Nv12:
-        return "NV12";
-    case ChromaLayout::Nv21:
-        break;
-    }
-    return "NV21";
-}
-
 bool isLibav(GstElementFactory *factory)
 {
     const gchar *plugin = gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory));
@@ -55,14 +42,27 @@ GValueArray *decodersWithoutLibav(GstElement *, GstPad *, GstCaps *caps, gpointe
     return chosen;
 }
 
+void zeroPadding(std::uint8_t *rows, int stride, int rowBytes, int count)
+{
+    if (stride > rowBytes) {
+        for (int row = 0; row < count; ++row)
+            std::memset(rows + qsizetype(row) * stride + rowBytes, 0, std::size_t(stride - rowBytes));
+    }
+}
+
 // Rows of a GStreamer plane into rows of the layout, the padding after each row zeroed.
 void copyRows(const guint8 *from, int fromStride, std::uint8_t *to, int toStride, int rowBytes, int rows)
 {
     libyuv::CopyPlane(from, fromStride, to, toStride, rowBytes, rows);
-    if (toStride > rowBytes) {
-        for (int row = 0; row < rows; ++row)
-            std::memset(to + qsizetype(row) * toStride + rowBytes, 0, std::size_t(toStride - rowBytes));
-    }
+    zeroPadding(to, toStride, rowBytes, rows);
+}
+
+// Two chroma planes into interleaved rows, first then second in each pair, the padding zeroed.
+void interleaveRows(const guint8 *first, int firstStride, const guint8 *second, int secondStride, std::uint8_t *to,
+                    int toStride, int samples, int rows)
+{
+    libyuv::MergeUVPlane(first, firstStride, second, secondStride, to, toStride, samples, rows);
+    zeroPadding(to, toStride, 2 * samples, rows);
 }
 
 } // namespace
@@ -81,14 +81,16 @@ void VideoFootage::start()
     const QSize size = m_layout.size();
     const int divisor = std::gcd(size.width(), size.height());
     // Crop before scaling so that the picture covers the frame the way a camera's does, and convert last, on the
-    // fewest pixels. appsink keeps one sample at most; the frames are taken in its callback anyway.
+    // fewest pixels. The frames come out planar, what decoders give anyway: interleaving their chroma is part of
+    // the one copy into the camera's buffer, where videoconvert would take a pass of its own. appsink keeps one
+    // sample at most; the frames are taken in its callback anyway.
     const QString description =
-        QStringLiteral("filesrc name=source ! decodebin name=decoder ! aspectratiocrop aspect-ratio=%1/%2 ! "
-                       "videoscale ! videoconvert ! video/x-raw,format=%3,width=%4,height=%5,pixel-aspect-ratio=1/1 ! "
-                       "appsink name=frames max-buffers=1 drop=true enable-last-sample=false sync=%6")
+        QStringLiteral(
+            "filesrc name=source ! decodebin name=decoder ! aspectratiocrop aspect-ratio=%1/%2 ! "
+            "videoscale ! videoconvert ! video/x-raw,format=I420,width=%3,height=%4,pixel-aspect-ratio=1/1 ! "
+            "appsink name=frames max-buffers=1 drop=true enable-last-sample=false sync=%5")
             .arg(size.width() / divisor)
             .arg(size.height() / divisor)
-            .arg(QLatin1String(capsFormat(m_layout.chroma())))
             .arg(size.width())
             .arg(size.height())
             .arg(m_pacing == Pacing::FootageRate ? QLatin1String("true") : QLatin1String("false"));
@@ -150,12 +152,19 @@ void VideoFootage::copyOut(GstSample *sample)
     const int cw = m_layout.chromaWidth();
     const int ch = m_layout.chromaHeight();
     copyRows(plane(0), stride(0), out, m_layout.lumaStride(), w, h);
-    if (m_layout.chroma() == ChromaLayout::I420) {
+    switch (m_layout.chroma()) {
+    case ChromaLayout::I420:
         copyRows(plane(1), stride(1), out + m_layout.uOffset(), m_layout.chromaStride(), cw, ch);
         copyRows(plane(2), stride(2), out + m_layout.vOffset(), m_layout.chromaStride(), cw, ch);
-    } else {
-        // GStreamer's NV12 and NV21 interleave their chroma in the layout's order already.
-        copyRows(plane(1), stride(1), out + m_layout.chromaOffset(), m_layout.chromaStride(), 2 * cw, ch);
+        break;
+    case ChromaLayout::Nv12:
+        interleaveRows(plane(1), stride(1), plane(2), stride(2), out + m_layout.chromaOffset(), m_layout.chromaStride(),
+                       cw, ch);
+        break;
+    case ChromaLayout::Nv21:
+        interleaveRows(plane(2), stride(2), plane(1), stride(1), out + m_layout.chromaOffset(), m_layout.chromaStride(),
+                       cw, ch);
+        break;
     }
     gst_video_frame_unmap(&video);
     m_sink(m_layout.frameOver(buffer));

@@ -63,15 +63,20 @@ QCoro::Task<QString> VirtualCameraHandle::stopVideoRecording()
         throw CameraError("no recording is running");
     m_recording = false;
     Q_EMIT changed();
+    // This resumes within the recorder's own end-of-stream or failure signal, so the recorder goes once that is
+    // over; dispose, when it aborted the recording, has taken it already.
+    const auto letRecorderGo = [this] {
+        if (m_recorder)
+            m_recorder.release()->deleteLater();
+    };
     QString file;
     try {
         file = co_await m_recorder->finish();
     } catch (const CameraError &) {
-        m_recorder.reset(); // dispose took it already when it aborted the recording
+        letRecorderGo();
         throw;
     }
-    // This runs within the recorder's own end-of-stream signal, so it goes once that is over.
-    m_recorder.release()->deleteLater();
+    letRecorderGo();
     co_return file;
 }
 
@@ -118,6 +123,7 @@ void VirtualCameraHandle::onFootageChanged(int entry)
         return;
     try {
         startFootage();
+        m_switchingFootage = true;
     } catch (const CameraError &error) {
         onFootageFailed(QString::fromUtf8(error.what()));
     }
@@ -143,6 +149,10 @@ void VirtualCameraHandle::onFrame(const CameraFrame &frame)
     if (first) {
         m_initialised = true;
         Q_EMIT changed();
+    }
+    if (m_switchingFootage && !m_disposed) {
+        m_switchingFootage = false;
+        m_board->markShown(m_entry);
     }
     if (!m_disposed)
         Q_EMIT frameArrived();

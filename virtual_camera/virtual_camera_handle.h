@@ -72,4 +72,5 @@ private:
     bool m_initialised = false;
     bool m_recording = false;
     bool m_disposed = false;
+    bool m_switchingFootage = false; // until the first frame of footage set while open
 };

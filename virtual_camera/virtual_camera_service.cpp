@@ -8,6 +8,10 @@
 VirtualCameraService::VirtualCameraService(VirtualCameraOptions options)
     : m_options(std::move(options)), m_board(std::make_shared<FootageBoard>(m_options.footage))
 {
+    if (m_options.rowPadding < 0)
+        throw std::invalid_argument("row padding cannot be negative");
+    if (!(m_options.pictureFrameRate > 0))
+        throw std::invalid_argument("pictures need a positive frame rate");
 }
 
 const QList<CameraDescriptor> &VirtualCameraService::cameras()

@@ -11,6 +11,7 @@
 // padding, as a phone delivers them; recordings are H.264 in MP4.
 class VirtualCameraService final : public CameraService {
 public:
+    // Throws std::invalid_argument for a negative padding or a picture frame rate that is not positive.
     explicit VirtualCameraService(VirtualCameraOptions options = {});
 
     // The two entries, documents first.
@@ -28,6 +29,9 @@ public:
     // Plays other footage on an entry from now on, on its open cameras at once. Throws CameraError for a path that
     // is missing or holds no pictures (the entry keeps its footage), std::out_of_range for another entry.
     void setFootage(int entry, const QString &path);
+    // Its footageShown(entry) tells when an open camera's latest frame is of the new footage, which a caller that
+    // then takes a picture (the offscreen walk) waits for.
+    const FootageBoard &board() const { return *m_board; }
 
 private:
     const VirtualCameraOptions m_options;

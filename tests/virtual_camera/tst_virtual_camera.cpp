@@ -145,6 +145,21 @@ QString greyRamp(const QTemporaryDir &dir, int frames)
     return file;
 }
 
+// A second of the quadrants, written once.
+QString quadrantVideo(const QTemporaryDir &dir)
+{
+    const QString file = dir.filePath(QStringLiteral("quadrants.mp4"));
+    if (QFile::exists(file))
+        return file;
+    const FrameLayout layout(QSize(1280, 720), ChromaLayout::I420, 0);
+    Mp4Recorder recorder(file, layout.size(), Mp4Recorder::Backlog::Wait);
+    const CameraFrame frame = layout.frameOver(layout.bufferFromImage(quadrants(layout.size())));
+    for (int i = 0; i < 30; ++i)
+        recorder.push(frame, i * 33'333'333ns);
+    awaitTask(recorder.finish());
+    return file;
+}
+
 struct Decoded {
     int frames = 0;
     CameraFrame first;
@@ -269,25 +284,33 @@ private Q_SLOTS:
     }
 
     // The planes as a phone delivers them: rows 64-byte aligned plus the padding, each plane ending at its last
-    // sample, interleaved chroma planes one byte apart in one buffer; and the values those of the picture, both as
-    // YUV samples and through the module's own conversion back to colours.
-    void picturesInEachLayout_data()
+    // sample, interleaved chroma planes one byte apart in one buffer; and the values those of the footage, both as
+    // YUV samples and through the module's own conversion back to colours. A video's are what its codec kept.
+    void framesInEachLayout_data()
     {
+        QTest::addColumn<bool>("video");
         QTest::addColumn<ChromaLayout>("layout");
         QTest::addColumn<int>("padding");
-        for (ChromaLayout layout : {ChromaLayout::I420, ChromaLayout::Nv12, ChromaLayout::Nv21}) {
-            for (int padding : {0, 40})
-                QTest::addRow("%s, padding %d", qPrintable(layoutName(layout)), padding) << layout << padding;
+        for (bool video : {false, true}) {
+            for (ChromaLayout layout : {ChromaLayout::I420, ChromaLayout::Nv12, ChromaLayout::Nv21}) {
+                for (int padding : {0, 40})
+                    QTest::addRow("%s, %s, padding %d", video ? "video" : "picture", qPrintable(layoutName(layout)),
+                                  padding)
+                        << video << layout << padding;
+            }
         }
     }
 
-    void picturesInEachLayout()
+    void framesInEachLayout()
     {
+        QFETCH(bool, video);
         QFETCH(ChromaLayout, layout);
         QFETCH(int, padding);
         const QSize size(1280, 720);
-        VirtualCameraService service(
-            optionsWith(save(m_dir, QStringLiteral("quadrants.png"), quadrants(size)), layout, padding));
+        const QString footage =
+            video ? quadrantVideo(m_dir) : save(m_dir, QStringLiteral("quadrants.png"), quadrants(size));
+        const int tolerance = video ? 4 : 2;
+        VirtualCameraService service(optionsWith(footage, layout, padding));
         const auto camera = openEntry0(service);
         awaitTask(camera->initialize());
         QVERIFY(camera->isInitialized());
@@ -322,13 +345,14 @@ private Q_SLOTS:
         for (int q = 0; q < 4; ++q) {
             const QPoint at = quadrantCentre(size, q);
             const Yuv expected = yuvOf(quadrantColours[q]);
-            QVERIFY(std::abs(lumaAt(frame, at) - expected.y) <= 2);
-            QVERIFY(std::abs(sample(u, at.x() / 2, at.y() / 2) - expected.u) <= 2);
-            QVERIFY(std::abs(sample(v, at.x() / 2, at.y() / 2) - expected.v) <= 2);
+            QVERIFY(std::abs(lumaAt(frame, at) - expected.y) <= tolerance);
+            QVERIFY(std::abs(sample(u, at.x() / 2, at.y() / 2) - expected.u) <= tolerance);
+            QVERIFY(std::abs(sample(v, at.x() / 2, at.y() / 2) - expected.v) <= tolerance);
             const QColor colour = seen.pixelColor(at);
             const QColor wanted = quadrantColours[q];
-            QVERIFY2(std::abs(colour.red() - wanted.red()) <= 4 && std::abs(colour.green() - wanted.green()) <= 4 &&
-                         std::abs(colour.blue() - wanted.blue()) <= 4,
+            QVERIFY2(std::abs(colour.red() - wanted.red()) <= 2 * tolerance &&
+                         std::abs(colour.green() - wanted.green()) <= 2 * tolerance &&
+                         std::abs(colour.blue() - wanted.blue()) <= 2 * tolerance,
                      qPrintable(colour.name() + QStringLiteral(" for ") + wanted.name()));
         }
     }
@@ -450,6 +474,9 @@ private Q_SLOTS:
         const auto camera = openEntry0(service, ResolutionPreset::Medium);
         awaitTask(camera->initialize());
         awaitTask(camera->prepareForVideoRecording());
+        QVERIFY_THROWS_EXCEPTION(CameraError,
+                                 awaitTask(camera->startVideoRecording(m_dir.filePath(QStringLiteral("none/x.mp4")))));
+        QVERIFY(!camera->isRecordingVideo());
         const QString file = m_dir.filePath(QStringLiteral("camera.mp4"));
         QSignalSpy changes(camera.get(), &CameraHandle::changed);
         awaitTask(camera->startVideoRecording(file));
@@ -642,15 +669,19 @@ private Q_SLOTS:
             service.open(VirtualCameraService::cameras()[1], ResolutionPreset::Medium, false);
         awaitTask(documents->initialize());
         awaitTask(face->initialize());
+        QSignalSpy shown(&service.board(), &FootageBoard::footageShown);
         service.setFootage(0, bright);
         QCOMPARE(service.footage(0), bright);
-        QTRY_VERIFY(std::abs(centreLuma(documents->latestFrame()) - 210) <= 1);
+        QVERIFY(shown.wait());
+        QCOMPARE(shown.takeFirst().at(0).toInt(), 0);
+        QVERIFY(std::abs(centreLuma(documents->latestFrame()) - 210) <= 1);
         QSignalSpy faceFrames(face.get(), &CameraHandle::frameArrived);
         QVERIFY(faceFrames.wait());
         QVERIFY(std::abs(centreLuma(face->latestFrame()) - 40) <= 1);
         QVERIFY_THROWS_EXCEPTION(CameraError, service.setFootage(0, m_dir.filePath(QStringLiteral("none.png"))));
         QCOMPARE(service.footage(0), bright);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, service.setFootage(2, bright));
+        QVERIFY(shown.isEmpty()); // the face camera was not switched
         const auto later = openEntry0(service);
         awaitTask(later->initialize());
         QVERIFY(std::abs(centreLuma(later->latestFrame()) - 210) <= 1);
