@@ -23,7 +23,8 @@ constexpr const char *usage =
     "  --token-ttl SECONDS token lifetime (default 1800)\n"
     "  --partner-key KEY   accept only this partner key (default: any well-formed key)\n"
     "  --test-data FILE    JSON with the trusted, holdsDigitalAccount and refused cases\n"
-    "  --threads N         worker threads (default 256)\n";
+    "  --threads N         worker threads (default 256)\n"
+    "  --cards OFFER       cards on offer: none, one or several (default several)\n";
 
 std::string defaultDatabase()
 {
@@ -78,6 +79,12 @@ sandbox::SandboxConfig parse(int argc, char **argv)
             config.partnerKey = flags.value();
         } else if (flags.is("--test-data")) {
             config.testData = sandbox::TestData::fromJson(nlohmann::json::parse(readFile(flags, flags.value())));
+        } else if (flags.is("--cards")) {
+            const auto offer = sandbox::cardOfferNamed(flags.value());
+            if (!offer) {
+                flags.fail("--cards needs none, one or several");
+            }
+            config.cardOffer = *offer;
         } else if (flags.is("--threads")) {
             config.threads = flags.number(1);
         } else {

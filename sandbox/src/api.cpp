@@ -85,6 +85,16 @@ bool isDigits(const std::string &text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool isPhoneNumber(const std::string &text)
+{
+    return text.size() == 10 && isDigits(text) && text[0] == '0' && text[1] != '0';
+}
+
+bool isIdNumber(const std::string &text)
+{
+    return isDigits(text) && (text.size() == 9 || text.size() == 12);
+}
+
 std::string maskPhone(const std::string &phone)
 {
     if (phone.size() < 7) {

@@ -81,6 +81,10 @@ private:
 
 // True when every byte is an ASCII digit and the text is not empty.
 bool isDigits(const std::string &text);
+// A Vietnamese mobile number as step one takes it: ten digits, "0" first and not "00".
+bool isPhoneNumber(const std::string &text);
+// An identity card number: 9 digits (old card) or 12 (citizen card).
+bool isIdNumber(const std::string &text);
 std::string maskPhone(const std::string &phone);
 std::string formatDateTime(std::int64_t epochSeconds);
 

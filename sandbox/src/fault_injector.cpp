@@ -12,16 +12,28 @@ namespace sandbox {
 namespace {
 constexpr int maxDelayMs = 30000;
 
+// Queries compare as their decoded parameters in one order, so "?b=2&a=1" plans the same fault as
+// "?a=1&b=2", and "%74rue" the same as "true".
+std::string keyOf(const std::string &path, const httplib::Params &query)
+{
+    return query.empty() ? path : path + "?" + httplib::detail::params_to_query_str(query);
+}
+
 constexpr std::array<std::pair<const char *, Fault::Kind>, 4> kindNames{{{"status", Fault::Kind::Status},
                                                                          {"fail", Fault::Kind::FailEnvelope},
                                                                          {"not-json", Fault::Kind::NotJson},
                                                                          {"delay", Fault::Kind::Delay}}};
 } // namespace
 
-void FaultInjector::set(const std::string &path, const Fault &fault)
+void FaultInjector::set(const std::string &target, const Fault &fault)
 {
+    const auto mark = target.find('?');
+    httplib::Params query;
+    if (mark != std::string::npos) {
+        httplib::detail::parse_query_text(target.substr(mark + 1), query);
+    }
     std::lock_guard lock(m_mutex);
-    m_faults[path] = fault;
+    m_faults[keyOf(target.substr(0, mark), query)] = fault;
 }
 
 void FaultInjector::clear()
@@ -35,7 +47,10 @@ bool FaultInjector::apply(const httplib::Request &request, httplib::Response &re
     Fault fault;
     {
         std::lock_guard lock(m_mutex);
-        const auto found = m_faults.find(request.path);
+        auto found = m_faults.find(keyOf(request.path, request.params));
+        if (found == m_faults.end()) {
+            found = m_faults.find(request.path);
+        }
         if (found == m_faults.end()) {
             return false;
         }

@@ -9,7 +9,8 @@
 
 namespace sandbox {
 
-// Planned misbehaviour for one path, so a client's handling of a failing service can be tested.
+// Planned misbehaviour for one path, or one path with one query, so a client's handling of a failing service can be
+// tested.
 struct Fault {
     enum class Kind { Status, FailEnvelope, NotJson, Delay };
     Kind kind = Kind::Status;
@@ -20,9 +21,11 @@ struct Fault {
 
 class FaultInjector {
 public:
-    void set(const std::string &path, const Fault &fault);
+    // `target` is a path, which matches whatever query comes with it, or a path with a query
+    // ("/list?kind=a"), which matches only that query; a request takes the fault of its own query first.
+    void set(const std::string &target, const Fault &fault);
     void clear();
-    // Applies a fault planned for this request's path. True when the answer is complete and the
+    // Applies a fault planned for this request. True when the answer is complete and the
     // real handler must not run; a delay alone lets the request go on afterwards.
     bool apply(const httplib::Request &request, httplib::Response &response);
 

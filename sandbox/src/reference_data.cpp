@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
+#include <string_view>
 
 namespace sandbox {
 
@@ -16,16 +18,43 @@ struct DistrictRow {
 
 struct ProvinceRow {
     const char *code;
-    const char *name;
-    const char *type;
     std::vector<DistrictRow> districts;
 };
 
-// A few places filled completely: every ward of each district listed.
+struct ProvinceName {
+    const char *code;
+    const char *name;
+};
+
+// Every province and centrally governed city, with its official code.
+const std::vector<ProvinceName> provinceNames = {
+    {"01", "Thành phố Hà Nội"},       {"02", "Tỉnh Hà Giang"},         {"04", "Tỉnh Cao Bằng"},
+    {"06", "Tỉnh Bắc Kạn"},           {"08", "Tỉnh Tuyên Quang"},      {"10", "Tỉnh Lào Cai"},
+    {"11", "Tỉnh Điện Biên"},         {"12", "Tỉnh Lai Châu"},         {"14", "Tỉnh Sơn La"},
+    {"15", "Tỉnh Yên Bái"},           {"17", "Tỉnh Hòa Bình"},         {"19", "Tỉnh Thái Nguyên"},
+    {"20", "Tỉnh Lạng Sơn"},          {"22", "Tỉnh Quảng Ninh"},       {"24", "Tỉnh Bắc Giang"},
+    {"25", "Tỉnh Phú Thọ"},           {"26", "Tỉnh Vĩnh Phúc"},        {"27", "Tỉnh Bắc Ninh"},
+    {"30", "Tỉnh Hải Dương"},         {"31", "Thành phố Hải Phòng"},   {"33", "Tỉnh Hưng Yên"},
+    {"34", "Tỉnh Thái Bình"},         {"35", "Tỉnh Hà Nam"},           {"36", "Tỉnh Nam Định"},
+    {"37", "Tỉnh Ninh Bình"},         {"38", "Tỉnh Thanh Hóa"},        {"40", "Tỉnh Nghệ An"},
+    {"42", "Tỉnh Hà Tĩnh"},           {"44", "Tỉnh Quảng Bình"},       {"45", "Tỉnh Quảng Trị"},
+    {"46", "Tỉnh Thừa Thiên Huế"},    {"48", "Thành phố Đà Nẵng"},     {"49", "Tỉnh Quảng Nam"},
+    {"51", "Tỉnh Quảng Ngãi"},        {"52", "Tỉnh Bình Định"},        {"54", "Tỉnh Phú Yên"},
+    {"56", "Tỉnh Khánh Hòa"},         {"58", "Tỉnh Ninh Thuận"},       {"60", "Tỉnh Bình Thuận"},
+    {"62", "Tỉnh Kon Tum"},           {"64", "Tỉnh Gia Lai"},          {"66", "Tỉnh Đắk Lắk"},
+    {"67", "Tỉnh Đắk Nông"},          {"68", "Tỉnh Lâm Đồng"},         {"70", "Tỉnh Bình Phước"},
+    {"72", "Tỉnh Tây Ninh"},          {"74", "Tỉnh Bình Dương"},       {"75", "Tỉnh Đồng Nai"},
+    {"77", "Tỉnh Bà Rịa - Vũng Tàu"}, {"79", "Thành phố Hồ Chí Minh"}, {"80", "Tỉnh Long An"},
+    {"82", "Tỉnh Tiền Giang"},        {"83", "Tỉnh Bến Tre"},          {"84", "Tỉnh Trà Vinh"},
+    {"86", "Tỉnh Vĩnh Long"},         {"87", "Tỉnh Đồng Tháp"},        {"89", "Tỉnh An Giang"},
+    {"91", "Tỉnh Kiên Giang"},        {"92", "Thành phố Cần Thơ"},     {"93", "Tỉnh Hậu Giang"},
+    {"94", "Tỉnh Sóc Trăng"},         {"95", "Tỉnh Bạc Liêu"},         {"96", "Tỉnh Cà Mau"},
+};
+
+// A few places filled with their real districts and every ward of each. The other provinces get
+// invented districts and wards (see inventedDistricts), so that every province can be picked.
 const std::vector<ProvinceRow> placeRows = {
     {"01",
-     "Thành phố Hà Nội",
-     "Thành phố Trung ương",
      {{"001",
        "Quận Ba Đình",
        "Quận",
@@ -38,8 +67,6 @@ const std::vector<ProvinceRow> placeRows = {
         "Hàng Gai", "Chương Dương", "Hàng Trống", "Cửa Nam", "Hàng Bông", "Tràng Tiền", "Trần Hưng Đạo",
         "Phan Chu Trinh", "Hàng Bài"}}}},
     {"79",
-     "Thành phố Hồ Chí Minh",
-     "Thành phố Trung ương",
      {{"760",
        "Quận 1",
        "Quận",
@@ -47,8 +74,6 @@ const std::vector<ProvinceRow> placeRows = {
         "Nguyễn Cư Trinh", "Cầu Kho"}},
       {"770", "Quận 3", "Quận", {"14", "12", "11", "13", "Võ Thị Sáu", "9", "10", "4", "5", "3", "2", "1"}}}},
     {"48",
-     "Thành phố Đà Nẵng",
-     "Thành phố Trung ương",
      {{"492",
        "Quận Hải Châu",
        "Quận",
@@ -59,16 +84,12 @@ const std::vector<ProvinceRow> placeRows = {
        "Quận",
        {"Thọ Quang", "Nại Hiên Đông", "Mân Thái", "An Hải Bắc", "Phước Mỹ", "An Hải Tây", "An Hải Đông"}}}},
     {"92",
-     "Thành phố Cần Thơ",
-     "Thành phố Trung ương",
      {{"916",
        "Quận Ninh Kiều",
        "Quận",
        {"Cái Khế", "An Hòa", "Thới Bình", "An Nghiệp", "An Cư", "Tân An", "An Phú", "Xuân Khánh", "Hưng Lợi",
         "An Khánh", "An Bình"}}}},
     {"68",
-     "Tỉnh Lâm Đồng",
-     "Tỉnh",
      {{"672",
        "Thành phố Đà Lạt",
        "Thành phố",
@@ -89,6 +110,16 @@ const std::vector<Branch> branchRows = {
      "Số 150 Nam Kỳ Khởi Nghĩa, Phường Võ Thị Sáu, Quận 3, Thành phố Hồ Chí Minh", "79", "770"},
     {"SVK-DN-001", "Sorvik Chi nhánh Đà Nẵng", "Chi nhánh",
      "Số 25 Bạch Đằng, Phường Thạch Thang, Quận Hải Châu, Thành phố Đà Nẵng", "48", "492"},
+    {"SVK-DN-002", "Sorvik Phòng giao dịch Sơn Trà", "Phòng giao dịch",
+     "Số 100 Ngô Quyền, Phường An Hải Bắc, Quận Sơn Trà, Thành phố Đà Nẵng", "48", "493"},
+    {"SVK-CT-001", "Sorvik Chi nhánh Cần Thơ", "Chi nhánh",
+     "Số 9 Hòa Bình, Phường Tân An, Quận Ninh Kiều, Thành phố Cần Thơ", "92", "916"},
+    {"SVK-LD-001", "Sorvik Phòng giao dịch Đà Lạt", "Phòng giao dịch",
+     "Số 3 Trần Phú, Phường 3, Thành phố Đà Lạt, Tỉnh Lâm Đồng", "68", "672"},
+    {"SVK-HP-001", "Sorvik Chi nhánh Hải Phòng", "Chi nhánh",
+     "Số 10 Đường Mẫu, Xã Mẫu Đông, Huyện Mẫu Hải Phòng 1, Thành phố Hải Phòng", "31", "9311"},
+    {"SVK-KH-001", "Sorvik Chi nhánh Khánh Hòa", "Chi nhánh",
+     "Số 2 Đường Mẫu, Xã Mẫu Tây, Huyện Mẫu Khánh Hòa 2, Tỉnh Khánh Hòa", "56", "9562"},
 };
 
 const std::vector<Card> cardRows = {
@@ -124,10 +155,43 @@ const std::vector<Introducer> introducerRows = {
     {"246810", 3, "Lê Hoàng Yến", "Đà Nẵng", "Sorvik Chi nhánh Đà Nẵng"},
 };
 
-std::string wardName(const char *name)
+constexpr std::string_view cityPrefix = "Thành phố ";
+constexpr std::string_view provincePrefix = "Tỉnh ";
+
+std::string wardName(const std::string &name)
 {
-    const std::string text = name;
-    return text.rfind("Xã ", 0) == 0 || text.rfind("Phường ", 0) == 0 ? text : "Phường " + text;
+    return name.rfind("Xã ", 0) == 0 || name.rfind("Phường ", 0) == 0 ? name : "Phường " + name;
+}
+
+// Ward codes are the district code followed by the ward's position; ward ids count across the country.
+District makeDistrict(const std::string &code, const std::string &name, const std::string &type,
+                      const std::vector<std::string> &wards, int &wardId)
+{
+    District district{code, name, type, {}};
+    int index = 0;
+    for (const auto &ward : wards) {
+        char position[12];
+        std::snprintf(position, sizeof position, "%02d", ++index);
+        const std::string full = wardName(ward);
+        district.wards.push_back(
+            {code + position, full, full.rfind("Xã ", 0) == 0 ? "Xã" : "Phường", std::to_string(++wardId)});
+    }
+    return district;
+}
+
+// Two districts of three wards each. Their codes have four and six digits, so they can never be
+// mistaken for the three- and five-digit codes of a real place.
+std::vector<District> inventedDistricts(const ProvinceName &province, int &wardId)
+{
+    std::string_view shortName = province.name;
+    shortName.remove_prefix(shortName.starts_with(cityPrefix) ? cityPrefix.size() : provincePrefix.size());
+    std::vector<District> districts;
+    for (int index = 1; index <= 2; ++index) {
+        districts.push_back(makeDistrict("9" + std::string(province.code) + std::to_string(index),
+                                         "Huyện Mẫu " + std::string(shortName) + " " + std::to_string(index), "Huyện",
+                                         {"Xã Mẫu Đông", "Xã Mẫu Tây", "Xã Mẫu Nam"}, wardId));
+    }
+    return districts;
 }
 
 nlohmann::ordered_json branchJson(const Branch &branch)
@@ -140,6 +204,20 @@ nlohmann::ordered_json branchJson(const Branch &branch)
 
 } // namespace
 
+std::optional<CardOffer> cardOfferNamed(const std::string &name)
+{
+    if (name == "none") {
+        return CardOffer::None;
+    }
+    if (name == "one") {
+        return CardOffer::One;
+    }
+    if (name == "several") {
+        return CardOffer::Several;
+    }
+    return std::nullopt;
+}
+
 const ReferenceData &ReferenceData::instance()
 {
     static const ReferenceData data;
@@ -149,19 +227,19 @@ const ReferenceData &ReferenceData::instance()
 ReferenceData::ReferenceData() : m_branches(branchRows), m_cards(cardRows), m_introducers(introducerRows)
 {
     int wardId = 0;
-    for (const auto &provinceRow : placeRows) {
-        Province province{provinceRow.code, provinceRow.name, provinceRow.type, {}};
-        for (const auto &districtRow : provinceRow.districts) {
-            District district{districtRow.code, districtRow.name, districtRow.type, {}};
-            int index = 0;
-            for (const char *ward : districtRow.wards) {
-                char code[16];
-                std::snprintf(code, sizeof code, "%s%02d", districtRow.code, ++index);
-                const std::string name = wardName(ward);
-                district.wards.push_back(
-                    {code, name, name.rfind("Xã ", 0) == 0 ? "Xã" : "Phường", std::to_string(++wardId)});
+    for (const auto &names : provinceNames) {
+        const std::string name = names.name;
+        Province province{names.code, name, name.starts_with(cityPrefix) ? "Thành phố Trung ương" : "Tỉnh", {}};
+        const auto filled = std::find_if(placeRows.begin(), placeRows.end(),
+                                         [&](const ProvinceRow &row) { return province.code == row.code; });
+        if (filled == placeRows.end()) {
+            province.districts = inventedDistricts(names, wardId);
+        } else {
+            for (const auto &row : filled->districts) {
+                province.districts.push_back(makeDistrict(row.code, row.name, row.type,
+                                                          std::vector<std::string>(row.wards.begin(), row.wards.end()),
+                                                          wardId));
             }
-            province.districts.push_back(std::move(district));
         }
         m_provinces.push_back(std::move(province));
     }
@@ -193,11 +271,37 @@ std::optional<Place> ReferenceData::placeOfWard(const std::string &wardCode) con
     return std::nullopt;
 }
 
+std::span<const Card> ReferenceData::offeredCards(CardOffer offer) const
+{
+    const std::span<const Card> all(m_cards);
+    switch (offer) {
+    case CardOffer::None:
+        return all.first(0);
+    case CardOffer::One:
+        return all.first(1);
+    case CardOffer::Several:
+        break;
+    }
+    return all;
+}
+
 const Branch *ReferenceData::branch(const std::string &code) const
 {
     const auto found =
         std::find_if(m_branches.begin(), m_branches.end(), [&](const Branch &b) { return b.code == code; });
     return found == m_branches.end() ? nullptr : &*found;
+}
+
+Place ReferenceData::placeOf(const Branch &branch) const
+{
+    for (const auto &province : m_provinces) {
+        for (const auto &district : province.districts) {
+            if (province.code == branch.provinceCode && district.code == branch.districtCode) {
+                return Place{&province, &district, nullptr};
+            }
+        }
+    }
+    throw std::logic_error("branch " + branch.code + " lies in no listed district");
 }
 
 const Card *ReferenceData::card(const std::string &cardType) const

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,17 +68,25 @@ struct Place {
     const Ward *ward = nullptr;
 };
 
+// How many cards the service offers: none, the first one, or all of them.
+enum class CardOffer { None, One, Several };
+// "none", "one" or "several"; nothing for any other text.
+std::optional<CardOffer> cardOfferNamed(const std::string &name);
+
 // The static data of step four: administrative places, branches, cards and introducers.
 class ReferenceData {
 public:
     static const ReferenceData &instance();
 
     const std::vector<Card> &cards() const { return m_cards; }
+    std::span<const Card> offeredCards(CardOffer offer) const;
 
     std::optional<Place> place(const std::string &provinceCode, const std::string &districtCode,
                                const std::string &wardCode) const;
     std::optional<Place> placeOfWard(const std::string &wardCode) const;
     const Branch *branch(const std::string &code) const;
+    // The province and district of a branch of this list (no ward).
+    Place placeOf(const Branch &branch) const;
     const Card *card(const std::string &cardType) const;
     const Introducer *introducer(const std::string &code) const;
 

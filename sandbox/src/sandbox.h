@@ -7,6 +7,7 @@
 #include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
+#include "reference_data.h"
 #include "repository.h"
 #include "router.h"
 #include "services.h"
@@ -34,6 +35,7 @@ struct SandboxConfig {
     int threads = 256;
     OtpPolicy otp;
     TestData testData;
+    CardOffer cardOffer = CardOffer::Several;
     const Clock *clock = nullptr; // null: the system clock
     Log::Sink logSink;            // null: standard error
 };

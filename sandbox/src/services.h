@@ -6,6 +6,7 @@
 #include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
+#include "reference_data.h"
 #include "repository.h"
 #include "test_data.h"
 #include "token_service.h"
@@ -28,6 +29,7 @@ struct Services {
     FileStore &files;
     LivenessGate &liveness;
     std::optional<std::string> partnerKey;
+    CardOffer cardOffer;
 };
 
 } // namespace sandbox

@@ -7,6 +7,7 @@
 #include "step_two_handlers.h"
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <regex>
 
@@ -40,7 +41,18 @@ constexpr std::array<const char *, 20> servicesTextKeys{"answerQuestion",
                                                         "receiveCardBranchName"};
 
 const std::regex userNamePattern("^[a-zA-Z0-9@_.-]{6,50}$");
-const std::regex emailPattern("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$");
+// The client's own rule, quirks included: only the start must match (a valid address followed by
+// anything is accepted), and "+-/" in the first set is the range from "+" to "/". The service takes
+// whatever that rule lets through, so a customer is never stopped by a refusal the form cannot explain.
+const std::regex emailStart(R"(^[a-zA-Z0-9.a-zA-Z0-9.!#$%&'*+-/=?^_`{|}~]+@[a-zA-Z0-9]+\.[a-zA-Z]+)");
+constexpr std::size_t maxEmailCharacters = 35;
+constexpr std::size_t maxIntroducerCharacters = 10;
+
+std::size_t characters(const std::string &utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 template <std::size_t N> bool oneOf(const std::string &value, const std::array<const char *, N> &choices)
 {
@@ -62,15 +74,20 @@ struct AddressKeys {
     const char *province, *provinceCode, *district, *districtCode, *ward, *wardCode, *detail;
 };
 
-void checkAddress(const JsonBody &body, const AddressKeys &keys, const std::string &message)
+// `which` names the address in the refusal ("địa chỉ thường trú"), and the refusal says which part
+// of it to change: the places chosen, or the house number and street.
+void checkAddress(const JsonBody &body, const AddressKeys &keys, const std::string &which)
 {
     const auto place =
         ReferenceData::instance().place(body.text(keys.provinceCode, maxText), body.text(keys.districtCode, maxText),
                                         body.text(keys.wardCode, maxText));
     if (!place || body.text(keys.province, maxText) != place->province->name ||
         body.text(keys.district, maxText) != place->district->name ||
-        body.text(keys.ward, maxText) != place->ward->name || text::trimmed(body.text(keys.detail, maxText)).empty()) {
-        refuse(message);
+        body.text(keys.ward, maxText) != place->ward->name) {
+        refuse("Tỉnh/thành phố, quận/huyện, phường/xã của " + which + " không hợp lệ, quý khách vui lòng chọn lại.");
+    }
+    if (text::trimmed(body.text(keys.detail, maxText)).empty()) {
+        refuse("Vui lòng nhập số nhà, tên đường của " + which + ".");
     }
 }
 
@@ -134,7 +151,7 @@ Json StepFourHandlers::cards(Call &call)
 {
     call.requireLead();
     Json cards = Json::array();
-    for (const auto &card : ReferenceData::instance().cards()) {
+    for (const auto &card : ReferenceData::instance().offeredCards(m_services.cardOffer)) {
         Json sections = Json::array();
         for (const auto &section : card.sections) {
             sections.push_back(Json{{"title", section.title}, {"content", section.content}});
@@ -187,12 +204,16 @@ Json StepFourHandlers::submitPersonalInfo(Call &call)
     checkAddress(body,
                  {"residentialProvince", "residentialProvinceCode", "residentialDistrict", "residentialDistrictCode",
                   "residentialWard", "residentialWardCode", "residentialAddress"},
-                 "Địa chỉ thường trú không hợp lệ, quý khách vui lòng kiểm tra lại.");
+                 "địa chỉ thường trú");
     checkAddress(body,
                  {"currentProvince", "currentProvinceCode", "currentDistrict", "currentDistrictCode", "currentWard",
                   "currentWardCode", "currentAddress"},
-                 "Địa chỉ hiện tại không hợp lệ, quý khách vui lòng kiểm tra lại.");
-    if (!oneOf(body.text("uses", maxText), purposes)) {
+                 "địa chỉ hiện tại");
+    const std::string uses = body.text("uses", maxText);
+    if (uses.empty()) {
+        refuse("Vui lòng chọn mục đích sử dụng tài khoản.");
+    }
+    if (!oneOf(uses, purposes)) {
         refuse("Mục đích sử dụng tài khoản không hợp lệ.");
     }
     const auto now = m_services.clock.nowSeconds();
@@ -218,12 +239,17 @@ Json StepFourHandlers::submitServices(Call &call)
         refuse("Tên đăng nhập phải từ 6 đến 50 ký tự, gồm chữ cái, chữ số hoặc các ký tự @ _ . -");
     }
     const std::string email = body.text("emailRegisterOrlune", maxText);
-    if (email.size() > 35 || !std::regex_match(email, emailPattern)) {
+    if (characters(email) > maxEmailCharacters) {
+        refuse("Địa chỉ email không được dài quá 35 ký tự.");
+    }
+    if (!std::regex_search(email, emailStart)) {
         refuse("Địa chỉ email không hợp lệ.");
     }
+    // The branch is the one its code names. The picker keeps a chosen branch when the customer later
+    // picks another province or district (no card wanted), so the province and district sent along
+    // may be those of the pickers rather than of the branch.
     const auto *branch = ReferenceData::instance().branch(body.text("receiveCardBranchCode", maxText));
-    if (!branch || body.text("receiveCardBranchProvinceCode", maxText) != branch->provinceCode ||
-        body.text("receiveCardBranchDistrictCode", maxText) != branch->districtCode) {
+    if (!branch) {
         refuse("Vui lòng chọn chi nhánh giao dịch.");
     }
     const bool card = body.flag("isRegisterCard");
@@ -232,7 +258,9 @@ Json StepFourHandlers::submitServices(Call &call)
     const std::string answer = body.text("answerQuestion", maxText);
     const std::string question = body.text("secretQuestion", maxText);
     if (card) {
-        if (!ReferenceData::instance().card(body.text("cardRegister", maxText))) {
+        const auto offered = ReferenceData::instance().offeredCards(m_services.cardOffer);
+        const std::string cardType = body.text("cardRegister", maxText);
+        if (std::none_of(offered.begin(), offered.end(), [&](const Card &c) { return c.cardType == cardType; })) {
             refuse("Vui lòng chọn loại thẻ.");
         }
         if (!oneOf(question, securityQuestions)) {
@@ -246,12 +274,12 @@ Json StepFourHandlers::submitServices(Call &call)
                          {"receiveAtHomeProvince", "receiveAtHomeProvinceCode", "receiveAtHomeDistrict",
                           "receiveAtHomeDistrictCode", "receiveAtHomeWards", "receiveAtHomeWardsCode",
                           "receiveAtHomeDetail"},
-                         "Địa chỉ nhận thẻ không hợp lệ, quý khách vui lòng kiểm tra lại.");
+                         "địa chỉ nhận thẻ");
         }
     }
-    const std::string dao = body.text("daoCode", maxText);
-    if (!dao.empty() && !ReferenceData::instance().introducer(dao)) {
-        refuse("Mã người giới thiệu không chính xác.");
+    // Any introducer code is taken as typed, known or not: the form only warns about an unknown one.
+    if (characters(body.text("daoCode", maxText)) > maxIntroducerCharacters) {
+        refuse("Mã người giới thiệu không được dài quá 10 ký tự.");
     }
 
     Json stored = body.value();
@@ -263,8 +291,13 @@ Json StepFourHandlers::submitServices(Call &call)
         stored["answerQuestionHash"] = salt + ":" + crypto::toHex(crypto::hmacSha256(salt, answer));
     }
     // Branch names and addresses come from the bank's own list, not from the form.
+    const Place branchPlace = ReferenceData::instance().placeOf(*branch);
     stored["receiveCardBranchName"] = branch->name;
     stored["receiveCardBranchAddress"] = branch->address;
+    stored["receiveCardBranchProvince"] = branchPlace.province->name;
+    stored["receiveCardBranchProvinceCode"] = branchPlace.province->code;
+    stored["receiveCardBranchDistrict"] = branchPlace.district->name;
+    stored["receiveCardBranchDistrictCode"] = branchPlace.district->code;
 
     const auto now = m_services.clock.nowSeconds();
     return m_services.repository.inTransaction([&](Repository &repo) -> Json {

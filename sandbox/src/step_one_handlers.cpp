@@ -9,7 +9,6 @@
 namespace sandbox {
 
 namespace {
-const std::regex phonePattern("^0[1-9][0-9]{8}$");
 const std::regex partnerPattern("^[A-Za-z0-9_]{49}$");
 
 // A phone change is a purpose of its own: only its confirmation may move an application to
@@ -53,10 +52,10 @@ StepOneHandlers::Identity StepOneHandlers::readIdentity(const Call &call, const 
 {
     Identity who{body.text("phone", 32), body.text("pid", 32), body.text("channel", 64)};
     const std::string partnerCode = body.text("partnerCode", 128);
-    if (!std::regex_match(who.phone, phonePattern)) {
+    if (!isPhoneNumber(who.phone)) {
         throw ApiError(200, codes::invalidField, "Định dạng số điện thoại không đúng, vui lòng thử lại.");
     }
-    if (!isDigits(who.pid) || (who.pid.size() != 9 && who.pid.size() != 12)) {
+    if (!isIdNumber(who.pid)) {
         throw ApiError(200, codes::invalidField, "Số CMND/CCCD không đúng định dạng, vui lòng kiểm tra lại.");
     }
     if (who.channel != call.request.get_header_value("clientId")) {

@@ -58,6 +58,7 @@ void TestSandboxExecutable::refusesBadFlags_data()
     QTest::newRow("fixed OTP of five digits") << QStringList{"--fixed-otp", "12345"};
     QTest::newRow("port that is not a number") << QStringList{"--port", "eighty"};
     QTest::newRow("flag without value") << QStringList{"--db"};
+    QTest::newRow("card offer that is no count") << QStringList{"--cards", "two"};
 }
 
 void TestSandboxExecutable::refusesBadFlags()

@@ -24,6 +24,7 @@ private slots:
     void faultAnswersOnceThenTheServiceResumes();
     void standingFaultLastsUntilCleared();
     void delayHoldsTheAnswerBack();
+    void faultWithAQueryHitsOnlyThatQuery();
     void badPlansAreRefused_data();
     void badPlansAreRefused();
 };
@@ -86,6 +87,27 @@ void TestSandboxFaults::delayHoldsTheAnswerBack()
     // A lower bound only: the answer cannot come before the planned delay has passed.
     QVERIFY(timer.elapsed() >= 300);
     QCOMPARE(delayed.code(), std::string("LEAD-01"));
+}
+
+void TestSandboxFaults::faultWithAQueryHitsOnlyThatQuery()
+{
+    SandboxHarness sandbox;
+    const std::string provinces = "/user-api/static/province/find-all";
+    QCOMPARE(plan(sandbox, {{"path", provinces + "?hasBranch=true"}, {"mode", "status"}, {"status", 503}}).status, 200);
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=false").status, 200);
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=true").status, 503);
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=true").status, 200);
+
+    // The same query written otherwise is the same request.
+    plan(sandbox, {{"path", provinces + "?hasBranch=%74rue"}, {"mode", "fail"}});
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=true").envelopeStatus(), std::string("FAIL"));
+
+    // A path without a query fails whatever query comes, but a planned query is tried first.
+    plan(sandbox, {{"path", provinces}, {"mode", "status"}, {"status", 502}, {"count", -1}});
+    plan(sandbox, {{"path", provinces + "?hasBranch=true"}, {"mode", "status"}, {"status", 504}});
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=true").status, 504);
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=true").status, 502);
+    QCOMPARE(sandbox.get(provinces + "?hasBranch=false").status, 502);
 }
 
 void TestSandboxFaults::badPlansAreRefused_data()

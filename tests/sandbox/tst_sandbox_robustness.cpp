@@ -19,6 +19,7 @@ constexpr const char *jsonPosts[] = {
     "/user-api/lead-auth/private/api/pid/front",
     "/dev/faults",
     "/dev/liveness",
+    "/dev/step-four",
 };
 
 std::string integrity(const std::string &path)

@@ -2,6 +2,7 @@
 // the pages, over HTTP against a live sandbox.
 #include "sandbox_harness.h"
 
+#include <QImage>
 #include <QtTest>
 
 #include <set>
@@ -108,6 +109,11 @@ private slots:
     void leadForServicesHasItsDefaults();
     void provinceListsHaveUniqueCodes();
     void cardsComeWithPictures();
+    void cardOfferFollowsTheSetting_data();
+    void cardOfferFollowsTheSetting();
+    void applicationCanBePutAtStepFour();
+    void puttingAtStepFourRefusesAnotherOwner_data();
+    void puttingAtStepFourRefusesAnotherOwner();
     void introducerLookup_data();
     void introducerLookup();
     void personalInfoIsValidated_data();
@@ -281,15 +287,30 @@ void TestSandboxStepFour::provinceListsHaveUniqueCodes()
         }
     }
     QVERIFY(wards > 50);
-    // Real names, with their diacritics.
+    // Every province with its official code, real names with their diacritics.
+    const json &provinces = plain.data().at("provinceInfos");
+    QCOMPARE(provinces.size(), std::size_t(63));
+    for (const auto &[code, name] : std::vector<std::pair<std::string, std::string>>{{"01", "Thành phố Hà Nội"},
+                                                                                     {"31", "Thành phố Hải Phòng"},
+                                                                                     {"46", "Tỉnh Thừa Thiên Huế"},
+                                                                                     {"77", "Tỉnh Bà Rịa - Vũng Tàu"},
+                                                                                     {"79", "Thành phố Hồ Chí Minh"},
+                                                                                     {"96", "Tỉnh Cà Mau"}}) {
+        const auto found = std::find_if(provinces.begin(), provinces.end(),
+                                        [&](const json &province) { return province.at("provinceCode") == code; });
+        QVERIFY2(found != provinces.end(), code.c_str());
+        QCOMPARE(found->at("provinceName").get<std::string>(), name);
+    }
     QVERIFY(plain.raw.find("Phường Hàng Bạc") != std::string::npos);
     QVERIFY(plain.raw.find("Thành phố Đà Lạt") != std::string::npos);
 
     const Reply branches = sandbox.get("/user-api/static/province/find-all?hasBranch=true");
-    QVERIFY(!branches.data().at("provinceInfos").empty());
+    QVERIFY(branches.data().at("provinceInfos").size() >= 5);
     for (const auto &province : branches.data().at("provinceInfos")) {
         QVERIFY(!province.at("branchInfos").empty());
         for (const auto &district : province.at("districtsInfos")) {
+            // Only districts that have a branch are listed.
+            QVERIFY(!district.at("branchInfos").empty());
             for (const auto &branch : district.at("branchInfos")) {
                 QCOMPARE(keysOf(branch),
                          (std::vector<std::string>{"branchName", "branchCode", "branchType", "branchAddress"}));
@@ -315,10 +336,101 @@ void TestSandboxStepFour::cardsComeWithPictures()
         const Reply picture =
             sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=" + card.at("urlImg").get<std::string>());
         QCOMPARE(picture.status, 200);
-        QCOMPARE(picture.raw.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(picture.contentType, std::string("image/png"));
+        const QImage image = QImage::fromData(QByteArray::fromStdString(picture.raw), "PNG");
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(344, 216));
     }
     QCOMPARE(sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=nothing.png").status, 404);
     QCOMPARE(sandbox.get("/user-api/lead-auth/public/api/card/images?fileName=../sandbox.db").status, 404);
+}
+
+void TestSandboxStepFour::cardOfferFollowsTheSetting_data()
+{
+    QTest::addColumn<int>("offer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << int(sandbox::CardOffer::None) << 0;
+    QTest::newRow("one") << int(sandbox::CardOffer::One) << 1;
+    QTest::newRow("several") << int(sandbox::CardOffer::Several) << 3;
+}
+
+void TestSandboxStepFour::cardOfferFollowsTheSetting()
+{
+    QFETCH(int, offer);
+    QFETCH(int, count);
+    SandboxHarness sandbox(
+        [&](sandbox::SandboxConfig &config) { config.cardOffer = static_cast<sandbox::CardOffer>(offer); });
+    const Session session = sandbox.throughStepThree("0916000030", "012349000030");
+    const json cards = sandbox.get("/user-api/lead-auth/private/api/cardInfo", session.token).data().at("cards");
+    QCOMPARE(int(cards.size()), count);
+    // Only a card on offer can be ordered.
+    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+    for (const char *type : {"NAPAS_DEBIT", "VISA_DEBIT"}) {
+        const bool offered =
+            std::any_of(cards.begin(), cards.end(), [&](const json &card) { return card.at("cardType") == type; });
+        const Reply reply =
+            sandbox.post(servicesPath, changed(servicesBody(true), "cardRegister", type), session.token);
+        QCOMPARE(reply.envelopeStatus(), std::string(offered ? "SUCCESS" : "FAIL"));
+    }
+}
+
+void TestSandboxStepFour::applicationCanBePutAtStepFour()
+{
+    SandboxHarness sandbox;
+    const std::string phone = "0916000031";
+    const std::string pid = "012349000031";
+    const Reply put = sandbox.post("/dev/step-four", {{"phone", phone}, {"pid", pid}});
+    QCOMPARE(put.status, 200);
+    QCOMPARE(put.data().at("lastStep").get<std::string>(), std::string("3-3"));
+    QCOMPARE(put.data().at("accountNumber").get<std::string>(), phone);
+
+    // Register and OTP on that phone and ID resume at step four, with the document's address.
+    const Session session = sandbox.signIn(phone, pid);
+    QCOMPARE(session.confirmData.at("lastStep").get<std::string>(), std::string("3-3"));
+    QCOMPARE(session.confirmData.at("type").get<std::string>(), std::string("PHONE"));
+    const json lead = sandbox.get(getLeadPath, session.token).data();
+    QCOMPARE(lead.at("residentialWardCode").get<std::string>(), std::string("00209"));
+    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+
+    // Asking again never moves an application back, and an application signed in only moves on.
+    const auto lastStepAfterPut = [&](const std::string &onPhone, const std::string &onPid) {
+        return sandbox.post("/dev/step-four", {{"phone", onPhone}, {"pid", onPid}})
+            .data()
+            .at("lastStep")
+            .get<std::string>();
+    };
+    QCOMPARE(lastStepAfterPut(phone, pid), std::string("4-1"));
+    sandbox.signIn("0916000032", "012349000032");
+    QCOMPARE(lastStepAfterPut("0916000032", "012349000032"), std::string("3-3"));
+}
+
+void TestSandboxStepFour::puttingAtStepFourRefusesAnotherOwner_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("status");
+    QTest::newRow("phone of another application") << "0916000033"
+                                                  << "012349000099" << 409;
+    QTest::newRow("ID registered with another phone") << "0916000098"
+                                                      << "012349000033" << 409;
+    QTest::newRow("phone that is no mobile number") << "12345"
+                                                    << "012349000097" << 400;
+    QTest::newRow("ID of ten digits") << "0916000097"
+                                      << "0123490000" << 400;
+}
+
+void TestSandboxStepFour::puttingAtStepFourRefusesAnotherOwner()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, pid);
+    QFETCH(int, status);
+    SandboxHarness sandbox;
+    sandbox.signIn("0916000033", "012349000033");
+    const Reply reply = sandbox.post("/dev/step-four", {{"phone", phone.toStdString()}, {"pid", pid.toStdString()}});
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.envelopeStatus(), std::string("FAIL"));
+    const std::string lastStep = sandbox.signIn("0916000033", "012349000033").confirmData.at("lastStep");
+    QCOMPARE(lastStep, std::string("1"));
 }
 
 void TestSandboxStepFour::introducerLookup_data()
@@ -354,17 +466,33 @@ void TestSandboxStepFour::personalInfoIsValidated_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("mentions"); // the field a refusal names
 
     const json good = personalBody();
-    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status) {
-        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status;
+    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status,
+                         const char *mentions = "") {
+        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status << mentions;
     };
     row("valid", good, 200, "SUCCESS");
-    row("unknown gender", changed(good, "gender", "2"), 200, "FAIL");
-    row("ward of another district", changed(good, "residentialWardCode", "00101"), 200, "FAIL");
-    row("name that does not match the code", changed(good, "residentialWard", "Phường Hàng Bông"), 200, "FAIL");
-    row("empty address line", changed(good, "currentAddress", "  "), 200, "FAIL");
-    row("unknown purpose", changed(good, "uses", "GAMBLING"), 200, "FAIL");
+    row("an invented district",
+        changed(changed(changed(changed(changed(changed(good, "residentialProvinceCode", "02"), "residentialProvince",
+                                                "Tỉnh Hà Giang"),
+                                        "residentialDistrictCode", "9022"),
+                                "residentialDistrict", "Huyện Mẫu Hà Giang 2"),
+                        "residentialWardCode", "902203"),
+                "residentialWard", "Xã Mẫu Nam"),
+        200, "SUCCESS");
+    row("unknown gender", changed(good, "gender", "2"), 200, "FAIL", "giới tính");
+    row("ward of another district", changed(good, "residentialWardCode", "00101"), 200, "FAIL",
+        "phường/xã của địa chỉ thường trú");
+    row("name that does not match the code", changed(good, "residentialWard", "Phường Hàng Bông"), 200, "FAIL",
+        "phường/xã của địa chỉ thường trú");
+    row("blank permanent-address detail", changed(good, "residentialAddress", " "), 200, "FAIL",
+        "số nhà, tên đường của địa chỉ thường trú");
+    row("empty current-address detail", changed(good, "currentAddress", "  "), 200, "FAIL",
+        "số nhà, tên đường của địa chỉ hiện tại");
+    row("no purpose", changed(good, "uses", ""), 200, "FAIL", "Vui lòng chọn mục đích sử dụng tài khoản");
+    row("unknown purpose", changed(good, "uses", "GAMBLING"), 200, "FAIL", "Mục đích sử dụng tài khoản");
     row("missing key", changed(good, "uses", json::value_t::discarded), 400, "FAIL");
     row("flag as text", changed(good, "isUSCitizen", "false"), 400, "FAIL");
 }
@@ -374,12 +502,14 @@ void TestSandboxStepFour::personalInfoIsValidated()
     QFETCH(QString, body);
     QFETCH(int, httpStatus);
     QFETCH(QString, status);
+    QFETCH(QString, mentions);
     SandboxHarness sandbox;
     const Session session = sandbox.throughStepThree("0916000005", "012349000005");
     const Reply reply = sandbox.postRaw(personalPath, body.toStdString(), "application/json", session.token);
     QCOMPARE(reply.status, httpStatus);
     QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QVERIFY(!reply.message().empty());
+    QVERIFY2(QString::fromStdString(reply.message()).contains(mentions), reply.message().c_str());
     const std::string lastStep = sandbox.signIn("0916000005", "012349000005").confirmData.at("lastStep");
     QCOMPARE(lastStep, std::string(status == "SUCCESS" ? "4-1" : "3-3"));
 }
@@ -389,26 +519,43 @@ void TestSandboxStepFour::servicesAreValidated_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("mentions"); // the field a refusal names
 
     const json card = servicesBody(true);
     const json noCard = servicesBody(false);
-    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status) {
-        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status;
+    const auto row = [&](const char *name, const json &body, int httpStatus, const char *status,
+                         const char *mentions = "") {
+        QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status << mentions;
     };
     row("with a card, delivered home", card, 200, "SUCCESS");
     row("without a card", noCard, 200, "SUCCESS");
     row("card at a branch", changed(changed(card, "isReceiveAtHome", false), "receiveAtHomeWardsCode", ""), 200,
         "SUCCESS");
-    row("short user name", changed(noCard, "userNameRegisterOrlune", "an90"), 200, "FAIL");
-    row("user name with a blank", changed(noCard, "userNameRegisterOrlune", "an nguyen"), 200, "FAIL");
-    row("e-mail without a dot", changed(noCard, "emailRegisterOrlune", "an@example"), 200, "FAIL");
-    row("unknown branch", changed(noCard, "receiveCardBranchCode", "SVK-XX-999"), 200, "FAIL");
-    row("branch in another province", changed(noCard, "receiveCardBranchProvinceCode", "79"), 200, "FAIL");
-    row("unknown card", changed(card, "cardRegister", "GOLD"), 200, "FAIL");
-    row("card without an answer", changed(card, "answerQuestion", ""), 200, "FAIL");
-    row("unknown security question", changed(card, "secretQuestion", "SQX"), 200, "FAIL");
-    row("home delivery to an unknown ward", changed(card, "receiveAtHomeWardsCode", "99999"), 200, "FAIL");
-    row("unknown introducer", changed(noCard, "daoCode", "0000"), 200, "FAIL");
+    row("short user name", changed(noCard, "userNameRegisterOrlune", "an90"), 200, "FAIL", "Tên đăng nhập");
+    row("user name with a blank", changed(noCard, "userNameRegisterOrlune", "an nguyen"), 200, "FAIL", "Tên đăng nhập");
+    // The e-mail rule of the form: only the start must match, "+-/" is a range (so "," is in it).
+    row("e-mail followed by anything", changed(noCard, "emailRegisterOrlune", "a@b.c!!"), 200, "SUCCESS");
+    row("e-mail with a comma", changed(noCard, "emailRegisterOrlune", "an,nguyen@example.vn"), 200, "SUCCESS");
+    row("e-mail without a dot", changed(noCard, "emailRegisterOrlune", "an@example"), 200, "FAIL", "email");
+    row("e-mail with a blank", changed(noCard, "emailRegisterOrlune", "an nguyen@example.vn"), 200, "FAIL", "email");
+    row("e-mail of 36 characters", changed(noCard, "emailRegisterOrlune", std::string(25, 'a') + "@example.vn"), 200,
+        "FAIL", "email");
+    row("unknown branch", changed(noCard, "receiveCardBranchCode", "SVK-XX-999"), 200, "FAIL", "chi nhánh");
+    // Without a card the branch picker keeps the branch when another province is picked.
+    row("branch kept after another province", changed(noCard, "receiveCardBranchProvinceCode", "79"), 200, "SUCCESS");
+    row("unknown card", changed(card, "cardRegister", "GOLD"), 200, "FAIL", "loại thẻ");
+    row("card without an answer", changed(card, "answerQuestion", ""), 200, "FAIL", "câu trả lời");
+    row("unknown security question", changed(card, "secretQuestion", "SQX"), 200, "FAIL", "Câu hỏi bảo mật");
+    row("home delivery to an unknown ward", changed(card, "receiveAtHomeWardsCode", "99999"), 200, "FAIL",
+        "địa chỉ nhận thẻ");
+    row("home delivery without a detail", changed(card, "receiveAtHomeDetail", ""), 200, "FAIL",
+        "số nhà, tên đường của địa chỉ nhận thẻ");
+    // Any introducer code the form lets through: it warns about an unknown one, and does not block.
+    row("unknown introducer", changed(noCard, "daoCode", "0000"), 200, "SUCCESS");
+    row("introducer of three characters", changed(noCard, "daoCode", "123"), 200, "SUCCESS");
+    row("introducer of seven characters", changed(noCard, "daoCode", "1234567"), 200, "SUCCESS");
+    row("introducer longer than the field", changed(noCard, "daoCode", "12345678901"), 200, "FAIL",
+        "Mã người giới thiệu");
     row("missing key", changed(noCard, "receiveCardBranchName", json::value_t::discarded), 400, "FAIL");
 }
 
@@ -417,6 +564,7 @@ void TestSandboxStepFour::servicesAreValidated()
     QFETCH(QString, body);
     QFETCH(int, httpStatus);
     QFETCH(QString, status);
+    QFETCH(QString, mentions);
     SandboxHarness sandbox;
     const Session session = sandbox.throughStepThree("0916000006", "012349000006");
     QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
@@ -424,10 +572,16 @@ void TestSandboxStepFour::servicesAreValidated()
     QCOMPARE(reply.status, httpStatus);
     QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
     QVERIFY(!reply.message().empty());
+    QVERIFY2(QString::fromStdString(reply.message()).contains(mentions), reply.message().c_str());
     if (status != "SUCCESS") {
         return;
     }
     const json lead = sandbox.get(leadInfoPath, session.token).data();
+    // The branch is the one its code names, with its own province and district.
+    QCOMPARE(lead.at("receiveCardBranchCode").get<std::string>(), std::string("SVK-HN-001"));
+    QCOMPARE(lead.at("receiveCardBranchProvinceCode").get<std::string>(), std::string("01"));
+    QCOMPARE(lead.at("receiveCardBranchDistrictCode").get<std::string>(), std::string("002"));
+    QCOMPARE(lead.at("daoCode").get<std::string>(), json::parse(body.toStdString()).at("daoCode").get<std::string>());
     QCOMPARE(lead.at("userNameRegisterOrlune").get<std::string>(), std::string("an.nguyen_90"));
     QCOMPARE(lead.at("isKMWUserNamelExist").get<bool>(), true);
     // The security answer is not handed back, nor kept readable.
