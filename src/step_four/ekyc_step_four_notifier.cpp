@@ -223,8 +223,10 @@ QCoro::Task<> EKycStepFourNotifier::loadPlaces()
 {
     const ProvinceResponseModel places = co_await m_deps.makeApi().getProvinceNotHasBranch();
     m_provinceInfos = places.data.provinceInfos;
+    Q_EMIT placesChanged();
     const ProvinceResponseModel withBranches = co_await m_deps.makeApi().getProvinceHasBranch();
     m_provinceInfosHasBrannch = withBranches.data.provinceInfos;
+    Q_EMIT placesChanged();
 }
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41()
@@ -324,6 +326,7 @@ QCoro::Task<> EKycStepFourNotifier::getListCards()
         const CardInfoResponseModel answer = co_await m_deps.makeApi().getListCards();
         m_listCards = answer.data.cards;
         takeFirstCardType();
+        Q_EMIT cardsChanged();
         notifyListeners();
     } catch (const std::exception &error) {
         qCDebug(lcStepFour) << "card list load failed:" << error.what();

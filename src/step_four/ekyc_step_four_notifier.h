@@ -45,11 +45,12 @@ class EKycStepFourNotifier : public ChangeNotifier {
     Q_PROPERTY(QVariantMap fourPointTwoRequest READ fourPointTwoRequestItem NOTIFY changed)
     Q_PROPERTY(QVariantMap leadInfo41 READ leadInfo41Item NOTIFY changed)
     Q_PROPERTY(QVariantMap leadInfo42 READ leadInfo42Item NOTIFY changed)
-    // The places as maps keyed by their wire names: with wards, and with branches.
-    Q_PROPERTY(QVariantList provinceInfos READ provinceInfoItems NOTIFY changed)
-    Q_PROPERTY(QVariantList provinceInfosHasBrannch READ provinceInfoHasBranchItems NOTIFY changed)
+    // The places as maps keyed by their wire names: with wards, and with branches. Large, so
+    // they tell only of their own changes and are not converted again at every redraw.
+    Q_PROPERTY(QVariantList provinceInfos READ provinceInfoItems NOTIFY placesChanged)
+    Q_PROPERTY(QVariantList provinceInfosHasBrannch READ provinceInfoHasBranchItems NOTIFY placesChanged)
     // The cards on offer as maps keyed by their wire names, in the service's order.
-    Q_PROPERTY(QVariantList listCards READ listCardItems NOTIFY changed)
+    Q_PROPERTY(QVariantList listCards READ listCardItems NOTIFY cardsChanged)
     // Position in listCards of the card the 4.2 form holds; -1 when none.
     Q_PROPERTY(int selectedCardIndex READ selectedCardIndex NOTIFY changed)
     // EKycDropDownButtonModel values: the account purposes.
@@ -220,6 +221,10 @@ public:
     Q_INVOKABLE void daoFieldLostFocus();
     // The 4.2 screen is gone: a pending lookup is dropped.
     Q_INVOKABLE void cancelDaoLookup();
+
+Q_SIGNALS:
+    void placesChanged();
+    void cardsChanged();
 
 private:
     template <typename T> static T *opt(std::optional<T> &value) { return value ? &*value : nullptr; }

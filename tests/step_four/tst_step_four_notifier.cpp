@@ -146,6 +146,7 @@ struct Fixture : ApiFixture {
     RecordingDialogs dialogs;
     EKycStepFourNotifier notifier{{[this] { return StepFourApi(api, toasts); }, navigator, dialogs, toasts, timers}};
     QSignalSpy changed{&notifier, &ChangeNotifier::changed};
+    QSignalSpy placesSpy{&notifier, &EKycStepFourNotifier::placesChanged};
 };
 
 } // namespace
@@ -225,6 +226,9 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.provinceInfos().at(0).provinceName, QStringLiteral("Hà Nội"));
         QCOMPARE(f.notifier.provinceInfosHasBrannch().at(0).provinceName, QStringLiteral("Hà Nội (chi nhánh)"));
         QCOMPARE(f.notifier.property("fourPointOneRequest").toMap().value("currentWardCode").toString(), "26740");
+        QCOMPARE(f.notifier.property("provinceInfos").toList().at(0).toMap().value("provinceName").toString(),
+                 QStringLiteral("Hà Nội"));
+        QCOMPARE(f.placesSpy.count(), 2);
     }
 
     void load41FailureEndsQuietly()
@@ -508,6 +512,7 @@ private Q_SLOTS:
         f.server.expect("GET", cardsPath, {500, "{}"});
         awaitTask(f.notifier.getListCards());
         QCOMPARE(f.notifier.listCards().size(), 2);
+        QCOMPARE(f.notifier.property("listCards").toList().at(1).toMap().value("cardType").toString(), "B");
     }
 
     void validateFourPointTwo_data()
