@@ -2,10 +2,11 @@
 
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
+#include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/document_review_actions.h"
-#include "step_three/ekyc_step_three_notifier.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
+#include "step_three/ekyc_step_three_notifier.h"
 #include "step_three/step_three_screens.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -73,6 +74,14 @@ EKycStepTwoNotifier &EKycModule::stepTwoNotifier()
         m_stepTwo = std::make_unique<EKycStepTwoNotifier>(
             EKycStepTwoNotifier::Dependencies{m_stepTwoApi, stepOneNotifier(), m_navigator});
     return *m_stepTwo;
+}
+
+EKycStepFourNotifier &EKycModule::stepFourNotifier()
+{
+    if (!m_stepFour)
+        m_stepFour = std::make_unique<EKycStepFourNotifier>(EKycStepFourNotifier::Dependencies{
+            [this] { return StepFourApi(m_api, m_toasts); }, m_navigator, m_dialogs, m_toasts, m_timers});
+    return *m_stepFour;
 }
 
 EKycStepThreeNotifier &EKycModule::stepThreeNotifier()

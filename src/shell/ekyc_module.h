@@ -26,6 +26,7 @@ class EKycStepOneNotifier;
 class EKycOTPNotifier;
 class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
+class EKycStepFourNotifier;
 class EKycStepThreeNotifier;
 class DocumentReviewActions;
 class EKycStepThreeLivenessNotifier;
@@ -78,6 +79,7 @@ public:
     EKycOTPNotifier &otpNotifier();
     FeeDetailModalNotifier &feeDetailModalNotifier();
     EKycStepTwoNotifier &stepTwoNotifier();
+    EKycStepFourNotifier &stepFourNotifier();
     EKycStepThreeNotifier &stepThreeNotifier();
     DocumentReviewActions &documentReviewActions();
     EKycStepThreeLivenessNotifier &stepThreeLivenessNotifier();
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<EKycOTPNotifier> m_otp;
     std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;
+    std::unique_ptr<EKycStepFourNotifier> m_stepFour;
     std::unique_ptr<EKycStepThreeNotifier> m_stepThree;
     std::unique_ptr<DocumentReviewActions> m_documentReviewActions;
     std::unique_ptr<EKycStepThreeLivenessNotifier> m_stepThreeLiveness;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "components/ekyc_drop_down_button_model.h"
+
+#include <QList>
+#include <QString>
+
+// The rules of the step's online-banking fields and its account purposes, free of any state.
+namespace StepFourRules {
+
+// The error line of the user name field; empty when the name is accepted.
+QString userNameError(const QString &userName);
+
+// True when the start of `email` looks like an address. Only the start must match, so
+// "a@b.c!!" passes, and "+-/" in the first bracket is a range that lets "," through.
+bool isEmailValid(const QString &email);
+
+// The error line of the e-mail field; empty when the address is accepted.
+QString emailError(const QString &email);
+
+// The account purposes of the personal-information form, in the order the drop-down shows them.
+const QList<EKycDropDownButtonModel> &purposes();
+
+// Position of `code` among the purposes; -1 when it is none of them.
+int purposeIndex(const QString &code);
+
+} // namespace StepFourRules
