@@ -224,4 +224,42 @@ inline const QString switchCamera = QStringLiteral("liveness.switchCamera");
 inline const QString switchIcon = QStringLiteral("liveness.switchIcon");
 } // namespace Liveness
 
+// The address and branch pickers of step four, their loading stand-in, and the search page
+// their boxes open.
+namespace Pickers {
+// The name a box shows, inside each box below.
+inline const QString shownName = QStringLiteral("EKycPlaceBox.name");
+inline const QString addressCity = QStringLiteral("chooseAddress.city");
+inline const QString addressDistrict = QStringLiteral("chooseAddress.district");
+inline const QString addressWard = QStringLiteral("chooseAddress.ward");
+inline const QString addressCityError = QStringLiteral("chooseAddress.cityError");
+inline const QString addressDistrictError = QStringLiteral("chooseAddress.districtError");
+inline const QString addressWardError = QStringLiteral("chooseAddress.wardError");
+inline const QString addressDetail = QStringLiteral("chooseAddress.address");
+inline const QString addressDetailError = QStringLiteral("chooseAddress.addressError");
+inline const QString branchCity = QStringLiteral("chooseBranch.city");
+inline const QString branchDistrict = QStringLiteral("chooseBranch.district");
+inline const QString branchBox = QStringLiteral("chooseBranch.branch");
+inline const QString branchError = QStringLiteral("chooseBranch.branchError");
+inline const QString branchAddressBlock = QStringLiteral("chooseBranch.addressBlock");
+inline const QString branchAddress = QStringLiteral("chooseBranch.address");
+inline const QString loadingCity = QStringLiteral("chooseAddressLoading.city");
+inline const QString loadingDistrict = QStringLiteral("chooseAddressLoading.district");
+inline const QString loadingWard = QStringLiteral("chooseAddressLoading.ward");
+inline const QString loadingAddress = QStringLiteral("chooseAddressLoading.address");
+} // namespace Pickers
+
+namespace SearchableList {
+inline const QString screen = QStringLiteral("EKycSearchableList");
+inline const QString back = QStringLiteral("searchableList.back");
+inline const QString backText = QStringLiteral("searchableList.backText");
+inline const QString search = QStringLiteral("searchableList.search");
+inline const QString list = QStringLiteral("searchableList.list");
+// The shown entry at `row` (from 0, after filtering).
+inline QString entry(int row)
+{
+    return QStringLiteral("searchableList.entry%1").arg(row);
+}
+} // namespace SearchableList
+
 } // namespace ScreenNames

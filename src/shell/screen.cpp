@@ -35,6 +35,8 @@ QString viewPath(Id id)
             return "step_four";
         case Id::EKycSuccess:
             return "success";
+        case Id::EKycSearchableList:
+            return "step_four/components/choose_address";
         }
         Q_UNREACHABLE();
     }();

@@ -25,6 +25,8 @@ enum class Id {
     EKycStepFourConfirm,
     EKycContract,
     EKycSuccess,
+    // The search page of the address and branch pickers, opened over a step-four form.
+    EKycSearchableList,
 };
 Q_ENUM_NS(Id)
 

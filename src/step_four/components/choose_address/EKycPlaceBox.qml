@@ -1,0 +1,58 @@
+// One box of a picker: the caption above it, the name shown with the drop-down arrow, and a tap
+// that opens its list.
+import QtQuick
+import QtQuick.Layouts
+import EKyc
+
+ColumnLayout {
+    id: root
+
+    property string caption
+    property string shownName
+    property string boxName
+    property bool tappable: true
+
+    signal tapped
+
+    spacing: 8
+
+    EKycMediumText {
+        text: root.caption
+        fontSize: 14
+        color: EKycKit.secondaryTextColor
+        Layout.fillWidth: true
+    }
+    Rectangle {
+        objectName: root.boxName
+        Layout.fillWidth: true
+        implicitHeight: 48
+        radius: 8
+        color: "#F2F4F5"
+        border.width: 1
+        border.color: EKycKit.fieldBorderColor
+
+        EKycMediumText {
+            objectName: "EKycPlaceBox.name"
+            anchors.left: parent.left
+            anchors.right: arrow.left
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.shownName
+            fontSize: 16
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+        Image {
+            id: arrow
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            source: EKycKit.asset("assets/images/ic_arrow_down.png")
+        }
+        TapHandler {
+            enabled: root.tappable
+            onTapped: root.tapped()
+        }
+    }
+}

@@ -1,0 +1,91 @@
+// The search page of the pickers, opened over the form by the picker with its `page` state
+// (SearchableListPage): the back row closes it without a result, every change of the search
+// text filters at once, a tap on an entry closes it with that entry.
+//
+// The two texts are written decomposed, each mark after its base letter, as the design has them.
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import EKyc
+
+Rectangle {
+    id: root
+
+    required property SearchableListPage page
+
+    color: "white"
+
+    // A tap anywhere outside the field takes the input focus away.
+    TapHandler {
+        onTapped: root.forceActiveFocus()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 16
+        spacing: 16
+
+        RowLayout {
+            objectName: "searchableList.back"
+            spacing: 8
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+
+            Image {
+                source: EKycKit.asset("./assets/images/ic_back.png")
+            }
+            EKycMediumText {
+                objectName: "searchableList.backText"
+                text: "Quay la\u0323i"
+                fontSize: 16
+            }
+            TapHandler {
+                onTapped: root.page.goBack()
+            }
+        }
+        TextField {
+            objectName: "searchableList.search"
+            placeholderText: "Ti\u0300m ki\u00ea\u0301m"
+            inputMethodHints: Qt.ImhNone
+            font.family: EKycKit.mediumFamily
+            font.pixelSize: 16
+            leftPadding: 16
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            onTextChanged: root.page.query = text
+            background: Rectangle {
+                implicitHeight: 48
+                radius: 8
+                color: "#F2F4F5"
+                border.width: 1
+                border.color: EKycKit.fieldBorderColor
+            }
+        }
+        ListView {
+            objectName: "searchableList.list"
+            model: root.page
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            delegate: ItemDelegate {
+                id: entry
+
+                required property string name
+                required property int index
+
+                objectName: "searchableList.entry" + index
+                width: ListView.view.width
+                leftPadding: 16
+                contentItem: EKycMediumText {
+                    text: entry.name
+                    fontSize: 16
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: root.page.choose(entry.index)
+            }
+        }
+    }
+}

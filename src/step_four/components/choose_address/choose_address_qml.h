@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/module_qml.h"
+#include "step_four/components/choose_address/choose_address_state.h"
+#include "step_four/components/choose_address/choose_branch_state.h"
+#include "step_four/components/choose_address/ekyc_searchable_list_model.h"
+#include "step_four/components/choose_address/searchable_list_page.h"
+
+// Each picker component makes its own state.
+struct ChooseAddressStateForeign {
+    Q_GADGET
+    QML_FOREIGN(ChooseAddressState)
+    QML_NAMED_ELEMENT(ChooseAddressState)
+};
+
+struct ChooseBranchStateForeign {
+    Q_GADGET
+    QML_FOREIGN(ChooseBranchState)
+    QML_NAMED_ELEMENT(ChooseBranchState)
+};
+
+struct SearchableListPageForeign {
+    Q_GADGET
+    QML_FOREIGN(SearchableListPage)
+    QML_NAMED_ELEMENT(SearchableListPage)
+    QML_UNCREATABLE("made by the picker that opens the search page")
+};
+
+// The entry a picker reports, readable from QML.
+struct EKycSearchableListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(EKycSearchableListModel)
+    QML_VALUE_TYPE(eKycSearchableListModel)
+};

@@ -1,0 +1,8 @@
+#include "step_four/components/choose_address/ekyc_searchable_list_model.h"
+
+#include "step_four/components/choose_address/vietnamese_text.h"
+
+EKycSearchableListModel makeSearchableEntry(const QString &code, const QString &name)
+{
+    return {code, name, removeDiacritics(name)};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+// One entry of a searchable list: a province, district, ward or branch.
+struct EKycSearchableListModel {
+    Q_GADGET
+    Q_PROPERTY(QString code MEMBER code)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString unsignedName MEMBER unsignedName)
+
+public:
+    // The place's code, what the forms send back to the service.
+    QString code;
+    // Shown to the customer.
+    QString name;
+    // `name` without its Vietnamese diacritics, so a search typed without marks finds it.
+    QString unsignedName;
+
+    friend bool operator==(const EKycSearchableListModel &, const EKycSearchableListModel &) = default;
+};
+
+// An entry whose unsigned name is made from its name.
+EKycSearchableListModel makeSearchableEntry(const QString &code, const QString &name);
