@@ -57,15 +57,17 @@ void DocumentCaptureScreenState::takePicture()
     if (!_treskCameraImage || !_cardValidation)
         return;
     _dependencies.stepThree.setTreskCameraImage(*_treskCameraImage);
+    const auto tellFailure = [this](const std::exception &error) {
+        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
+                                       QString::fromUtf8(error.what()));
+    };
     try {
         _cardValidation->detect(*_treskCameraImage);
     } catch (const CameraError &error) {
-        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
-                                       QString::fromUtf8(error.what()));
+        tellFailure(error);
     } catch (const FrameError &error) {
         // A frame the camera broke: the customer can only press again.
-        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
-                                       QString::fromUtf8(error.what()));
+        tellFailure(error);
     } catch (const InferenceError &error) {
         // The document model is still loading (or failed to): the press has no visible effect.
         qCDebug(lcStepThree).noquote() << "picture not classified:" << error.what();

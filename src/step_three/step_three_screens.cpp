@@ -1,6 +1,5 @@
 #include "step_three/step_three_screens.h"
 
-#include "identity_checks/ai_service/models/model_assets.h"
 #include "shell/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/document_capture_screen_state.h"
@@ -11,26 +10,24 @@ StepThreeScreens::StepThreeScreens(EKycModule &module, QObject *parent) : QObjec
 DocumentCaptureScreenState *StepThreeScreens::documentCapture(QObject *screen, bool front)
 {
     const ModuleSettings &settings = m_module.settings();
-    return new DocumentCaptureScreenState(
-        {{m_module.cameras(), m_module.applicationState()},
-         m_module.stepThreeNotifier(),
-         m_module.events(),
-         m_module.toasts(),
-         m_module.navigator(),
-         settings.modelDirectory,
-         settings.platform},
-        front ? DocumentCaptureScreenState::Side::Front : DocumentCaptureScreenState::Side::Back,
-        m_module.stepOneNotifier().cameras(), screen);
+    return new DocumentCaptureScreenState({{m_module.cameras(), m_module.applicationState()},
+                                           m_module.stepThreeNotifier(),
+                                           m_module.events(),
+                                           m_module.toasts(),
+                                           m_module.navigator(),
+                                           settings.modelDirectory,
+                                           settings.platform},
+                                          front ? DocumentCaptureScreenState::Side::Front
+                                                : DocumentCaptureScreenState::Side::Back,
+                                          m_module.stepOneNotifier().cameras(), screen);
 }
 
 LivenessScreenState *StepThreeScreens::liveness(QObject *screen)
 {
     const ModuleSettings &settings = m_module.settings();
-    return new LivenessScreenState(
-        {m_module.cameras(), m_module.applicationState(), m_module.stepThreeLivenessNotifier(), m_module.timers(),
-         m_module.api(), m_module.navigator(), m_module.dialogs(), m_module.toasts()},
-        m_module.stepOneNotifier().cameras(),
-        {settings.modelDirectory.isEmpty() ? model_assets::defaultModelDirectory() : settings.modelDirectory,
-         m_module.privateFolder(), settings.platform},
-        screen);
+    return new LivenessScreenState({m_module.cameras(), m_module.applicationState(),
+                                    m_module.stepThreeLivenessNotifier(), m_module.timers(), m_module.api(),
+                                    m_module.navigator(), m_module.dialogs(), m_module.toasts()},
+                                   m_module.stepOneNotifier().cameras(),
+                                   {settings.modelDirectory, m_module.privateFolder(), settings.platform}, screen);
 }
