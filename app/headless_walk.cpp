@@ -3,6 +3,7 @@
 #include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
+#include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
@@ -88,6 +89,10 @@ const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
                     state == EKycStepThreeLivenessNotifier::Processing;
          },
          Screen::Id::EKycStepFourPointOne},
+        {Screen::Id::EKycStepFourPointOne, &HeadlessWalk::walkFourPointOne,
+         [](EKycModule &module) { return module.stepFourNotifier().isLoading(); }, Screen::Id::EKycStepFourPointTwo},
+        {Screen::Id::EKycStepFourPointTwo, &HeadlessWalk::walkFourPointTwo,
+         [](EKycModule &module) { return module.stepFourNotifier().isLoading(); }, Screen::Id::EKycStepFourConfirm},
     };
     return script;
 }
@@ -290,6 +295,124 @@ QCoro::Task<bool> HeadlessWalk::walkLiveness()
         co_return fail(QStringLiteral("the face never made the button ready (last guidance \"%1\")")
                            .arg(liveness.livenessMessage()));
     co_return saveScreen(Screen::name(Screen::Id::EKycStepThreeLiveness)) && tap(Names::Liveness::capture);
+}
+
+QCoro::Task<bool> HeadlessWalk::walkFourPointOne()
+{
+    using namespace Names::FourPointOne;
+    using Names::StepFourKit::checkedButton;
+    const EKycStepFourNotifier &stepFour = m_module.stepFourNotifier();
+    const bool loaded = co_await waitUntil([&] { return stepFour.isLoadedLeadInfo41(); });
+    if (!loaded)
+        co_return fail(QStringLiteral("the 4.1 form never loaded (service at %1)").arg(m_module.settings().baseUrl));
+    if (!tap(onShownScreen(Names::in(gender, checkedButton(0)))) ||
+        !tap(onShownScreen(Names::in(usCitizen, checkedButton(0)))) ||
+        !saveScreen(Screen::name(Screen::Id::EKycStepFourPointOne)))
+        co_return false;
+    // The current address is another one for a while: its city found by a search without marks.
+    if (!tap(onShownScreen(sameAddress)))
+        co_return false;
+    const bool city =
+        co_await pickOnSearchPage(Names::in(current, Names::Pickers::addressCity), QStringLiteral("ha noi"), 0, true);
+    if (!city)
+        co_return false;
+    const bool district = co_await pickOnSearchPage(Names::in(current, Names::Pickers::addressDistrict), {}, 0);
+    if (!district)
+        co_return false;
+    const bool ward = co_await pickOnSearchPage(Names::in(current, Names::Pickers::addressWard), {}, 0);
+    if (!ward)
+        co_return false;
+    const FourPointOneRequestModel *form = stepFour.fourPointOneRequestModel();
+    if (!form || form->currentWardCode.isEmpty())
+        co_return fail(QStringLiteral("the current address picked on 4.1 is not in the form"));
+    // Then the permanent address again, as most customers have it.
+    co_return tap(onShownScreen(sameAddress)) && pickDropDown(onShownScreen(uses), 1) && tap(onShownScreen(submit));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkFourPointTwo()
+{
+    using namespace Names::FourPointTwo;
+    using Names::StepFourKit::checkedButton;
+    const EKycStepFourNotifier &stepFour = m_module.stepFourNotifier();
+    const bool loaded =
+        co_await waitUntil([&] { return stepFour.isLoadedLeadInfo42() && !stepFour.isLoadingListCards(); });
+    if (!loaded)
+        co_return fail(QStringLiteral("the 4.2 form never loaded (service at %1)").arg(m_module.settings().baseUrl));
+    if (!saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-account")))
+        co_return false;
+    // Continue on the untouched form first, for a picture of its error lines.
+    if (!tap(onShownScreen(submit)))
+        co_return false;
+    m_driver.scrollToTop(item(onShownScreen(email)));
+    if (!saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-errors")))
+        co_return false;
+    if (!clear(onShownScreen(email)) || !typeInto(onShownScreen(email), QStringLiteral("khachhang@example.vn")) ||
+        !tap(onShownScreen(Names::in(openCard, checkedButton(0)))))
+        co_return false;
+    const int cards = int(stepFour.listCards().size());
+    if (cards > 1 && !tap(onShownScreen(Names::in(multipleCards, Names::StepFourKit::card(cards - 1)))))
+        co_return false;
+    const QString virtualCard = Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::virtualCardAnswers);
+    if (!tap(onShownScreen(Names::in(virtualCard, checkedButton(0)))) ||
+        !pickDropDown(onShownScreen(Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::secretQuestion)),
+                      1) ||
+        !clear(onShownScreen(Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::answer))) ||
+        !typeInto(onShownScreen(Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::answer)),
+                  QStringLiteral("Trường Tiểu học Kim Đồng")) ||
+        !tap(onShownScreen(Names::in(receiveAt, checkedButton(0)))))
+        co_return false;
+    // The card choices, without the toast of the first press over them.
+    const bool toastGone = co_await waitUntil([&] { return m_driver.find(QStringLiteral("toast.0")) == nullptr; });
+    m_driver.scrollToTop(item(onShownScreen(openCard)));
+    if (!toastGone || !saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo)))
+        co_return false;
+    const bool city = co_await pickOnSearchPage(Names::in(branch, Names::Pickers::branchCity), {}, 0);
+    if (!city)
+        co_return false;
+    const bool place = co_await pickOnSearchPage(Names::in(branch, Names::Pickers::branchBox), {}, 0);
+    if (!place)
+        co_return false;
+    if (!typeInto(onShownScreen(dao), QStringLiteral("1234")) || !tapBlankArea())
+        co_return false;
+    // The introducer is looked up a moment after the field is left.
+    const bool found =
+        co_await waitUntil([&] { return !stepFour.daoName().isEmpty() || !stepFour.errorDao().isEmpty(); });
+    if (!found || !stepFour.errorDao().isEmpty())
+        co_return fail(QStringLiteral("the introducer 1234 was not found: \"%1\"").arg(stepFour.errorDao()));
+    m_driver.scrollToTop(item(onShownScreen(delivery)));
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-delivery")) &&
+        tap(onShownScreen(submit));
+}
+
+QCoro::Task<bool> HeadlessWalk::pickOnSearchPage(const QString &box, const QString &filter, int row, bool picture)
+{
+    const QString form = m_module.navigator().currentScreen();
+    if (!tap(onShownScreen(box)))
+        co_return false;
+    const bool opened = co_await waitUntil([&] { return shownScreen() == Screen::Id::EKycSearchableList; });
+    if (!opened)
+        co_return fail(QStringLiteral("%1 opened no search page").arg(box));
+    if (!filter.isEmpty() && !typeInto(onShownScreen(Names::SearchableList::search), filter))
+        co_return false;
+    const QString entry = onShownScreen(Names::SearchableList::entry(row));
+    const bool listed = co_await waitUntil([&] { return m_driver.find(entry) != nullptr; });
+    if (!listed)
+        co_return fail(QStringLiteral("the search page of %1 lists no entry %2").arg(box).arg(row));
+    if (picture && !saveScreen(Screen::name(Screen::Id::EKycSearchableList)))
+        co_return false;
+    if (!tap(entry))
+        co_return false;
+    const bool back = co_await waitUntil([&] { return m_module.navigator().currentScreen() == form; });
+    co_return back || fail(QStringLiteral("the search page of %1 did not return to %2").arg(box, form));
+}
+
+bool HeadlessWalk::pickDropDown(const QString &path, int row)
+{
+    if (!tap(Names::in(path, Names::Kit::dropDownBox)))
+        return false;
+    m_driver.settle();
+    // The open list lives in the window's overlay, outside every screen.
+    return tap(Names::Kit::dropDownEntry(row));
 }
 
 QCoro::Task<bool> HeadlessWalk::showDocument(const QString &footage)

@@ -22,7 +22,7 @@ class QQuickWindow;
 class HeadlessWalk {
 public:
     // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
-    static constexpr Screen::Id end = Screen::Id::EKycStepFourPointOne;
+    static constexpr Screen::Id end = Screen::Id::EKycStepFourConfirm;
 
     // Puts the camera footage named `name` (a picture or video of the virtual camera's own, such as
     // "front.png") on camera entry `entry`; returns why it cannot, empty when it did.
@@ -55,6 +55,14 @@ private:
     QCoro::Task<bool> walkBackReview();
     QCoro::Task<bool> walkLivenessInstruction();
     QCoro::Task<bool> walkLiveness();
+    QCoro::Task<bool> walkFourPointOne();
+    QCoro::Task<bool> walkFourPointTwo();
+    // Taps the picker box at `box` (a path on the shown screen), types `filter` into the search
+    // page it opens (when not empty), optionally pictures the page, and taps the entry at `row`;
+    // true once the form shows again.
+    QCoro::Task<bool> pickOnSearchPage(const QString &box, const QString &filter, int row, bool picture = false);
+    // Picks the option at `row` of the drop-down at `path` on the shown screen.
+    bool pickDropDown(const QString &path, int row);
 
     // Shows `footage` on the document camera and waits until the preview has drawn a few frames of it.
     QCoro::Task<bool> showDocument(const QString &footage);

@@ -249,6 +249,87 @@ inline const QString loadingWard = QStringLiteral("chooseAddressLoading.ward");
 inline const QString loadingAddress = QStringLiteral("chooseAddressLoading.address");
 } // namespace Pickers
 
+// The rows of check buttons and the card components of step four.
+namespace StepFourKit {
+inline QString checkedButton(int position)
+{
+    return QStringLiteral("EKycCheckedButtons.button%1").arg(position);
+}
+inline const QString checkedMark = QStringLiteral("EKycCheckedButton.mark");
+inline const QString checkedCaption = QStringLiteral("EKycCheckedButton.caption");
+inline const QString checkedBox = QStringLiteral("EKycCheckedButton.box");
+inline const QString lineDot = QStringLiteral("EKycStepFourTitleContentWithDot.dot");
+inline const QString lineTitle = QStringLiteral("EKycStepFourTitleContentWithDot.title");
+inline const QString lineContent = QStringLiteral("EKycStepFourTitleContentWithDot.content");
+inline const QString singleCardName = QStringLiteral("EKycSingleCard.name");
+inline const QString singleCardPicture = QStringLiteral("EKycSingleCard.picture/EKycCardPicture.image");
+inline QString singleCardSection(int n)
+{
+    return QStringLiteral("EKycSingleCard.section%1").arg(n);
+}
+inline QString card(int n)
+{
+    return QStringLiteral("EKycMultipleCards.card%1").arg(n);
+}
+inline const QString cardRadio = QStringLiteral("EKycMultipleCards.radio");
+inline const QString cardName = QStringLiteral("EKycMultipleCards.name");
+inline const QString virtualCardAnswers = QStringLiteral("openVirtualCard.answers");
+inline const QString virtualCardError = QStringLiteral("openVirtualCard.error");
+inline const QString secretQuestion = QStringLiteral("openVirtualCard.question");
+inline const QString answer = QStringLiteral("openVirtualCard.answer");
+inline const QString answerError = QStringLiteral("openVirtualCard.answerError");
+inline QString packageLine(int n)
+{
+    return QStringLiteral("detailSorvikORLUNE.line%1").arg(n);
+}
+} // namespace StepFourKit
+
+namespace FourPointOne {
+inline const QString screen = QStringLiteral("EKycStepFourPointOne");
+inline const QString indicator = QStringLiteral("fourPointOne.indicator");
+inline const QString heading = QStringLiteral("fourPointOne.heading");
+inline const QString gender = QStringLiteral("fourPointOne.gender");
+inline const QString genderError = QStringLiteral("fourPointOne.genderError");
+inline const QString usCitizen = QStringLiteral("fourPointOne.usCitizen");
+// The permanent-address picker (or its loading stand-in) and the current-address one.
+inline const QString permanent = QStringLiteral("fourPointOne.permanent");
+inline const QString sameAddress = QStringLiteral("fourPointOne.sameAddress");
+inline const QString sameAddressBox = QStringLiteral("fourPointOne.sameAddressBox");
+inline const QString current = QStringLiteral("fourPointOne.current");
+inline const QString uses = QStringLiteral("fourPointOne.uses");
+inline const QString submit = QStringLiteral("fourPointOne.submit");
+} // namespace FourPointOne
+
+namespace FourPointTwo {
+inline const QString screen = QStringLiteral("EKycStepFourPointTwo");
+inline const QString back = QStringLiteral("fourPointTwo.back");
+inline const QString title = QStringLiteral("fourPointTwo.title");
+inline const QString accountNumber = QStringLiteral("fourPointTwo.accountNumber");
+inline const QString fee = QStringLiteral("fourPointTwo.fee");
+inline const QString detail = QStringLiteral("fourPointTwo.detail");
+inline const QString detailPanel = QStringLiteral("fourPointTwo.detailPanel");
+inline const QString userName = QStringLiteral("fourPointTwo.userName");
+inline const QString email = QStringLiteral("fourPointTwo.email");
+inline const QString openCard = QStringLiteral("fourPointTwo.openCard");
+inline const QString openCardError = QStringLiteral("fourPointTwo.openCardError");
+inline const QString nameInCard = QStringLiteral("fourPointTwo.nameInCard");
+inline const QString cardArea = QStringLiteral("fourPointTwo.cardArea");
+inline const QString cardsBusy = QStringLiteral("fourPointTwo.cardsBusy");
+inline const QString singleCard = QStringLiteral("fourPointTwo.singleCard");
+inline const QString multipleCards = QStringLiteral("fourPointTwo.multipleCards");
+inline const QString virtualCard = QStringLiteral("fourPointTwo.virtualCard");
+inline const QString delivery = QStringLiteral("fourPointTwo.delivery");
+inline const QString receiveAt = QStringLiteral("fourPointTwo.receiveAt");
+// The home-delivery picker (or its loading stand-in), the branch title and the branch picker.
+inline const QString home = QStringLiteral("fourPointTwo.home");
+inline const QString branchTitle = QStringLiteral("fourPointTwo.branchTitle");
+inline const QString branch = QStringLiteral("fourPointTwo.branch");
+inline const QString dao = QStringLiteral("fourPointTwo.dao");
+inline const QString daoName = QStringLiteral("fourPointTwo.daoName");
+inline const QString daoError = QStringLiteral("fourPointTwo.daoError");
+inline const QString submit = QStringLiteral("fourPointTwo.submit");
+} // namespace FourPointTwo
+
 namespace SearchableList {
 inline const QString screen = QStringLiteral("EKycSearchableList");
 inline const QString back = QStringLiteral("searchableList.back");

@@ -79,8 +79,9 @@ EKycStepTwoNotifier &EKycModule::stepTwoNotifier()
 EKycStepFourNotifier &EKycModule::stepFourNotifier()
 {
     if (!m_stepFour)
-        m_stepFour = std::make_unique<EKycStepFourNotifier>(EKycStepFourNotifier::Dependencies{
-            [this] { return StepFourApi(m_api, m_toasts); }, m_navigator, m_dialogs, m_toasts, m_timers});
+        m_stepFour = std::make_unique<EKycStepFourNotifier>(
+            EKycStepFourNotifier::Dependencies{[this] { return StepFourApi(m_api, m_toasts); }, m_navigator, m_dialogs,
+                                               m_toasts, m_timers, m_api.getUrl()});
     return *m_stepFour;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/logging.h"
 
 #include <QFileInfo>
+#include <QMetaEnum>
 
 StackNavigator::StackNavigator(ViewResolver resolveView, QObject *parent)
     : QObject(parent), m_resolveView(std::move(resolveView))
@@ -39,6 +40,29 @@ void StackNavigator::open(const Route &route)
     m_stack.append(route);
     Q_EMIT pushRequested(view, route.arguments);
     Q_EMIT stackChanged();
+}
+
+std::optional<Route> StackNavigator::routeNamed(const QString &name) const
+{
+    bool known = false;
+    const int id = QMetaEnum::fromType<Screen::Id>().keyToValue(name.toLatin1().constData(), &known);
+    if (!known) {
+        qCCritical(lcShell) << "no screen is called" << name;
+        return std::nullopt;
+    }
+    return Route{Screen::Id(id), {}};
+}
+
+void StackNavigator::openScreen(const QString &name)
+{
+    if (const std::optional<Route> route = routeNamed(name))
+        open(*route);
+}
+
+void StackNavigator::replaceScreen(const QString &name)
+{
+    if (const std::optional<Route> route = routeNamed(name))
+        replace(*route);
 }
 
 void StackNavigator::replace(const Route &route)

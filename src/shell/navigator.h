@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 // The moves of the screen stack. State holders get one by injection, so the flow's forward and
 // backward moves can be checked without any view.
@@ -41,6 +42,10 @@ public:
     Q_INVOKABLE void close() override;
     Q_INVOKABLE void closeToFirst() override;
     Q_INVOKABLE void closeModule() override;
+    // For the views: a screen without arguments, by its name ("EKycContract"), on top or in place
+    // of the current one. A name that is no screen's is logged and opens nothing.
+    Q_INVOKABLE void openScreen(const QString &name);
+    Q_INVOKABLE void replaceScreen(const QString &name);
 
     const QList<Route> &stack() const { return m_stack; }
     QString currentScreen() const;
@@ -61,6 +66,7 @@ Q_SIGNALS:
 
 private:
     QUrl viewFor(const Route &route);
+    std::optional<Route> routeNamed(const QString &name) const;
 
     ViewResolver m_resolveView;
     QList<Route> m_stack;

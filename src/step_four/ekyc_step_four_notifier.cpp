@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
+
 namespace {
 
 const QString success = QStringLiteral("SUCCESS");
@@ -47,6 +49,23 @@ template <typename Record> bool setField(Record &record, const QString &name, co
         return false;
     }
     return true;
+}
+
+// The code and the name of one level of a form's address.
+struct PlaceFields {
+    QString *code;
+    QString *name;
+
+    void write(const QString &newCode, const QString &newName) const
+    {
+        *code = newCode;
+        *name = newName;
+    }
+};
+
+bool isPlaceLevel(int level)
+{
+    return level >= EKycStepFourNotifier::City && level <= EKycStepFourNotifier::Ward;
 }
 
 } // namespace
@@ -199,6 +218,240 @@ void EKycStepFourNotifier::setErrorVirtualCard()
     notifyListeners();
 }
 
+int EKycStepFourNotifier::genderIndex() const
+{
+    if (!m_fourPointOneRequestModel)
+        return -1;
+    const QString &gender = m_fourPointOneRequestModel->gender;
+    return gender == u"0" ? 0 : gender == u"1" ? 1 : -1;
+}
+
+int EKycStepFourNotifier::usCitizenIndex() const
+{
+    if (!m_fourPointOneRequestModel)
+        return -1;
+    return m_fourPointOneRequestModel->isUSCitizen ? 1 : 0;
+}
+
+int EKycStepFourNotifier::selectedQuestionIndex() const
+{
+    const int index = m_fourPointTwoRequestModel
+                          ? StepFourRules::secretQuestionIndex(m_fourPointTwoRequestModel->secretQuestion)
+                          : -1;
+    return index >= 0 ? index : 0;
+}
+
+QString EKycStepFourNotifier::accountNumberText() const
+{
+    if (!m_isLoadedLeadInfo42)
+        return {};
+    const LeadInfoResponseModel::Data &d = m_leadInfoResponseModel->data;
+    return StepFourRules::accountNumberText(d.type, d.accountNumber);
+}
+
+QString EKycStepFourNotifier::openingFeeText() const
+{
+    if (!m_isLoadedLeadInfo42)
+        return {};
+    const LeadInfoResponseModel::Data &d = m_leadInfoResponseModel->data;
+    return StepFourRules::openingFeeText(d.onlineFeeAmount, d.feeCurrency);
+}
+
+void EKycStepFourNotifier::chooseGender(const QString &tag)
+{
+    if (m_fourPointOneRequestModel)
+        m_fourPointOneRequestModel->gender = tag;
+    setErrorGender();
+}
+
+void EKycStepFourNotifier::chooseUSCitizen(const QString &tag)
+{
+    if (m_fourPointOneRequestModel)
+        m_fourPointOneRequestModel->isUSCitizen = tag != u"false";
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::pickResidentialPlace(int level, const QString &code, const QString &name)
+{
+    if (!isPlaceLevel(level))
+        return;
+    // The lead too: the picker restores its boxes from it when it is made again.
+    if (m_fourPointOneRequestModel && m_leadInfoResponseModel41) {
+        FourPointOneRequestModel &r = *m_fourPointOneRequestModel;
+        LeadInfoResponseModel41::Data &lead = m_leadInfoResponseModel41->data;
+        const std::array<PlaceFields, 3> form{{{&r.residentialProvinceCode, &r.residentialProvince},
+                                               {&r.residentialDistrictCode, &r.residentialDistrict},
+                                               {&r.residentialWardCode, &r.residentialWard}}};
+        const std::array<QString *, 3> leadCodes{&lead.residentialProvinceCode, &lead.residentialDistrictCode,
+                                                 &lead.residentialWardCode};
+        form[level].write(code, name);
+        *leadCodes[level] = code;
+    }
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::editResidentialAddress(const QString &text)
+{
+    if (m_fourPointOneRequestModel && m_leadInfoResponseModel41)
+        m_leadInfoResponseModel41->data.residentialAddress = m_fourPointOneRequestModel->residentialAddress = text;
+}
+
+void EKycStepFourNotifier::residentialAddressLostFocus()
+{
+    setResidentalFourPointOneAddressError(!m_fourPointOneRequestModel ||
+                                          m_fourPointOneRequestModel->residentialAddress.isEmpty());
+}
+
+void EKycStepFourNotifier::pickCurrentPlace(int level, const QString &code, const QString &name)
+{
+    if (!isPlaceLevel(level))
+        return;
+    if (m_fourPointOneRequestModel) {
+        FourPointOneRequestModel &r = *m_fourPointOneRequestModel;
+        const std::array<PlaceFields, 3> form{{{&r.currentProvinceCode, &r.currentProvince},
+                                               {&r.currentDistrictCode, &r.currentDistrict},
+                                               {&r.currentWardCode, &r.currentWard}}};
+        form[level].write(code, name);
+    }
+    const std::array<bool *, 3> errors{&m_currentFourPointOneCityError, &m_currentFourPointOneDistrictError,
+                                       &m_currentFourPointOneWardError};
+    *errors[level] = false;
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::editCurrentAddress(const QString &text)
+{
+    if (m_fourPointOneRequestModel)
+        m_fourPointOneRequestModel->currentAddress = text;
+}
+
+void EKycStepFourNotifier::currentAddressLostFocus()
+{
+    setCurrentFourPointOneAddressError(!m_fourPointOneRequestModel ||
+                                       m_fourPointOneRequestModel->currentAddress.isEmpty());
+}
+
+void EKycStepFourNotifier::editUserName(const QString &text)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->userNameRegisterOrlune = text.trimmed();
+}
+
+void EKycStepFourNotifier::editEmail(const QString &text)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->emailRegisterOrlune = text.trimmed();
+}
+
+void EKycStepFourNotifier::chooseOpenPrimeCard(int position)
+{
+    if (m_fourPointTwoRequestModel) {
+        m_fourPointTwoRequestModel->isRegisterCard = position == 0;
+        if (m_listCards.size() == 1)
+            m_fourPointTwoRequestModel->cardRegister = position == 0 ? m_listCards.constFirst().cardType : QString();
+    }
+    m_openPrimeCard = position;
+    setErrCardRegister();
+}
+
+void EKycStepFourNotifier::chooseCard(int index)
+{
+    if (index < 0 || index >= m_listCards.size())
+        return;
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->cardRegister = m_listCards.at(index).cardType;
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::chooseVirtualCard(int position)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->isRegisterCardVirtual = position == 0;
+    m_openVirtualCard = position;
+    setErrorVirtualCard();
+}
+
+void EKycStepFourNotifier::chooseSecretQuestion(int index)
+{
+    const QList<EKycDropDownButtonModel> &questions = StepFourRules::secretQuestions();
+    if (index < 0 || index >= questions.size())
+        return;
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->secretQuestion = questions.at(index).value;
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::editAnswerQuestion(const QString &text)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->answerQuestion = text;
+}
+
+void EKycStepFourNotifier::chooseReceiveCardAt(int position)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->isReceiveAtHome = position == 0;
+    setReceiveCardAt(position);
+}
+
+void EKycStepFourNotifier::pickHomePlace(int level, const QString &code, const QString &name)
+{
+    if (!isPlaceLevel(level))
+        return;
+    if (m_fourPointTwoRequestModel) {
+        FourPointTwoRequestModel &r = *m_fourPointTwoRequestModel;
+        const std::array<PlaceFields, 3> form{{{&r.receiveAtHomeProvinceCode, &r.receiveAtHomeProvince},
+                                               {&r.receiveAtHomeDistrictCode, &r.receiveAtHomeDistrict},
+                                               {&r.receiveAtHomeWardsCode, &r.receiveAtHomeWards}}};
+        form[level].write(code, name);
+    }
+    const std::array<bool *, 3> errors{&m_isReceiveAtCurrentAddressProvinceError,
+                                       &m_isReceiveAtCurrentAddressDistrictError,
+                                       &m_isReceiveAtCurrentAddressWardError};
+    *errors[level] = false;
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::editHomeAddress(const QString &text)
+{
+    if (m_fourPointTwoRequestModel)
+        m_fourPointTwoRequestModel->receiveAtHomeDetail = text;
+}
+
+void EKycStepFourNotifier::homeAddressLostFocus()
+{
+    setIsReceiveAtCurrentAddressAddressError(!m_fourPointTwoRequestModel ||
+                                             m_fourPointTwoRequestModel->receiveAtHomeDetail.isEmpty());
+}
+
+void EKycStepFourNotifier::pickBranchPlace(int level, const QString &code, const QString &name, bool clearsBranch)
+{
+    if (m_fourPointTwoRequestModel && (level == City || level == District)) {
+        FourPointTwoRequestModel &r = *m_fourPointTwoRequestModel;
+        if (level == City) {
+            r.receiveCardBranchProvince = name;
+            r.receiveCardBranchProvinceCode = code;
+        } else {
+            r.receiveCardBranchDistrict = name;
+            r.receiveCardBranchDistrictCode = code;
+        }
+        if (clearsBranch) {
+            r.receiveCardBranchCode.clear();
+            r.receiveCardBranchAddress.clear();
+        }
+    }
+    notifyListeners();
+}
+
+void EKycStepFourNotifier::pickBranch(const QString &code, const QString &address)
+{
+    if (m_fourPointTwoRequestModel) {
+        m_fourPointTwoRequestModel->receiveCardBranchCode = code;
+        m_fourPointTwoRequestModel->receiveCardBranchAddress = address;
+    }
+    setErrorReceiveCardBrannchCode();
+}
+
 void EKycStepFourNotifier::checkUsePermantAddressAsCurrentAddress()
 {
     setUsePermantAddressAsCurrentAddress(!m_usePermantAddressAsCurrentAddress);
@@ -299,7 +552,10 @@ void EKycStepFourNotifier::mapLeadInfo42()
     r.isRegisterCard = d.isRegisterCard;
     r.isRegisterCardVirtual = d.isRegisterCardVirtual;
     r.receiveCardBranchCode = d.receiveCardBranchCode;
-    r.secretQuestion = d.secretQuestion;
+    // As with the purpose: the question the drop-down shows is the one sent.
+    r.secretQuestion = StepFourRules::secretQuestionIndex(d.secretQuestion) >= 0
+                           ? d.secretQuestion
+                           : StepFourRules::secretQuestions().constFirst().value;
     r.receiveCardBranchAddress = d.receiveCardBranchAddress;
     r.receiveCardBranchProvince = d.receiveCardBranchProvince;
     r.receiveCardBranchProvinceCode = d.receiveCardBranchProvinceCode;
@@ -322,15 +578,19 @@ void EKycStepFourNotifier::mapLeadInfo42()
 
 QCoro::Task<> EKycStepFourNotifier::getListCards()
 {
+    m_isLoadingListCards = true;
+    notifyListeners();
     try {
         const CardInfoResponseModel answer = co_await m_deps.makeApi().getListCards();
         m_listCards = answer.data.cards;
         takeFirstCardType();
         Q_EMIT cardsChanged();
-        notifyListeners();
     } catch (const std::exception &error) {
         qCDebug(lcStepFour) << "card list load failed:" << error.what();
     }
+    // Also after a failure: the card area does not wait for a list that will not come.
+    m_isLoadingListCards = false;
+    notifyListeners();
 }
 
 void EKycStepFourNotifier::takeFirstCardType()
@@ -514,6 +774,10 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo()
     // The holder keeps the card choices for a customer who comes back; only the copy sent
     // leaves them out.
     FourPointTwoRequestModel copy = *m_fourPointTwoRequestModel;
+    // The delivery the screen marks and the validation checked, also when the customer kept the
+    // one marked at first and the lead held the other.
+    if (copy.isRegisterCard)
+        copy.isReceiveAtHome = m_receiveCardAt == 0;
     if (!copy.isRegisterCard) {
         copy.isRegisterCardVirtual = false;
         for (QString *field :
@@ -625,16 +889,6 @@ QVariantMap EKycStepFourNotifier::leadInfo42Item() const
                                    : QVariantMap();
 }
 
-QVariantList EKycStepFourNotifier::provinceInfoItems() const
-{
-    return toMaps(m_provinceInfos);
-}
-
-QVariantList EKycStepFourNotifier::provinceInfoHasBranchItems() const
-{
-    return toMaps(m_provinceInfosHasBrannch);
-}
-
 QVariantList EKycStepFourNotifier::listCardItems() const
 {
     return toMaps(m_listCards);
@@ -643,4 +897,34 @@ QVariantList EKycStepFourNotifier::listCardItems() const
 QVariantList EKycStepFourNotifier::purposeItems() const
 {
     return toVariantList(StepFourRules::purposes());
+}
+
+QVariantList EKycStepFourNotifier::secretQuestionItems() const
+{
+    return toVariantList(StepFourRules::secretQuestions());
+}
+
+QVariantList EKycStepFourNotifier::genderItems() const
+{
+    return toVariantList(StepFourRules::genders());
+}
+
+QVariantList EKycStepFourNotifier::usCitizenAnswerItems() const
+{
+    return toVariantList(StepFourRules::usCitizenAnswers());
+}
+
+QVariantList EKycStepFourNotifier::cardAnswerItems() const
+{
+    return toVariantList(StepFourRules::cardAnswers());
+}
+
+QVariantList EKycStepFourNotifier::deliveryPlaceItems() const
+{
+    return toVariantList(StepFourRules::deliveryPlaces());
+}
+
+QVariantList EKycStepFourNotifier::cardModelItems() const
+{
+    return toVariantList(makeCardModels(m_listCards, m_deps.baseUrl));
 }

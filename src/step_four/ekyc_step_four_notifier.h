@@ -8,6 +8,7 @@
 #include "apis/models/response/province_response_model.h"
 #include "apis/step_four_api.h"
 #include "shell/change_notifier.h"
+#include "step_four/components/cards/ekyc_card_model.h"
 #include "utils/throttler.h"
 
 #include <QCoroTask>
@@ -32,8 +33,9 @@ class ToastHelper;
 //   last set it, and the switch's setter writes the form, so what is drawn is what is sent;
 // - the card type after both 4.2 loads: the first card on offer, as when the lead answers first
 //   (a lead that arrives after the list takes it too); the lead's own type when none is offered.
-// The account purpose shown is always the one the form sends: a lead's known purpose moves the
-// drop-down to it, and a lead without one takes the purpose shown.
+// The account purpose and the security question shown are always the ones the form sends: a
+// lead's known code moves the drop-down to it, and a lead without one takes the one shown. The
+// card's delivery sent is the one marked and checked (receiveCardAt), whatever the lead held.
 class EKycStepFourNotifier : public ChangeNotifier {
     Q_OBJECT
     // The 4.1 lead and both place lists have arrived (once; never false again).
@@ -45,16 +47,34 @@ class EKycStepFourNotifier : public ChangeNotifier {
     Q_PROPERTY(QVariantMap fourPointTwoRequest READ fourPointTwoRequestItem NOTIFY changed)
     Q_PROPERTY(QVariantMap leadInfo41 READ leadInfo41Item NOTIFY changed)
     Q_PROPERTY(QVariantMap leadInfo42 READ leadInfo42Item NOTIFY changed)
-    // The places as maps keyed by their wire names: with wards, and with branches. Large, so
-    // they tell only of their own changes and are not converted again at every redraw.
-    Q_PROPERTY(QVariantList provinceInfos READ provinceInfoItems NOTIFY placesChanged)
-    Q_PROPERTY(QVariantList provinceInfosHasBrannch READ provinceInfoHasBranchItems NOTIFY placesChanged)
+    // The places, as the pickers take them: with wards, and with branches. Large, so they tell
+    // only of their own changes and are not handed over again at every redraw.
+    Q_PROPERTY(QList<ProvinceInfos> provinceInfos READ provinceInfos NOTIFY placesChanged)
+    Q_PROPERTY(QList<ProvinceInfos> provinceInfosHasBrannch READ provinceInfosHasBrannch NOTIFY placesChanged)
     // The cards on offer as maps keyed by their wire names, in the service's order.
     Q_PROPERTY(QVariantList listCards READ listCardItems NOTIFY cardsChanged)
     // Position in listCards of the card the 4.2 form holds; -1 when none.
     Q_PROPERTY(int selectedCardIndex READ selectedCardIndex NOTIFY changed)
-    // EKycDropDownButtonModel values: the account purposes.
+    // EKycDropDownButtonModel values: the account purposes and the card's security questions.
     Q_PROPERTY(QVariantList purposes READ purposeItems CONSTANT)
+    Q_PROPERTY(QVariantList secretQuestions READ secretQuestionItems CONSTANT)
+    // EKycCheckedButtonModel values: the rows of the two forms.
+    Q_PROPERTY(QVariantList genders READ genderItems CONSTANT)
+    Q_PROPERTY(QVariantList usCitizenAnswers READ usCitizenAnswerItems CONSTANT)
+    Q_PROPERTY(QVariantList cardAnswers READ cardAnswerItems CONSTANT)
+    Q_PROPERTY(QVariantList deliveryPlaces READ deliveryPlaceItems CONSTANT)
+    // The marked positions of the 4.1 rows, from the form; -1 while none (or no form yet).
+    Q_PROPERTY(int genderIndex READ genderIndex NOTIFY changed)
+    Q_PROPERTY(int usCitizenIndex READ usCitizenIndex NOTIFY changed)
+    // The security question the 4.2 form holds; the first one before the form exists.
+    Q_PROPERTY(int selectedQuestionIndex READ selectedQuestionIndex NOTIFY changed)
+    // The account number and opening fee lines of the 4.2 lead; empty before it has arrived.
+    Q_PROPERTY(QString accountNumberText READ accountNumberText NOTIFY changed)
+    Q_PROPERTY(QString openingFeeText READ openingFeeText NOTIFY changed)
+    // EKycCardModel values of listCards, with their picture addresses.
+    Q_PROPERTY(QVariantList cardModels READ cardModelItems NOTIFY cardsChanged)
+    // The card list is on its way.
+    Q_PROPERTY(bool isLoadingListCards READ isLoadingListCards NOTIFY changed)
     Q_PROPERTY(bool errorGender READ errorGender NOTIFY changed)
     Q_PROPERTY(bool usePermantAddressAsCurrentAddress READ usePermantAddressAsCurrentAddress NOTIFY changed)
     Q_PROPERTY(int selectedUsesIndex READ selectedUsesIndex NOTIFY changed)
@@ -99,7 +119,13 @@ public:
         ToastHelper &toasts;
         // The clock of the introducer lookup's delay.
         TimerSource &timers;
+        // The service's address, ending with "/": the card pictures are fetched from there.
+        QString baseUrl;
     };
+
+    // The levels of an address picker's boxes, as the pick operations take them.
+    enum PlaceLevel { City, District, Ward };
+    Q_ENUM(PlaceLevel)
 
     // The introducer is looked up this long after the last time its field lost focus.
     static constexpr std::chrono::milliseconds daoLookupDelay{700};
@@ -146,6 +172,12 @@ public:
     QString daoNumber() const { return m_daoNumber; }
     QString daoName() const { return m_daoName; }
     QString errorDao() const { return m_errorDao; }
+    int genderIndex() const;
+    int usCitizenIndex() const;
+    int selectedQuestionIndex() const;
+    QString accountNumberText() const;
+    QString openingFeeText() const;
+    bool isLoadingListCards() const { return m_isLoadingListCards; }
     bool isLoading() const { return m_isLoading; }
     bool isLoadingRegisterOTP() const { return m_isLoadingRegisterOTP; }
 
@@ -177,6 +209,38 @@ public:
 
     // Flips the 4.1 switch together with the form's flag.
     Q_INVOKABLE void checkUsePermantAddressAsCurrentAddress();
+
+    // The screens' choices, picks and typing. Each writes the form (and, for the permanent
+    // address, the 4.1 lead the picker restores from) and redraws, except the typing, which the
+    // field already shows. Before the form's first load there is nothing to write: a choice then
+    // only redraws, so the screen keeps showing what the holder has.
+    Q_INVOKABLE void chooseGender(const QString &tag);
+    Q_INVOKABLE void chooseUSCitizen(const QString &tag);
+    Q_INVOKABLE void pickResidentialPlace(int level, const QString &code, const QString &name);
+    Q_INVOKABLE void editResidentialAddress(const QString &text);
+    Q_INVOKABLE void residentialAddressLostFocus();
+    Q_INVOKABLE void pickCurrentPlace(int level, const QString &code, const QString &name);
+    Q_INVOKABLE void editCurrentAddress(const QString &text);
+    Q_INVOKABLE void currentAddressLostFocus();
+    // Trimmed at both ends.
+    Q_INVOKABLE void editUserName(const QString &text);
+    Q_INVOKABLE void editEmail(const QString &text);
+    // Position 0 wants a card. With exactly one card on offer it also takes or drops that card.
+    Q_INVOKABLE void chooseOpenPrimeCard(int position);
+    Q_INVOKABLE void chooseCard(int index);
+    Q_INVOKABLE void chooseVirtualCard(int position);
+    Q_INVOKABLE void chooseSecretQuestion(int index);
+    // As typed.
+    Q_INVOKABLE void editAnswerQuestion(const QString &text);
+    // Position 0 delivers the card to the current address, 1 at a branch.
+    Q_INVOKABLE void chooseReceiveCardAt(int position);
+    Q_INVOKABLE void pickHomePlace(int level, const QString &code, const QString &name);
+    Q_INVOKABLE void editHomeAddress(const QString &text);
+    Q_INVOKABLE void homeAddressLostFocus();
+    // `clearsBranch`: a new province or district drops the chosen branch (a card is wanted, so the
+    // branch is where it may be collected).
+    Q_INVOKABLE void pickBranchPlace(int level, const QString &code, const QString &name, bool clearsBranch);
+    Q_INVOKABLE void pickBranch(const QString &code, const QString &address);
 
     // The screens write one field of a form, or of the 4.1 lead, by its wire name, without a
     // redraw. False, with nothing changed, for a name the record does not have, a value of the
@@ -242,10 +306,14 @@ private:
     QVariantMap fourPointTwoRequestItem() const;
     QVariantMap leadInfo41Item() const;
     QVariantMap leadInfo42Item() const;
-    QVariantList provinceInfoItems() const;
-    QVariantList provinceInfoHasBranchItems() const;
     QVariantList listCardItems() const;
     QVariantList purposeItems() const;
+    QVariantList secretQuestionItems() const;
+    QVariantList genderItems() const;
+    QVariantList usCitizenAnswerItems() const;
+    QVariantList cardAnswerItems() const;
+    QVariantList deliveryPlaceItems() const;
+    QVariantList cardModelItems() const;
 
     Dependencies m_deps;
     Debouncer m_daoLookup;
@@ -285,6 +353,7 @@ private:
     QString m_daoNumber;
     QString m_daoName;
     QString m_errorDao;
+    bool m_isLoadingListCards = false;
     bool m_isLoading = false;
     bool m_isLoadingRegisterOTP = false;
 };

@@ -4,3 +4,6 @@ list(APPEND EKYC_CORE_SOURCES
 list(APPEND EKYC_QML_SOURCES
   step_four/step_four_qml.h)
 list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND EKYC_QML_FILES
+  step_four/EKycStepFourPointOne.qml
+  step_four/EKycStepFourPointTwo.qml)

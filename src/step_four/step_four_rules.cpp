@@ -1,5 +1,7 @@
 #include "step_four/step_four_rules.h"
 
+#include "utils/money_text.h"
+
 #include <QRegularExpression>
 
 namespace StepFourRules {
@@ -46,14 +48,79 @@ const QList<EKycDropDownButtonModel> &purposes()
     return list;
 }
 
-int purposeIndex(const QString &code)
+namespace {
+
+int indexOf(const QList<EKycDropDownButtonModel> &list, const QString &code)
 {
-    const QList<EKycDropDownButtonModel> &list = purposes();
-    for (const EKycDropDownButtonModel &purpose : list) {
-        if (purpose.value == code)
-            return purpose.index;
+    for (const EKycDropDownButtonModel &item : list) {
+        if (item.value == code)
+            return item.index;
     }
     return -1;
+}
+
+} // namespace
+
+int purposeIndex(const QString &code)
+{
+    return indexOf(purposes(), code);
+}
+
+const QList<EKycDropDownButtonModel> &secretQuestions()
+{
+    static const QList<EKycDropDownButtonModel> list =
+        makeDropDownItems({{QStringLiteral("Họ và tên mẹ chủ thẻ"), QStringLiteral("SQM")},
+                           {QStringLiteral("Tên trường tiểu học của chủ thẻ"), QStringLiteral("SQS")}});
+    return list;
+}
+
+int secretQuestionIndex(const QString &code)
+{
+    return indexOf(secretQuestions(), code);
+}
+
+const QList<EKycCheckedButtonModel> &genders()
+{
+    // The blanks after "Nam" are the design's: they widen the first caption.
+    static const QList<EKycCheckedButtonModel> row = makeCheckedButtons(
+        {{QStringLiteral("Nam   "), QStringLiteral("0")}, {QStringLiteral("Nữ"), QStringLiteral("1")}});
+    return row;
+}
+
+const QList<EKycCheckedButtonModel> &usCitizenAnswers()
+{
+    static const QList<EKycCheckedButtonModel> row = makeCheckedButtons(
+        {{QStringLiteral("Không"), QStringLiteral("false")}, {QStringLiteral("Có"), QStringLiteral("true")}});
+    return row;
+}
+
+const QList<EKycCheckedButtonModel> &cardAnswers()
+{
+    static const QList<EKycCheckedButtonModel> row = makeCheckedButtons(
+        {{QStringLiteral("Có"), QStringLiteral("true")}, {QStringLiteral("Không"), QStringLiteral("false")}});
+    return row;
+}
+
+const QList<EKycCheckedButtonModel> &deliveryPlaces()
+{
+    static const QList<EKycCheckedButtonModel> row =
+        makeCheckedButtons({{QStringLiteral("Tại địa chỉ hiện tại"), QStringLiteral("current_address")},
+                            {QStringLiteral("Tại chi nhánh"), QStringLiteral("branch")}});
+    return row;
+}
+
+QString accountNumberText(const QString &type, const QString &accountNumber)
+{
+    if (type == u"SPECIAL")
+        return accountNumber;
+    return QStringLiteral("Số tài khoản sẽ gửi về số\nđiện thoại bạn đăng ký");
+}
+
+QString openingFeeText(const QString &amount, const QString &currency)
+{
+    if (amount.isEmpty() || amount == u"0")
+        return QStringLiteral("Miễn phí");
+    return moneyText(amount, currency);
 }
 
 } // namespace StepFourRules

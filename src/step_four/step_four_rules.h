@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/ekyc_drop_down_button_model.h"
+#include "step_four/components/checked_buttons/ekyc_checked_button_model.h"
 
 #include <QList>
 #include <QString>
@@ -23,5 +24,25 @@ const QList<EKycDropDownButtonModel> &purposes();
 
 // Position of `code` among the purposes; -1 when it is none of them.
 int purposeIndex(const QString &code);
+
+// The card's security questions, in the order the drop-down shows them.
+const QList<EKycDropDownButtonModel> &secretQuestions();
+
+// Position of `code` among the security questions; -1 when it is none of them.
+int secretQuestionIndex(const QString &code);
+
+// The check-button rows of the two forms.
+const QList<EKycCheckedButtonModel> &genders();
+const QList<EKycCheckedButtonModel> &usCitizenAnswers();
+// "Có" then "Không": the debit card and the virtual card questions.
+const QList<EKycCheckedButtonModel> &cardAnswers();
+const QList<EKycCheckedButtonModel> &deliveryPlaces();
+
+// The account number line of the 4.2 form for a lead of `type`.
+QString accountNumberText(const QString &type, const QString &accountNumber);
+
+// The opening fee line: "Miễn phí" for no amount, else the amount and its currency. An amount
+// that is not a decimal number shows as nothing rather than as a made-up figure.
+QString openingFeeText(const QString &amount, const QString &currency);
 
 } // namespace StepFourRules

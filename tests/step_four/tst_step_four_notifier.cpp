@@ -1,6 +1,7 @@
 #include "apis/step_four_api.h"
 #include "shell/routes.h"
 #include "step_four/ekyc_step_four_notifier.h"
+#include "step_four_answers.h"
 #include "support/api_test_support.h"
 #include "support/await_task.h"
 #include "support/manual_timer_source.h"
@@ -16,84 +17,9 @@
 
 using namespace std::chrono_literals;
 
+using namespace StepFourAnswers;
+
 namespace {
-
-const QByteArray lead41Path = "/user-api/lead-auth/private/api/get-lead";
-const QByteArray lead42Path = "/user-api/lead-auth/private/api/leadInfo";
-const QByteArray placesPath = "/user-api/static/province/find-all?hasBranch=false";
-const QByteArray branchPlacesPath = "/user-api/static/province/find-all?hasBranch=true";
-const QByteArray cardsPath = "/user-api/lead-auth/private/api/cardInfo";
-const QByteArray daoPath = "/user-api/lead-auth/private/api/daoInfo?daoNumber=";
-const QByteArray fourPointOnePath = "/user-api/lead-auth/private/api/additional/information";
-const QByteArray fourPointTwoPath = "/user-api/lead-auth/private/api/stepFourSubmit";
-const QByteArray registerOtpPath = "/user-api/lead-auth/private/api/registerOTP";
-
-const QByteArray accepted = R"({"status":"SUCCESS","code":"","message":""})";
-const QByteArray refused = R"({"status":"FAIL","code":"REQ-02","message":"Thông tin không hợp lệ"})";
-
-QByteArray answer(const QJsonObject &data)
-{
-    return QJsonDocument(QJsonObject{{"status", "SUCCESS"}, {"data", data}}).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject addresses()
-{
-    return {
-        {"residentialAddress", "12 Hàng Bạc"}, {"residentialWard", "Hàng Bạc"},    {"residentialWardCode", "00070"},
-        {"residentialDistrict", "Hoàn Kiếm"},  {"residentialDistrictCode", "002"}, {"residentialProvince", "Hà Nội"},
-        {"residentialProvinceCode", "01"},     {"currentAddress", "5 Lê Lợi"},     {"currentWard", "Bến Nghé"},
-        {"currentWardCode", "26740"},          {"currentDistrict", "Quận 1"},      {"currentDistrictCode", "760"},
-        {"currentProvince", "Hồ Chí Minh"},    {"currentProvinceCode", "79"}};
-}
-
-QByteArray lead41(const QString &gender = "1", const QString &uses = "SALARY")
-{
-    QJsonObject data = addresses();
-    data.insert("gender", gender);
-    data.insert("uses", uses);
-    return answer(data);
-}
-
-QJsonObject lead42Data()
-{
-    QJsonObject data = addresses();
-    for (const auto &[key, value] :
-         std::initializer_list<std::pair<const char *, QJsonValue>>{{"type", "NORMAL"},
-                                                                    {"phone", "0912345678"},
-                                                                    {"isUseCurAddress", true},
-                                                                    {"isRegisterCard", true},
-                                                                    {"cardRegister", "LEAD_CARD"},
-                                                                    {"isRegisterCardVirtual", true},
-                                                                    {"isReceiveAtHome", true},
-                                                                    {"receiveCardBranchCode", "VN0010001"},
-                                                                    {"receiveCardBranchName", "Chi nhánh Ba Đình"},
-                                                                    {"receiveCardBranchAddress", "1 Đội Cấn"},
-                                                                    {"receiveCardBranchProvince", "Hà Nội"},
-                                                                    {"receiveCardBranchProvinceCode", "01"},
-                                                                    {"receiveCardBranchDistrict", "Ba Đình"},
-                                                                    {"receiveCardBranchDistrictCode", "001"},
-                                                                    {"userNameRegisterOrlune", "nguyenvana"},
-                                                                    {"isKMWUserNamelExist", true},
-                                                                    {"emailRegisterOrlune", "a@b.vn"},
-                                                                    {"secretQuestion", "SQS"},
-                                                                    {"answerQuestion", "Kim Liên"},
-                                                                    {"daoCode", "D01"}})
-        data.insert(key, value);
-    return data;
-}
-
-QByteArray places(const QString &province)
-{
-    return answer({{"provinceInfos", QJsonArray{QJsonObject{{"provinceName", province}, {"provinceCode", "01"}}}}});
-}
-
-QByteArray cards(const QStringList &types)
-{
-    QJsonArray list;
-    for (const QString &type : types)
-        list.append(QJsonObject{{"cardType", type}, {"title", "Thẻ " + type}});
-    return answer({{"cards", list}});
-}
 
 struct Fixture : ApiFixture {
     Fixture() { changed.clear(); }
@@ -144,7 +70,8 @@ struct Fixture : ApiFixture {
     ManualTimerSource timers;
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
-    EKycStepFourNotifier notifier{{[this] { return StepFourApi(api, toasts); }, navigator, dialogs, toasts, timers}};
+    EKycStepFourNotifier notifier{
+        {[this] { return StepFourApi(api, toasts); }, navigator, dialogs, toasts, timers, server.baseUrl()}};
     QSignalSpy changed{&notifier, &ChangeNotifier::changed};
     QSignalSpy placesSpy{&notifier, &EKycStepFourNotifier::placesChanged};
 };
@@ -226,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.provinceInfos().at(0).provinceName, QStringLiteral("Hà Nội"));
         QCOMPARE(f.notifier.provinceInfosHasBrannch().at(0).provinceName, QStringLiteral("Hà Nội (chi nhánh)"));
         QCOMPARE(f.notifier.property("fourPointOneRequest").toMap().value("currentWardCode").toString(), "26740");
-        QCOMPARE(f.notifier.property("provinceInfos").toList().at(0).toMap().value("provinceName").toString(),
+        // The pickers take the typed list as it is.
+        QCOMPARE(f.notifier.property("provinceInfos").value<QList<ProvinceInfos>>().at(0).provinceName,
                  QStringLiteral("Hà Nội"));
         QCOMPARE(f.placesSpy.count(), 2);
     }
@@ -631,6 +559,146 @@ private Q_SLOTS:
             QCOMPARE(dialog.buttons.at(0).title, QStringLiteral("Đồng ý"));
             f.dialogs.press(QStringLiteral("Đồng ý"));
         }
+    }
+
+    // A lead that kept a delivery at a branch, on a new run where the form marks the current
+    // address: the delivery sent is the one marked and checked.
+    void theDeliverySentIsTheOneMarked_data()
+    {
+        QTest::addColumn<bool>("leadAtHome");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("sentAtHome");
+        QTest::newRow("lead at a branch, marked home") << false << 0 << true;
+        QTest::newRow("lead at home, marked branch") << true << 1 << false;
+    }
+
+    void theDeliverySentIsTheOneMarked()
+    {
+        QFETCH(bool, leadAtHome);
+        QFETCH(int, marked);
+        QFETCH(bool, sentAtHome);
+        Fixture f;
+        f.notifier.setReceiveCardAt(marked);
+        QJsonObject lead = lead42Data();
+        lead.insert("isReceiveAtHome", leadAtHome);
+        f.load42(lead);
+        f.notifier.chooseOpenPrimeCard(0);
+        f.notifier.chooseVirtualCard(0);
+        f.server.expect("POST", fourPointTwoPath, {200, accepted});
+        awaitTask(f.notifier.submitFourPointTwo());
+        QCOMPARE(f.body(f.server.requests().size() - 1).value("isReceiveAtHome").toBool(!sentAtHome), sentAtHome);
+    }
+
+    void theSecurityQuestionShownIsTheOneSent_data()
+    {
+        QTest::addColumn<QString>("leadQuestion");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("a known question") << "SQS" << 1 << "SQS";
+        QTest::newRow("none yet") << "" << 0 << "SQM";
+        QTest::newRow("one the form does not know") << "SQX" << 0 << "SQM";
+    }
+
+    void theSecurityQuestionShownIsTheOneSent()
+    {
+        QFETCH(QString, leadQuestion);
+        QFETCH(int, shown);
+        QFETCH(QString, held);
+        Fixture f;
+        QCOMPARE(f.notifier.selectedQuestionIndex(), 0);
+        QJsonObject lead = lead42Data();
+        lead.insert("secretQuestion", leadQuestion);
+        f.load42(lead);
+        QCOMPARE(f.notifier.selectedQuestionIndex(), shown);
+        QCOMPARE(f.notifier.fourPointTwoRequestModel()->secretQuestion, held);
+        f.notifier.chooseSecretQuestion(1 - shown);
+        QCOMPARE(f.notifier.selectedQuestionIndex(), 1 - shown);
+        f.notifier.chooseSecretQuestion(2); // no such question
+        QCOMPARE(f.notifier.selectedQuestionIndex(), 1 - shown);
+    }
+
+    void placePicksWriteTheirLevel_data()
+    {
+        QTest::addColumn<QString>("address"); // residential, current or home
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("codeField");
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QByteArray>("clearedError"); // the error flag the pick clears, if any
+        using N = EKycStepFourNotifier;
+        QTest::newRow("residential city") << "residential" << int(N::City) << "residentialProvinceCode"
+                                          << "residentialProvince" << QByteArray();
+        QTest::newRow("residential ward") << "residential" << int(N::Ward) << "residentialWardCode"
+                                          << "residentialWard" << QByteArray();
+        QTest::newRow("current district") << "current" << int(N::District) << "currentDistrictCode"
+                                          << "currentDistrict" << QByteArray("currentFourPointOneDistrictError");
+        QTest::newRow("home city") << "home" << int(N::City) << "receiveAtHomeProvinceCode"
+                                   << "receiveAtHomeProvince" << QByteArray("isReceiveAtCurrentAddressProvinceError");
+        QTest::newRow("home ward") << "home" << int(N::Ward) << "receiveAtHomeWardsCode"
+                                   << "receiveAtHomeWards" << QByteArray("isReceiveAtCurrentAddressWardError");
+    }
+
+    void placePicksWriteTheirLevel()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, level);
+        QFETCH(QString, codeField);
+        QFETCH(QString, nameField);
+        QFETCH(QByteArray, clearedError);
+        Fixture f;
+        f.load41();
+        f.load42(lead42Data());
+        const auto pick = [&](int pickedLevel) {
+            if (address == u"residential")
+                f.notifier.pickResidentialPlace(pickedLevel, "99", QStringLiteral("Nơi mới"));
+            else if (address == u"current")
+                f.notifier.pickCurrentPlace(pickedLevel, "99", QStringLiteral("Nơi mới"));
+            else
+                f.notifier.pickHomePlace(pickedLevel, "99", QStringLiteral("Nơi mới"));
+        };
+        const char *form = address == u"home" ? "fourPointTwoRequest" : "fourPointOneRequest";
+        if (!clearedError.isEmpty()) {
+            // Raise the flag through a failed check first.
+            f.notifier.setFourPointOneField("isUseCurAddress", false);
+            f.notifier.setFourPointOneField("currentDistrictCode", "");
+            f.notifier.setFourPointTwoField("receiveAtHomeProvinceCode", "");
+            f.notifier.setFourPointTwoField("receiveAtHomeWardsCode", "");
+            f.notifier.setOpenPrimeCard(0);
+            f.notifier.validateFourPointTwo();
+            if (address == u"home")
+                QVERIFY(f.notifier.property(clearedError).toBool());
+        }
+        const QVariantMap before = f.notifier.property(form).toMap();
+        pick(7); // no such level: nothing changes
+        QCOMPARE(f.notifier.property(form).toMap(), before);
+        pick(level);
+        const QVariantMap after = f.notifier.property(form).toMap();
+        QCOMPARE(after.value(codeField).toString(), "99");
+        QCOMPARE(after.value(nameField).toString(), QStringLiteral("Nơi mới"));
+        if (!clearedError.isEmpty())
+            QCOMPARE(f.notifier.property(clearedError).toBool(), false);
+        // The permanent address picker restores from the lead: it holds the pick too.
+        if (address == u"residential")
+            QCOMPARE(f.notifier.property("leadInfo41").toMap().value(codeField).toString(), "99");
+    }
+
+    void theCardListIsAwaitedUntilItEnds_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answered") << 200;
+        QTest::newRow("failed") << 500;
+    }
+
+    void theCardListIsAwaitedUntilItEnds()
+    {
+        QFETCH(int, status);
+        Fixture f;
+        f.server.expect("GET", cardsPath, {status, status == 200 ? cards({"A"}) : QByteArray("{}")});
+        bool awaitedSeen = false;
+        QObject::connect(&f.notifier, &ChangeNotifier::changed,
+                         [&] { awaitedSeen = awaitedSeen || f.notifier.isLoadingListCards(); });
+        awaitTask(f.notifier.getListCards());
+        QVERIFY(awaitedSeen);
+        QVERIFY(!f.notifier.isLoadingListCards());
     }
 
     void submitFourPointTwoWithoutACard()

@@ -97,11 +97,20 @@ bool RecordingServer::takeRequest(QByteArray &buffer, RecordedRequest &request)
     return true;
 }
 
+void RecordingServer::serve(QByteArray method, QByteArray target, ScriptedAnswer answer)
+{
+    m_standing.append({std::move(method), std::move(target), std::move(answer)});
+}
+
 void RecordingServer::answer(QTcpSocket *socket, const RecordedRequest &request)
 {
     const QString received = QString::fromLatin1(request.method + ' ' + request.target);
     if (request.hasHeader("Transfer-Encoding"))
         return reject(socket, QStringLiteral("chunked bodies are not understood: ") + received);
+    for (const Expectation &standing : std::as_const(m_standing)) {
+        if (standing.method == request.method && standing.target == request.target)
+            return send(socket, standing.answer);
+    }
     if (m_script.isEmpty())
         return reject(socket, QStringLiteral("unexpected request ") + received);
     const Expectation next = m_script.takeFirst();

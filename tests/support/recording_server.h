@@ -53,6 +53,9 @@ public:
     QString baseUrl() const;
 
     void expect(QByteArray method, QByteArray target, ScriptedAnswer answer);
+    // Answers every request for `target` with `answer`, in any order and as often as it comes,
+    // ahead of the ordered script: for screens that load several things side by side.
+    void serve(QByteArray method, QByteArray target, ScriptedAnswer answer);
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // Expected requests that have not arrived yet.
     qsizetype pendingAnswers() const { return m_script.size(); }
@@ -78,5 +81,6 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Expectation> m_script;
+    QList<Expectation> m_standing;
     QList<RecordedRequest> m_requests;
 };

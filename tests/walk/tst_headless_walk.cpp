@@ -2,6 +2,7 @@
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
+#include "step_four/step_four_answers.h"
 #include "support/await_task.h"
 #include "support/recording_server.h"
 #include "support/recording_shell.h"
@@ -59,12 +60,11 @@ const QByteArray longOffers = answer(
      {"vip12", QJsonArray{QJsonObject{
                    {"account", "116868686868"}, {"onlineFeeAmount", "0"}, {"offlineFeeAmount", "2200000"}}}}});
 
-const QByteArray frontRead = answer("SUCCESS", "00",
-                                    {{"name", "NGUYỄN VĂN AN"}, {"pid", "079123456789"}, {"dob", "01/02/1990"},
-                                     {"doe", "01/02/2030"}});
-const QByteArray backRead = answer("SUCCESS", "00",
-                                   {{"issueDate", "01/02/2021"}, {"issueLoc", "CỤC CẢNH SÁT QLHC VỀ TTXH"},
-                                    {"type", "chip_back"}});
+const QByteArray frontRead =
+    answer("SUCCESS", "00",
+           {{"name", "NGUYỄN VĂN AN"}, {"pid", "079123456789"}, {"dob", "01/02/1990"}, {"doe", "01/02/2030"}});
+const QByteArray backRead = answer(
+    "SUCCESS", "00", {{"issueDate", "01/02/2021"}, {"issueLoc", "CỤC CẢNH SÁT QLHC VỀ TTXH"}, {"type", "chip_back"}});
 
 QByteArray confirmedAt(const QString &lastStep)
 {
@@ -132,12 +132,28 @@ private Q_SLOTS:
         f.server.expect("POST", frontPath, {200, frontRead});
         f.server.expect("POST", backPath, {200, backRead});
         f.server.expect("POST", livenessPath, {200, answer("SUCCESS", "00")});
+        // Step four loads side by side; its submissions come in order.
+        namespace Four = StepFourAnswers;
+        f.server.serve("GET", Four::lead41Path, {200, Four::lead41()});
+        f.server.serve("GET", Four::lead42Path, {200, Four::answer(Four::lead42Data())});
+        f.server.serve("GET", Four::placesPath, {200, Four::richPlaces()});
+        f.server.serve("GET", Four::branchPlacesPath, {200, Four::richPlaces()});
+        f.server.serve("GET", Four::cardsPath, {200, Four::cardOffer(2)});
+        for (const QByteArray card : {"CARD_0", "CARD_1"})
+            f.server.serve("GET", "/user-api/lead-auth/public/api/card/images?fileName=" + card + ".png",
+                           {200, Four::pictureBytes()});
+        f.server.serve("GET", Four::daoPath + "1234", {200, Four::answer({{"name", "Nguyễn Thị Mai"}})});
+        f.server.expect("POST", Four::fourPointOnePath, {200, Four::accepted});
+        f.server.expect("POST", Four::fourPointTwoPath, {200, Four::accepted});
         QVERIFY2(f.walk(), qPrintable(f.failure));
         QCOMPARE(f.server.pendingAnswers(), 0);
-        // Step four opens on top of the liveness screen; this build has no view of it yet.
-        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepThreeLiveness"));
+        // The confirmation opens on top of 4.2; this build has no view of it yet.
+        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepFourPointTwo"));
         const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepThree.png",
+        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycSearchableList.png", "EKycStepFourPointOne.png",
+                                        "EKycStepFourPointTwo-account.png", "EKycStepFourPointTwo-delivery.png",
+                                        "EKycStepFourPointTwo-errors.png", "EKycStepFourPointTwo.png",
+                                        "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepThree.png",
                                         "EKycStepThreeBackCamera.png", "EKycStepThreeBackCameraReview.png",
                                         "EKycStepThreeFrontCamera.png", "EKycStepThreeFrontCameraReview.png",
                                         "EKycStepThreeLiveness.png", "EKycStepThreeLivenessInstruction.png",
@@ -150,6 +166,30 @@ private Q_SLOTS:
         QCOMPARE(confirmation.value("otp").toString(), QStringLiteral("123456"));
         const QJsonObject reservation = QJsonDocument::fromJson(f.server.requests().at(4).body).object();
         QCOMPARE(reservation, (QJsonObject{{"accountNumber", "116868686868"}, {"isPhone", false}}));
+        // What the forms showed is what they sent.
+        const auto sent = [&](const QByteArray &path) {
+            for (const RecordedRequest &request : f.server.requests()) {
+                if (request.target == path)
+                    return QJsonDocument::fromJson(request.body).object();
+            }
+            return QJsonObject();
+        };
+        const QJsonObject fourPointOne = sent(Four::fourPointOnePath);
+        QCOMPARE(fourPointOne.value("gender").toString(), QStringLiteral("0"));
+        QCOMPARE(fourPointOne.value("isUSCitizen").toBool(), false);
+        QCOMPARE(fourPointOne.value("isUseCurAddress").toBool(), true);
+        QCOMPARE(fourPointOne.value("currentProvinceCode").toString(), QStringLiteral("01"));
+        QCOMPARE(fourPointOne.value("uses").toString(), QStringLiteral("SALARY"));
+        const QJsonObject fourPointTwo = sent(Four::fourPointTwoPath);
+        QCOMPARE(fourPointTwo.value("emailRegisterOrlune").toString(), QStringLiteral("khachhang@example.vn"));
+        QCOMPARE(fourPointTwo.value("isRegisterCard").toBool(), true);
+        QCOMPARE(fourPointTwo.value("cardRegister").toString(), QStringLiteral("CARD_1"));
+        QCOMPARE(fourPointTwo.value("isRegisterCardVirtual").toBool(), true);
+        QCOMPARE(fourPointTwo.value("secretQuestion").toString(), QStringLiteral("SQS"));
+        QCOMPARE(fourPointTwo.value("answerQuestion").toString(), QStringLiteral("Trường Tiểu học Kim Đồng"));
+        QCOMPARE(fourPointTwo.value("isReceiveAtHome").toBool(), true);
+        QCOMPARE(fourPointTwo.value("receiveCardBranchCode").toString(), QStringLiteral("VN0010001"));
+        QCOMPARE(fourPointTwo.value("daoCode").toString(), QStringLiteral("1234"));
     }
 
     void wrongTurnsFailTheWalk_data()
@@ -178,6 +218,10 @@ private Q_SLOTS:
         const QList<QByteArray> paths{registerPath, confirmPath};
         for (qsizetype i = 0; i < answers.size(); ++i)
             f.server.expect("POST", paths.at(i), {200, answers.at(i)});
+        // A screen the flow turns to loads what it shows.
+        f.server.serve("GET", StepFourAnswers::lead41Path, {200, StepFourAnswers::lead41()});
+        f.server.serve("GET", StepFourAnswers::placesPath, {200, StepFourAnswers::richPlaces()});
+        f.server.serve("GET", StepFourAnswers::branchPlacesPath, {200, StepFourAnswers::richPlaces()});
         QVERIFY(!f.walk());
         QVERIFY2(f.failure.startsWith(failure), qPrintable(f.failure));
     }

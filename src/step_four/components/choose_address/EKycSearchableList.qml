@@ -13,6 +13,7 @@ Rectangle {
 
     required property SearchableListPage page
 
+    objectName: "EKycSearchableList"
     color: "white"
 
     // A tap anywhere outside the field takes the input focus away.

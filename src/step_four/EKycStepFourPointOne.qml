@@ -1,0 +1,235 @@
+// Step four, 4.1: gender, ties to the United States, the permanent address from the identity
+// document, the current address (or the permanent one again) and the account's purpose. Every
+// control draws from and writes to the step-four state holder.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import EKyc
+
+// A plain item, not a Page: a Page's content item carries the screen's type name, which would
+// make the screen's name ambiguous to the walk and the tests.
+Rectangle {
+    id: screen
+
+    objectName: "EKycStepFourPointOne"
+    color: "white"
+
+    Component.onCompleted: EKycStepFourNotifier.enterFourPointOne()
+
+    Flickable {
+        id: flickable
+
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+
+        // A tap on a free place takes the keyboard away.
+        MouseArea {
+            id: background
+
+            objectName: "fourPointOne.background"
+            width: parent.width
+            height: Math.max(content.implicitHeight + 32, screen.height)
+            onPressed: mouse => {
+                background.forceActiveFocus();
+                mouse.accepted = false;
+            }
+        }
+
+        ColumnLayout {
+            id: content
+
+            width: parent.width
+            spacing: 16
+
+            EKycStepIndicator {
+                objectName: "fourPointOne.indicator"
+                Layout.fillWidth: true
+                step: 4
+                onBack: EKycNavigator.replaceScreen("EKycStepThreeLiveness")
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                spacing: 12
+
+                EKycMediumText {
+                    objectName: "fourPointOne.heading"
+                    Layout.fillWidth: true
+                    text: "4.1   Thông tin bổ sung"
+                    fontSize: 18
+                    fontWeight: Font.Bold
+                }
+
+                EKycStepFourTitleText {
+                    Layout.fillWidth: true
+                    text: "I. Thông tin bổ sung"
+                }
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    text: "Giới tính"
+                }
+                EKycCheckedButtons {
+                    objectName: "fourPointOne.gender"
+                    Layout.fillWidth: true
+                    items: EKycStepFourNotifier.genders
+                    selectedIndex: EKycStepFourNotifier.genderIndex
+                    onChanged: choice => EKycStepFourNotifier.chooseGender(choice.tag)
+                }
+                EKycMediumText {
+                    objectName: "fourPointOne.genderError"
+                    Layout.fillWidth: true
+                    visible: EKycStepFourNotifier.errorGender
+                    text: "Vui lòng nhập trường này"
+                    fontSize: 12
+                    color: EKycKit.errorColor
+                }
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    text: "Là công dân Hoa Kỳ, có thẻ thường trú nhân tại Hoa Kỳ (Thẻ Xanh) hoặc là cá nhân cư trú tại Hoa Kỳ?"
+                }
+                EKycCheckedButtons {
+                    objectName: "fourPointOne.usCitizen"
+                    Layout.fillWidth: true
+                    items: EKycStepFourNotifier.usCitizenAnswers
+                    selectedIndex: EKycStepFourNotifier.usCitizenIndex
+                    onChanged: choice => EKycStepFourNotifier.chooseUSCitizen(choice.tag)
+                }
+
+                EKycStepFourTitleText {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: "II. Thông tin địa chỉ"
+                }
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    text: "1. Địa chỉ thường trú"
+                    fontWeight: Font.Bold
+                }
+                // The picker restores its boxes when it is made: only once the places are there.
+                Loader {
+                    objectName: "fourPointOne.permanent"
+                    Layout.fillWidth: true
+                    sourceComponent: EKycStepFourNotifier.isLoadedLeadInfo41 ? permanentPicker : loadingPicker
+                }
+
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: "2. Địa chỉ nơi ở hiện tại"
+                    fontWeight: Font.Bold
+                }
+                Item {
+                    objectName: "fourPointOne.sameAddress"
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(sameAddressRow.implicitHeight, 40)
+
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: sameAddressText.text
+                    Accessible.checked: EKycStepFourNotifier.usePermantAddressAsCurrentAddress
+                    Accessible.onPressAction: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+
+                    RowLayout {
+                        id: sameAddressRow
+
+                        anchors.fill: parent
+                        spacing: 8
+
+                        Image {
+                            objectName: "fourPointOne.sameAddressBox"
+                            sourceSize: Qt.size(22, 22)
+                            source: EKycKit.asset(EKycStepFourNotifier.usePermantAddressAsCurrentAddress
+                                                  ? "assets/images/ic_checkbox_checked.png"
+                                                  : "assets/images/ic_checkbox_unchecked.png")
+                        }
+                        EKycMediumText {
+                            id: sameAddressText
+
+                            Layout.fillWidth: true
+                            text: "Sử dụng địa chỉ thường trú làm địa chỉ hiện tại"
+                        }
+                    }
+                    TapHandler {
+                        onTapped: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+                    }
+                }
+                Loader {
+                    objectName: "fourPointOne.current"
+                    Layout.fillWidth: true
+                    active: !EKycStepFourNotifier.usePermantAddressAsCurrentAddress
+                    visible: active
+                    sourceComponent: currentPicker
+                }
+
+                EKycStepFourTitleText {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: "III. Thông tin giao dịch"
+                }
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    text: "Mục đích sử dụng tài khoản Sorvik"
+                }
+                EKycDropDownButton {
+                    objectName: "fourPointOne.uses"
+                    items: EKycStepFourNotifier.purposes
+                    selectedIndex: EKycStepFourNotifier.selectedUsesIndex
+                    onChanged: index => EKycStepFourNotifier.setSelectedUsesIndex(index)
+                }
+
+                EKycButtonAction {
+                    objectName: "fourPointOne.submit"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 16
+                    title: "Tiếp tục"
+                    isLoading: EKycStepFourNotifier.isLoading
+                    onPressed: EKycStepFourNotifier.continueFourPointOne()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: loadingPicker
+
+        EKycChooseAddressLoading {}
+    }
+    Component {
+        id: permanentPicker
+
+        EKycChooseAddress {
+            provinceInfos: EKycStepFourNotifier.provinceInfos
+            cityCode: EKycStepFourNotifier.leadInfo41.residentialProvinceCode ?? ""
+            districtCode: EKycStepFourNotifier.leadInfo41.residentialDistrictCode ?? ""
+            wardCode: EKycStepFourNotifier.leadInfo41.residentialWardCode ?? ""
+            address: EKycStepFourNotifier.leadInfo41.residentialAddress ?? ""
+            key: EKycStepFourNotifier.revision
+            isAddressError: EKycStepFourNotifier.residentalFourPointOneAddressError
+            onCityChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.editResidentialAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.residentialAddressLostFocus()
+        }
+    }
+    Component {
+        id: currentPicker
+
+        EKycChooseAddress {
+            provinceInfos: EKycStepFourNotifier.provinceInfos
+            cityCode: EKycStepFourNotifier.fourPointOneRequest.currentProvinceCode ?? ""
+            districtCode: EKycStepFourNotifier.fourPointOneRequest.currentDistrictCode ?? ""
+            wardCode: EKycStepFourNotifier.fourPointOneRequest.currentWardCode ?? ""
+            address: EKycStepFourNotifier.fourPointOneRequest.currentAddress ?? ""
+            key: EKycStepFourNotifier.revision
+            isAddressError: EKycStepFourNotifier.currentFourPointOneAddressError
+            onCityChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.editCurrentAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.currentAddressLostFocus()
+        }
+    }
+}

@@ -1,0 +1,407 @@
+// Step four, 4.2: the account number and its fees, the online-banking user name and e-mail, the
+// debit card (which, a virtual one too, the security question, where it is delivered), the
+// branch and the introducer. Every control draws from and writes to the step-four state holder;
+// the screen keeps only whether the package detail is open.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import EKyc
+
+// A plain item, not a Page: a Page's content item carries the screen's type name, which would
+// make the screen's name ambiguous to the walk and the tests.
+Rectangle {
+    id: screen
+
+    // The package detail under its title is open.
+    property bool isShowDetail: false
+
+    readonly property bool loaded: EKycStepFourNotifier.isLoadedLeadInfo42
+    readonly property int openPrimeCard: EKycStepFourNotifier.openPrimeCard
+    readonly property bool wantsCard: openPrimeCard === 0
+    readonly property var request: EKycStepFourNotifier.fourPointTwoRequest
+
+    objectName: "EKycStepFourPointTwo"
+    color: "white"
+
+    Component.onCompleted: EKycStepFourNotifier.enterFourPointTwo()
+    Component.onDestruction: EKycStepFourNotifier.cancelDaoLookup()
+
+    Rectangle {
+        id: bar
+
+        z: 1
+        width: parent.width
+        height: 56
+        color: "white"
+
+        MouseArea {
+            id: back
+
+            objectName: "fourPointTwo.back"
+            width: 44
+            height: 44
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.Button
+            Accessible.name: "Quay lại"
+            onClicked: EKycNavigator.replaceScreen("EKycStepFourPointOne")
+
+            Image {
+                anchors.centerIn: parent
+                source: EKycKit.asset("./assets/images/ic_back.png")
+            }
+        }
+        EKycMediumText {
+            objectName: "fourPointTwo.title"
+            anchors.left: back.right
+            anchors.right: parent.right
+            anchors.rightMargin: 52
+            anchors.verticalCenter: parent.verticalCenter
+            textAlign: Text.AlignHCenter
+            text: "4.2   Xác nhận dịch vụ"
+            fontSize: 18
+            fontWeight: Font.Bold
+        }
+    }
+
+    Flickable {
+        id: flickable
+
+        objectName: "fourPointTwo.flickable"
+        anchors.fill: parent
+        anchors.topMargin: bar.height
+        clip: true
+        contentHeight: content.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+
+        // A tap on a free place takes the keyboard away.
+        MouseArea {
+            id: background
+
+            objectName: "fourPointTwo.background"
+            width: parent.width
+            height: Math.max(content.implicitHeight + 32, screen.height)
+            onPressed: mouse => {
+                background.forceActiveFocus();
+                mouse.accepted = false;
+            }
+        }
+
+        ColumnLayout {
+            id: content
+
+            x: 20
+            width: parent.width - 40
+            spacing: 12
+
+            EKycStepFourTitleWithPointer {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                title: "TÀI KHOẢN THANH TOÁN"
+            }
+            EKycStepFourTitleContentWithDot {
+                objectName: "fourPointTwo.accountNumber"
+                Layout.fillWidth: true
+                title: "Số tài khoản:"
+                content: EKycStepFourNotifier.accountNumberText
+            }
+            EKycStepFourTitleContentWithDot {
+                objectName: "fourPointTwo.fee"
+                Layout.fillWidth: true
+                visible: screen.loaded
+                title: "Phí mở tài khoản số đẹp:\n(đã bao gồm VAT)"
+                content: EKycStepFourNotifier.openingFeeText
+            }
+            EKycStepFourTitleContentWithDot {
+                Layout.fillWidth: true
+                title: "Phí duy trì tài khoản:"
+                content: "Miễn phí trong năm đầu tiên"
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 8
+
+                EKycStepFourTitleWithPointer {
+                    Layout.fillWidth: true
+                    title: "NGÂN HÀNG SỐ SORVIK ORLUNE"
+                }
+                EKycDetailButton {
+                    objectName: "fourPointTwo.detail"
+                    onClicked: screen.isShowDetail = !screen.isShowDetail
+                }
+            }
+            DetailSorvikORLUNE {
+                objectName: "fourPointTwo.detailPanel"
+                Layout.fillWidth: true
+                visible: screen.isShowDetail
+            }
+            EKycStepFourTitleContentWithDot {
+                Layout.fillWidth: true
+                title: "Tên đăng nhập Sorvik ORLUNE"
+            }
+            EKycEditText {
+                objectName: "fourPointTwo.userName"
+                Layout.fillWidth: true
+                key: EKycStepFourNotifier.revision
+                text: screen.request.userNameRegisterOrlune ?? ""
+                maxLength: 50
+                enabled: EKycStepFourNotifier.shouldEnableUserNameRegisterOrlune
+                errorText: EKycStepFourNotifier.errorUserName
+                hintText: "Vui lòng nhập tên đăng nhập Sorvik ORLUNE"
+                onCallback: text => EKycStepFourNotifier.editUserName(text)
+                onEditTextLostFocus: EKycStepFourNotifier.validateUsernameORLUNE()
+            }
+            EKycStepFourTitleContentWithDot {
+                Layout.fillWidth: true
+                title: "Phương thức nhập OTP"
+                content: "Smart OTP"
+            }
+            EKycStepFourTitleContentWithDot {
+                Layout.fillWidth: true
+                title: "Gói dịch vụ"
+                content: "eKYC"
+            }
+            EKycStepFourTitleContentWithDot {
+                Layout.fillWidth: true
+                title: "Email đăng ký dịch vụ"
+                isRequired: true
+            }
+            EKycEditText {
+                objectName: "fourPointTwo.email"
+                Layout.fillWidth: true
+                key: EKycStepFourNotifier.revision
+                text: screen.request.emailRegisterOrlune ?? ""
+                maxLength: 35
+                errorText: EKycStepFourNotifier.errorEmail
+                hintText: "Vui lòng nhập email để nhận thông tin giao dịch"
+                currentTextInputType: Qt.ImhEmailCharactersOnly
+                onCallback: text => EKycStepFourNotifier.editEmail(text)
+                onEditTextLostFocus: EKycStepFourNotifier.validateEmail()
+            }
+
+            EKycStepFourTitleWithPointer {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                title: "THẺ RÚT TIỀN VÀ THANH TOÁN QUỐC TẾ"
+            }
+            EKycMediumText {
+                Layout.fillWidth: true
+                text: "Tôi muốn mở thẻ rút tiền và thanh toán"
+            }
+            EKycCheckedButtons {
+                objectName: "fourPointTwo.openCard"
+                Layout.fillWidth: true
+                items: EKycStepFourNotifier.cardAnswers
+                selectedIndex: screen.openPrimeCard
+                onChanged: choice => EKycStepFourNotifier.chooseOpenPrimeCard(choice.index)
+            }
+            EKycMediumText {
+                objectName: "fourPointTwo.openCardError"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: EKycStepFourNotifier.errCardRegister
+                fontSize: 12
+                color: EKycKit.errorColor
+            }
+            EKycStepFourTitleContentWithDot {
+                objectName: "fourPointTwo.nameInCard"
+                Layout.fillWidth: true
+                visible: screen.wantsCard
+                isHideDot: true
+                title: "Tên in trên thẻ:"
+                content: EKycStepFourNotifier.leadInfo42.nameInCard ?? ""
+            }
+
+            // The card area and the virtual card block, while a card is wanted or not yet refused.
+            ColumnLayout {
+                objectName: "fourPointTwo.cardArea"
+                Layout.fillWidth: true
+                visible: screen.openPrimeCard === -1 || screen.wantsCard
+                spacing: 12
+
+                BusyIndicator {
+                    objectName: "fourPointTwo.cardsBusy"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: running
+                    running: EKycStepFourNotifier.cardModels.length === 0 && EKycStepFourNotifier.isLoadingListCards
+                }
+                EKycSingleCard {
+                    objectName: "fourPointTwo.singleCard"
+                    Layout.fillWidth: true
+                    visible: EKycStepFourNotifier.cardModels.length === 1
+                    cards: EKycStepFourNotifier.cardModels
+                    cardName: cards.length > 0 ? cards[0].cardName : ""
+                    imageUrl: cards.length > 0 ? cards[0].imageUrl : ""
+                }
+                EKycMultipleCards {
+                    objectName: "fourPointTwo.multipleCards"
+                    Layout.fillWidth: true
+                    visible: EKycStepFourNotifier.cardModels.length > 1
+                    cards: visible ? EKycStepFourNotifier.cardModels : []
+                    selectedIndex: EKycStepFourNotifier.selectedCardIndex
+                    onChanged: (model, index) => EKycStepFourNotifier.chooseCard(index)
+                }
+                // Made again each time it shows, as the customer would find it anew.
+                Loader {
+                    objectName: "fourPointTwo.virtualCard"
+                    Layout.fillWidth: true
+                    active: parent.visible
+                    sourceComponent: EKycOpenVirtualCard {}
+                }
+            }
+
+            // Where the card is delivered, while one is wanted.
+            ColumnLayout {
+                objectName: "fourPointTwo.delivery"
+                Layout.fillWidth: true
+                visible: screen.wantsCard
+                spacing: 12
+
+                EKycStepFourTitleWithHouse {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    title: "Lựa chọn địa chỉ nhận thẻ"
+                    subTitle: " (Miễn phí vận chuyển)"
+                }
+                EKycMediumText {
+                    Layout.fillWidth: true
+                    text: "Tôi muốn nhận thẻ tại"
+                }
+                EKycCheckedButtons {
+                    objectName: "fourPointTwo.receiveAt"
+                    Layout.fillWidth: true
+                    items: EKycStepFourNotifier.deliveryPlaces
+                    selectedIndex: EKycStepFourNotifier.receiveCardAt
+                    onChanged: choice => EKycStepFourNotifier.chooseReceiveCardAt(choice.index)
+                }
+                Loader {
+                    objectName: "fourPointTwo.home"
+                    Layout.fillWidth: true
+                    active: screen.wantsCard && EKycStepFourNotifier.receiveCardAt === 0
+                    visible: active
+                    sourceComponent: screen.loaded ? homePicker : loadingPicker
+                }
+            }
+
+            // The branch that serves the account; with a card delivered at a branch, the one
+            // picked above is that branch, so the title is not repeated.
+            EKycStepFourTitleWithHouse {
+                objectName: "fourPointTwo.branchTitle"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: !(screen.wantsCard && EKycStepFourNotifier.receiveCardAt === 1)
+                         && (screen.loaded || !screen.wantsCard)
+                title: "Lựa chọn chi nhánh thuận tiện giao dịch"
+            }
+            Loader {
+                objectName: "fourPointTwo.branch"
+                Layout.fillWidth: true
+                active: screen.loaded
+                visible: active
+                sourceComponent: screen.wantsCard ? branchPickerB : branchPickerA
+            }
+
+            EKycStepFourTitleWithPerson {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+            }
+            EKycEditText {
+                objectName: "fourPointTwo.dao"
+                Layout.fillWidth: true
+                key: EKycStepFourNotifier.revision
+                text: EKycStepFourNotifier.daoNumber
+                maxLength: 10
+                hintText: "Nhập mã người giới thiệu"
+                onCallback: text => EKycStepFourNotifier.setDaoNumber(text)
+                onEditTextLostFocus: EKycStepFourNotifier.daoFieldLostFocus()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                EKycMediumText {
+                    objectName: "fourPointTwo.daoName"
+                    visible: text !== ""
+                    text: EKycStepFourNotifier.daoName
+                    fontWeight: Font.DemiBold
+                }
+                EKycMediumText {
+                    objectName: "fourPointTwo.daoError"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: EKycStepFourNotifier.errorDao
+                    color: EKycKit.errorColor
+                }
+            }
+
+            EKycButtonAction {
+                objectName: "fourPointTwo.submit"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                title: "Tiếp tục"
+                isLoading: EKycStepFourNotifier.isLoading
+                onPressed: EKycStepFourNotifier.continueFourPointTwo()
+            }
+        }
+    }
+
+    Component {
+        id: loadingPicker
+
+        EKycChooseAddressLoading {}
+    }
+    Component {
+        id: homePicker
+
+        EKycChooseAddress {
+            provinceInfos: EKycStepFourNotifier.provinceInfos
+            cityCode: screen.request.receiveAtHomeProvinceCode ?? ""
+            districtCode: screen.request.receiveAtHomeDistrictCode ?? ""
+            wardCode: screen.request.receiveAtHomeWardsCode ?? ""
+            address: screen.request.receiveAtHomeDetail ?? ""
+            key: EKycStepFourNotifier.revision
+            isCityError: EKycStepFourNotifier.isReceiveAtCurrentAddressProvinceError
+            isDistrictError: EKycStepFourNotifier.isReceiveAtCurrentAddressDistrictError
+            isWardError: EKycStepFourNotifier.isReceiveAtCurrentAddressWardError
+            isAddressError: EKycStepFourNotifier.isReceiveAtCurrentAddressAddressError
+            onCityChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.editHomeAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.homeAddressLostFocus()
+        }
+    }
+    // Without a card (or before the answer) a new province or district keeps the branch chosen;
+    // with one it drops it.
+    Component {
+        id: branchPickerA
+
+        EKycChooseBranch {
+            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch
+            cityCode: screen.request.receiveCardBranchProvinceCode ?? ""
+            districtCode: screen.request.receiveCardBranchDistrictCode ?? ""
+            branchCode: screen.request.receiveCardBranchCode ?? ""
+            isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
+            onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, false)
+            onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, false)
+            onBranchChanged: (entry, address) => EKycStepFourNotifier.pickBranch(entry.code, address)
+        }
+    }
+    Component {
+        id: branchPickerB
+
+        EKycChooseBranch {
+            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch
+            cityCode: screen.request.receiveCardBranchProvinceCode ?? ""
+            districtCode: screen.request.receiveCardBranchDistrictCode ?? ""
+            branchCode: screen.request.receiveCardBranchCode ?? ""
+            isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
+            onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, true)
+            onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, true)
+            onBranchChanged: (entry, address) => EKycStepFourNotifier.pickBranch(entry.code, address)
+        }
+    }
+}

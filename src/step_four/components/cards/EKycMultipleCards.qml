@@ -1,0 +1,93 @@
+// The cards on offer to choose from: for each, a radio mark with its name, then its picture and
+// description lines in a dotted box. The mark is the owner's `selectedIndex`; a tap on a card's
+// block reports the card and its position.
+//
+// Object names: EKycMultipleCards.card0, .card1, ... (each with EKycMultipleCards.radio,
+// EKycMultipleCards.name, EKycMultipleCards.picture, EKycMultipleCards.line0, ...)
+import QtQuick
+import QtQuick.Layouts
+import EKyc
+
+ColumnLayout {
+    id: root
+
+    // EKycCardModel values.
+    property var cards: []
+    property int selectedIndex: -1
+
+    signal changed(var model, int index)
+
+    spacing: 16
+
+    Repeater {
+        model: root.cards
+
+        ColumnLayout {
+            id: card
+
+            required property var modelData
+            required property int index
+            readonly property bool isSelected: index === root.selectedIndex
+
+            objectName: "EKycMultipleCards.card" + index
+            Layout.fillWidth: true
+            spacing: 8
+
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: modelData.cardName
+            Accessible.checked: isSelected
+            Accessible.onPressAction: root.changed(card.modelData, card.index)
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Image {
+                    objectName: "EKycMultipleCards.radio"
+                    source: EKycKit.asset(card.isSelected ? "assets/images/ic_radio_active.png"
+                                                          : "assets/images/ic_radio.png")
+                }
+                EKycMediumText {
+                    objectName: "EKycMultipleCards.name"
+                    Layout.fillWidth: true
+                    fontWeight: Font.DemiBold
+                    text: card.modelData.cardName
+                }
+            }
+            EKycDottedBox {
+                Layout.fillWidth: true
+
+                EKycCardPicture {
+                    objectName: "EKycMultipleCards.picture"
+                    Layout.alignment: Qt.AlignHCenter
+                    source: card.modelData.imageUrl
+                }
+                Repeater {
+                    model: card.modelData.cardDescription
+
+                    RowLayout {
+                        id: line
+
+                        required property string modelData
+                        required property int index
+
+                        objectName: "EKycMultipleCards.line" + index
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Image {
+                            Layout.alignment: Qt.AlignTop
+                            sourceSize: Qt.size(20, 20)
+                            source: EKycKit.asset("assets/images/srk_icon.png")
+                        }
+                        EKycMediumText {
+                            Layout.fillWidth: true
+                            text: line.modelData
+                        }
+                    }
+                }
+            }
+            TapHandler {
+                onTapped: root.changed(card.modelData, card.index)
+            }
+        }
+    }
+}

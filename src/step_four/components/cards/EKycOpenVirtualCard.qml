@@ -1,0 +1,65 @@
+// The virtual card question and the card's security question and answer. It draws from and writes
+// to the step-four state holder; the question shown is the one the form holds.
+//
+// Object names: openVirtualCard.answers, openVirtualCard.error, openVirtualCard.question,
+// openVirtualCard.answer, openVirtualCard.answerError
+import QtQuick
+import QtQuick.Layouts
+import EKyc
+
+ColumnLayout {
+    spacing: 8
+
+    EKycMediumText {
+        Layout.fillWidth: true
+        text: "Tôi muốn nhận thêm thẻ phi vật lý (Thẻ ảo) không?"
+    }
+    EKycCheckedButtons {
+        objectName: "openVirtualCard.answers"
+        Layout.fillWidth: true
+        items: EKycStepFourNotifier.cardAnswers
+        selectedIndex: EKycStepFourNotifier.openVirtualCard
+        onChanged: choice => EKycStepFourNotifier.chooseVirtualCard(choice.index)
+    }
+    EKycMediumText {
+        objectName: "openVirtualCard.error"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: EKycStepFourNotifier.errorVirtualCard
+        fontSize: 12
+        color: EKycKit.errorColor
+    }
+    EKycStepFourTitleWithCard {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+    }
+    EKycMediumText {
+        Layout.fillWidth: true
+        text: "Lựa chọn câu hỏi bảo mật"
+    }
+    EKycDropDownButton {
+        objectName: "openVirtualCard.question"
+        items: EKycStepFourNotifier.secretQuestions
+        selectedIndex: EKycStepFourNotifier.selectedQuestionIndex
+        onChanged: index => EKycStepFourNotifier.chooseSecretQuestion(index)
+    }
+    EKycEditText {
+        objectName: "openVirtualCard.answer"
+        Layout.fillWidth: true
+        visible: EKycStepFourNotifier.isLoadedLeadInfo42
+        key: EKycStepFourNotifier.revision
+        text: EKycStepFourNotifier.fourPointTwoRequest.answerQuestion ?? ""
+        maxLength: 35
+        title: "Nhập câu trả lời"
+        hintText: "Nhập thông tin"
+        onCallback: text => EKycStepFourNotifier.editAnswerQuestion(text)
+    }
+    EKycMediumText {
+        objectName: "openVirtualCard.answerError"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: EKycStepFourNotifier.errorAnswerQuestion
+        fontSize: 12
+        color: EKycKit.errorColor
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import EKyc
+
+EKycStepFourIconTitle {
+    icon: "assets/images/ic_home.png"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import EKyc
+
+EKycStepFourIconTitle {
+    icon: "assets/images/ic_person.png"
+    title: "NGƯỜI GIỚI THIỆU"
+}
