@@ -343,4 +343,25 @@ inline QString entry(int row)
 }
 } // namespace SearchableList
 
+// The last screen: the new account's details and the two ways on.
+namespace Success {
+inline const QString screen = QStringLiteral("EKycSuccess");
+inline const QString image = QStringLiteral("success.image");
+inline const QString checkImage = QStringLiteral("success.checkImage");
+inline const QString title = QStringLiteral("success.title");
+inline const QString emailNote = QStringLiteral("success.emailNote");
+inline const QString result = QStringLiteral("success.result");
+// Inside a line of the result box.
+inline const QString rowLabel = QStringLiteral("EKycLabelInfo.label");
+inline const QString rowValue = QStringLiteral("EKycLabelInfo.value");
+// A line of the result box by its SuccessRow name ("fullName", "fee", "separator1", ...).
+inline QString row(const QString &name)
+{
+    return QStringLiteral("success.row.") + name;
+}
+// The paragraph that ends with the link to the guide page.
+inline const QString note = QStringLiteral("success.note");
+inline const QString login = QStringLiteral("success.login");
+} // namespace Success
+
 } // namespace ScreenNames

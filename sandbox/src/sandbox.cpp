@@ -4,6 +4,7 @@
 #include "dev_handlers.h"
 #include "final_step_handlers.h"
 #include "page_handlers.h"
+#include "stand_in_pages.h"
 #include "step_four_handlers.h"
 #include "step_one_handlers.h"
 #include "step_two_handlers.h"
@@ -63,6 +64,7 @@ struct Sandbox::Handlers {
         stepFour.install(router);
         finalStep.install(router);
         pages.install(router);
+        standIns.install(router);
         dev.install(router);
     }
     StepOneHandlers stepOne;
@@ -71,6 +73,7 @@ struct Sandbox::Handlers {
     StepFourHandlers stepFour;
     FinalStepHandlers finalStep;
     PageHandlers pages;
+    StandInPages standIns;
     DevHandlers dev;
 };
 

@@ -20,7 +20,7 @@ Page {
 
     EKycOtpCountdown {
         id: countdown
-        onResendAccepted: EKycStepOneNotifier.resend(EKycOTPNotifier)
+        onResendAccepted: EKycOTPNotifier.resend(screen.otpType)
     }
 
     Flickable {

@@ -102,6 +102,30 @@ void EKycOTPNotifier::confirm(const QString &otpType)
         stepFourConfirmOTP();
 }
 
+void EKycOTPNotifier::resend(const QString &otpType)
+{
+    if (otpType == otpTypeText(OtpType::StepOne))
+        m_deps.stepOne.resendOtp(*this);
+    else if (otpType == otpTypeText(OtpType::StepFour))
+        resendFinalOtp();
+}
+
+QCoro::Task<> EKycOTPNotifier::resendFinalOtp()
+{
+    if (!increaseResendOtpCount()) {
+        m_deps.navigator.close();
+        co_return;
+    }
+    try {
+        // The final request, not step one's register: a code sent for the phone's registration
+        // belongs to another session, which the final confirmation refuses. The transport has
+        // shown a refusal's message.
+        co_await m_deps.stepFourApi.registerOTPFinalStep();
+    } catch (const std::exception &error) {
+        qCDebug(lcOtp) << "final OTP resend failed:" << error.what();
+    }
+}
+
 QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP()
 {
     if (!isOtpComplete()) {

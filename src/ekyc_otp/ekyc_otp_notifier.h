@@ -38,8 +38,8 @@ public:
     struct Dependencies {
         StepOneApi &stepOneApi;
         StepFourApi &stepFourApi;
-        // The numbers and the session that the confirmations send.
-        const EKycStepOneNotifier &stepOne;
+        // The numbers and the session that the confirmations send; its resend renews a step-one OTP.
+        EKycStepOneNotifier &stepOne;
         KeyValueStore &store;
         Navigator &navigator;
         DialogService &dialogs;
@@ -78,6 +78,14 @@ public:
     // The screen's "Tiếp tục": runs the confirmation of the screen's mode ("OTP_STEP_ONE" or
     // "OTP_STEP_FOUR") without waiting for it; any other mode does nothing.
     Q_INVOKABLE void confirm(const QString &otpType);
+
+    // The screen's "Gửi lại mã OTP" once its countdown took the press: asks for a new code of the
+    // screen's mode without waiting for it; any other mode does nothing. Both modes count
+    // against the one resend limit of the run.
+    Q_INVOKABLE void resend(const QString &otpType);
+    // Asks the service for a new final OTP, or closes the OTP screen once the resend requests of
+    // the run pass the limit.
+    QCoro::Task<> resendFinalOtp();
 
     QCoro::Task<> stepOneConfirmOTP();
     // The final confirmation of the application, with the session obtained in step one.

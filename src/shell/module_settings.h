@@ -11,16 +11,20 @@
 
 // What the operator configures. Nothing here is configured by the customer.
 struct ModuleSettings {
+    // Where the sandbox listens by default; the defaults below lead there.
+    static inline const QString sandboxUrl = QStringLiteral("http://127.0.0.1:8765/");
     // Onboarding service base URL; always ends with "/" so endpoint paths append directly.
-    QString baseUrl = QStringLiteral("http://127.0.0.1:8765/");
+    QString baseUrl = sandboxUrl;
     // Sent as "partnerCode" in the step-one bodies; distinct from the host's PARTNER_CODE.
     // The default is the development partner key of the sandbox, not a production secret.
     QString partnerKey = QStringLiteral("SORVIK_SANDBOX_DEVELOPMENT_PARTNER_KEY_0000000001");
-    QUrl generalTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-chung.pdf"));
-    QUrl paymentAccountTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-tai-khoan.pdf"));
-    QUrl debitCardTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-the-ghi-no.pdf"));
-    QUrl eBankingTermsUrl = QUrl(QStringLiteral("https://sorvik.example/dieu-khoan-ngan-hang-dien-tu.pdf"));
-    QUrl appDownloadUrl = QUrl(QStringLiteral("https://sorvik.example/orlune"));
+    // The documents and the app page the customer opens in the system's browser. The defaults are
+    // the sandbox's stand-in pages on its default address; an operator names the bank's own.
+    QUrl generalTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/general"));
+    QUrl paymentAccountTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/payment-account"));
+    QUrl debitCardTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/debit-card"));
+    QUrl eBankingTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/e-banking"));
+    QUrl appDownloadUrl = QUrl(sandboxUrl + QStringLiteral("app/orlune"));
     // Development builds write the diagnostic request and response lines.
     bool developmentBuild = false;
     Platform platform = buildPlatform();

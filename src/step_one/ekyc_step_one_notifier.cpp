@@ -85,12 +85,6 @@ void EKycStepOneNotifier::submit()
     onSubmit();
 }
 
-void EKycStepOneNotifier::resend(EKycOTPNotifier *otp)
-{
-    if (otp)
-        resendOtp(*otp);
-}
-
 void EKycStepOneNotifier::setIsLoading(bool isLoading)
 {
     m_isLoading = isLoading;

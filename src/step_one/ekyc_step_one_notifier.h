@@ -62,8 +62,6 @@ public:
     Q_INVOKABLE void setCameras(const QList<CameraDescriptor> &cameras);
     // The screen's "Tiếp tục": runs onSubmit without waiting for it.
     Q_INVOKABLE void submit();
-    // The OTP screen's resend control: runs resendOtp without waiting for it.
-    Q_INVOKABLE void resend(EKycOTPNotifier *otp);
 
     void setIsLoading(bool isLoading);
     void setSessionToConfirmed(const QString &sessionToConfirmed);

@@ -19,6 +19,7 @@ namespace {
 const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
 const QByteArray finalConfirmPath = "/user-api/lead-auth/private/api/confirmOTP";
+const QByteArray finalRequestPath = "/user-api/lead-auth/private/api/registerOTP";
 const QString limitMessage = QStringLiteral("Quý khách thực hiện quá số lần cho phép, vui lòng thực hiện lại.");
 const QString noTokenMessage = QStringLiteral("Có lỗi xảy ra, vui lòng thử lại sau");
 const QString lengthMessage = QStringLiteral("Mã OTP phải có độ dài 6 ký tự.");
@@ -460,6 +461,76 @@ private Q_SLOTS:
         QVERIFY(f.server.requests().isEmpty());
         QCOMPARE(f.navigator.steps, (QList<Step>{{Move::Close, std::nullopt}}));
         QCOMPARE(f.errorToasts(), (QList<ShownToast>{{limitMessage, true}}));
+    }
+
+    // Each mode renews its own code: the final one must come from the final request, since a
+    // code sent by step one's register belongs to another session.
+    void resendRenewsTheModesOtp_data()
+    {
+        QTest::addColumn<QString>("otpType");
+        QTest::addColumn<QByteArray>("path"); // empty: nothing may be sent
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QList<ShownToast>>("errorToasts");
+        const QByteArray sent = R"({"status":"SUCCESS","code":"00","message":"Đã gửi","path":"/p",)"
+                                R"("data":{"sessionToConfirmed":"session-8","phoneT24":"0900000000"}})";
+        const QByteArray refused = R"({"status":"FAIL","code":"OTP-04","message":"Quá nhiều yêu cầu","path":"/p"})";
+        QTest::newRow("step one registers again") << "OTP_STEP_ONE" << registerPath << sent << QList<ShownToast>{};
+        QTest::newRow("step four asks for a final OTP")
+            << "OTP_STEP_FOUR" << finalRequestPath << sent << QList<ShownToast>{};
+        // The transport tells the customer; the final resend adds nothing of its own.
+        QTest::newRow("step four refused") << "OTP_STEP_FOUR" << finalRequestPath << refused
+                                           << QList<ShownToast>{{QStringLiteral("Quá nhiều yêu cầu"), true}};
+        QTest::newRow("unknown mode") << "OTP_STEP_TWO" << QByteArray() << QByteArray() << QList<ShownToast>{};
+    }
+
+    void resendRenewsTheModesOtp()
+    {
+        QFETCH(QString, otpType);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, answer);
+        QFETCH(QList<ShownToast>, errorToasts);
+        Fixture f;
+        if (!path.isEmpty())
+            f.server.expect("POST", path, {200, answer});
+        f.otp.resend(otpType);
+        if (!path.isEmpty())
+            QTRY_COMPARE(f.server.requests().size(), 1);
+        QTRY_COMPARE(f.errorToasts(), errorToasts);
+        QCOMPARE(f.server.requests().size(), path.isEmpty() ? 0 : 1);
+        if (otpType == u"OTP_STEP_FOUR")
+            QVERIFY(f.server.requests().first().body.isEmpty());
+        QCOMPARE(f.otp.resendOtpCount(), path.isEmpty() ? 0 : 1);
+        // Both modes confirm with the reference of the verified phone.
+        QCOMPARE(f.stepOne.sessionToConfirmed(), QStringLiteral("session-7"));
+        QVERIFY(f.navigator.steps.isEmpty());
+    }
+
+    // The resends of the run are counted together: three on the first OTP screen leave none for
+    // the final one.
+    void finalResendCountsAgainstTheRunsLimit()
+    {
+        Fixture f;
+        for (int request = 1; request <= 3; ++request) {
+            f.server.expect("POST", registerPath, {200, QByteArray(R"({"status":"SUCCESS","path":"/p","data":{}})")});
+            awaitTask(f.stepOne.resendOtp(f.otp));
+        }
+        QCOMPARE(f.server.requests().size(), 3);
+        const qsizetype toastsBefore = f.errorToasts().size();
+        awaitTask(f.otp.resendFinalOtp());
+        QCOMPARE(f.server.requests().size(), 3);
+        QCOMPARE(f.navigator.steps, (QList<Step>{{Move::Close, std::nullopt}}));
+        QCOMPARE(f.errorToasts().mid(toastsBefore), (QList<ShownToast>{{limitMessage, true}}));
+        QCOMPARE(f.otp.resendOtpCount(), 4);
+    }
+
+    void finalResendThatFailsKeepsTheScreen()
+    {
+        Fixture f;
+        f.server.expect("POST", finalRequestPath, {500, QByteArray("down")});
+        awaitTask(f.otp.resendFinalOtp());
+        QCOMPARE(f.server.requests().size(), 1);
+        QVERIFY(f.navigator.steps.isEmpty());
+        QCOMPARE(f.otp.resendOtpCount(), 1);
     }
 };
 

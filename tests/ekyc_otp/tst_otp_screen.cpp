@@ -26,6 +26,8 @@ namespace {
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/ekyc_otp/EKycOtp.qml"));
 const QByteArray confirmPath = "/user-api/lead-auth/public/api/confirmOTP";
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
+const QByteArray finalRequestPath = "/user-api/lead-auth/private/api/registerOTP";
+const QByteArray finalConfirmPath = "/user-api/lead-auth/private/api/confirmOTP";
 using namespace ScreenNames;
 using ScreenNames::Otp::box;
 const QString countdown = Otp::countdown;
@@ -243,6 +245,30 @@ private Q_SLOTS:
         QCOMPARE(f.toasts.last().at(0).toString(),
                  QStringLiteral("Quý khách thực hiện quá số lần cho phép, vui lòng thực hiện lại."));
         QVERIFY(f.toasts.last().at(1).toBool());
+    }
+
+    // The first final code has expired: "Gửi lại mã OTP" asks for a new final code, and that code
+    // completes the application with the verified phone's reference.
+    void finalResendRenewsTheFinalCode()
+    {
+        ScreenFixture f;
+        QVERIFY(f.open(OtpType::StepFour));
+        f.waitOutTheCountdown();
+        f.server.expect("POST", finalRequestPath, {200, answer(QStringLiteral("SUCCESS"))});
+        f.quick.click(f.item(resend));
+        QTRY_COMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.requests().first().target, finalRequestPath);
+        QCOMPARE(f.text(countdown), QStringLiteral(" 180 "));
+        QCOMPARE(f.otp().resendOtpCount(), 1);
+
+        f.type(QStringLiteral("246810"));
+        f.server.expect("POST", finalConfirmPath,
+                        {200, QByteArray(R"({"status":"SUCCESS","code":"00","message":"","path":"/p",)"
+                                         R"("data":{"fullName":"NGUYỄN VĂN AN","accountNumber":"868686"}})")});
+        f.quick.click(f.item(confirm));
+        QTRY_COMPARE(f.module.navigator().stack().last().screen, Screen::Id::EKycSuccess);
+        const QJsonObject body = QJsonDocument::fromJson(f.server.requests().last().body).object();
+        QCOMPARE(body, (QJsonObject{{"sessionToConfirmed", "session-1"}, {"otp", "246810"}}));
     }
 
     void rejectedOtpEmptiesTheBoxes()

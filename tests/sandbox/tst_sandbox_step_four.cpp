@@ -125,6 +125,7 @@ private slots:
     void finalOtpIsChecked();
     void everyCodeSentIsTextedOnTheLog();
     void pagesCheckTheirToken();
+    void finalOtpCanBeSentAgain();
 };
 
 void TestSandboxStepFour::leadForPersonalInfoComesFromTheCard()
@@ -768,6 +769,34 @@ void TestSandboxStepFour::pagesCheckTheirToken()
     const Reply tutorial = sandbox.get("/tutorial");
     QCOMPARE(tutorial.status, 200);
     QVERIFY(tutorial.raw.find("Hướng dẫn") != std::string::npos);
+}
+
+// The client's resend on the final OTP screen: a new final code for the same reference, before the
+// first one expired; the first code no longer counts and the new one completes the application. The
+// run's resend limit (three after the first code) stays within what the sandbox sends.
+void TestSandboxStepFour::finalOtpCanBeSentAgain()
+{
+    SandboxHarness sandbox;
+    const std::string phone = "0916000016";
+    const Session session = sandbox.throughStepThree(phone, "012349000016");
+    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0916b"), session.token);
+    std::vector<std::string> codes;
+    for (int send = 0; send < 4; ++send) {
+        QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
+        codes.push_back(sandbox.latestOtp(phone));
+        sandbox.clock().advance(30);
+    }
+    const auto confirm = [&](const std::string &code) {
+        return sandbox.post(finalConfirmPath, {{"sessionToConfirmed", session.sessionToConfirmed}, {"otp", code}},
+                            session.token);
+    };
+    if (codes.front() != codes.back()) {
+        QCOMPARE(confirm(codes.front()).code(), std::string("OTP-01"));
+    }
+    const Reply done = confirm(codes.back());
+    QCOMPARE(done.envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(done.data().at("accountNumber").get<std::string>(), phone);
 }
 
 QTEST_GUILESS_MAIN(TestSandboxStepFour)
