@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -66,9 +68,10 @@ std::string row(const std::string &label, const std::string &value)
     return "<tr><td>" + label + "</td><td>" + value + "</td></tr>";
 }
 
-// Signs in (with a special number when `number` is given), passes step three and submits both forms.
-std::string submitted(SandboxHarness &sandbox, const std::string &phone, const std::string &pid,
-                      const std::string &number, bool atHome)
+// Signs in (with a special number when `number` is given), passes step three and submits both
+// forms; the token, or nothing when a form was refused.
+std::optional<std::string> submitted(SandboxHarness &sandbox, const std::string &phone, const std::string &pid,
+                                     const std::string &number, bool atHome)
 {
     const Session session = sandbox.signIn(phone, pid);
     const bool keepsPhone = number.empty();
@@ -76,13 +79,9 @@ std::string submitted(SandboxHarness &sandbox, const std::string &phone, const s
     sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
     sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
     sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
-    const Reply personal = sandbox.post(personalPath, personalBody(), session.token);
-    if (personal.envelopeStatus() != "SUCCESS") {
-        qWarning("personal information refused: %s", personal.raw.c_str());
-    }
-    const Reply services = sandbox.post(servicesPath, servicesBody(atHome), session.token);
-    if (services.envelopeStatus() != "SUCCESS") {
-        qWarning("services refused: %s", services.raw.c_str());
+    if (sandbox.post(personalPath, personalBody(), session.token).envelopeStatus() != "SUCCESS" ||
+        sandbox.post(servicesPath, servicesBody(atHome), session.token).envelopeStatus() != "SUCCESS") {
+        return std::nullopt;
     }
     return session.token;
 }
@@ -100,7 +99,9 @@ private slots:
 void TestSandboxContract::showsWhatTheCustomerAgreedTo()
 {
     SandboxHarness sandbox;
-    const std::string token = submitted(sandbox, "0916000020", "012349000020", "", true);
+    const auto submission = submitted(sandbox, "0916000020", "012349000020", "", true);
+    QVERIFY(submission);
+    const std::string &token = *submission;
     const Reply contract = sandbox.get("/contract?token=" + token);
     QCOMPARE(contract.status, 200);
     const std::string &html = contract.raw;
@@ -123,7 +124,9 @@ void TestSandboxContract::showsWhatTheCustomerAgreedTo()
 void TestSandboxContract::showsTheBranchThatHandsOverTheCard()
 {
     SandboxHarness sandbox;
-    const std::string token = submitted(sandbox, "0916000021", "012349000021", "", false);
+    const auto submission = submitted(sandbox, "0916000021", "012349000021", "", false);
+    QVERIFY(submission);
+    const std::string &token = *submission;
     const std::string html = sandbox.get("/contract?token=" + token).raw;
     QVERIFY2(html.find("<td>Chi nhánh nhận thẻ</td><td>Sorvik Chi nhánh Hoàn Kiếm - ") != std::string::npos,
              html.c_str());
@@ -133,7 +136,9 @@ void TestSandboxContract::showsTheBranchThatHandsOverTheCard()
 void TestSandboxContract::showsTheFeeOfASpecialNumber()
 {
     SandboxHarness sandbox;
-    const std::string token = submitted(sandbox, "0916000022", "012349000022", "868686", true);
+    const auto submission = submitted(sandbox, "0916000022", "012349000022", "868686", true);
+    QVERIFY(submission);
+    const std::string &token = *submission;
     // A six-digit number of a pattern: 38.5 million online, as the lead states it.
     QCOMPARE(sandbox.get(leadInfoPath, token).data().at("onlineFeeAmount").get<std::string>(), std::string("38500000"));
     const std::string html = sandbox.get("/contract?token=" + token).raw;

@@ -37,8 +37,8 @@ public:
     {
         m_server.Get("/contract", [](const httplib::Request &, httplib::Response &response) {
             response.set_content("<!DOCTYPE html><html><body style=\"background:#00B74F\"><h1>Hợp đồng</h1>"
-                                 "<script>console.log('opened ' + location.href);"
-                                 "console.error('token ' + new URLSearchParams(location.search).get('token'));"
+                                 "<script>console.log('page opened ' + location.href);"
+                                 "console.error('page token ' + new URLSearchParams(location.search).get('token'));"
                                  "</script></body></html>",
                                  "text/html; charset=utf-8");
         });
@@ -261,14 +261,18 @@ private Q_SLOTS:
     void theTokenIsInNoLogLine_data()
     {
         QTest::addColumn<bool>("serving");
+        // What shows the page has had its say, however it got logged.
+        QTest::addColumn<QString>("awaited");
         QTest::addColumn<QString>("expectedLine");
-        QTest::newRow("the page's console") << true << u"contract page console"_qs;
-        QTest::newRow("nothing listening") << false << u"contract page did not load"_qs;
+        QTest::newRow("the page's console") << true << u"page token "_qs << u"contract page console"_qs;
+        QTest::newRow("nothing listening")
+            << false << u"contract page did not load"_qs << u"contract page did not load"_qs;
     }
 
     void theTokenIsInNoLogLine()
     {
         QFETCH(bool, serving);
+        QFETCH(QString, awaited);
         QFETCH(QString, expectedLine);
         std::optional<PageServer> server;
         if (serving)
@@ -277,16 +281,17 @@ private Q_SLOTS:
         {
             ContractFixture f(serving ? server->baseUrl() : deadBaseUrl(), token);
             QVERIFY(f.load());
-            QTRY_VERIFY_WITH_TIMEOUT(AllLogLines::anyContains(expectedLine), 60000);
-            if (serving)
-                QTRY_VERIFY_WITH_TIMEOUT(AllLogLines::anyContains(u"token <token>"_qs), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(AllLogLines::anyContains(awaited), 60000);
         }
         const QStringList lines = AllLogLines::lines();
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(token), qPrintable(line));
+        // Said, with the token masked.
         QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
             return line.contains(expectedLine) && line.contains(u"contract?token=<token>"_qs);
         }));
-        for (const QString &line : lines)
-            QVERIFY2(!line.contains(token), qPrintable(line));
+        if (serving)
+            QVERIFY(AllLogLines::anyContains(u"page token <token>"_qs));
     }
 };
 
