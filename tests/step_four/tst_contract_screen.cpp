@@ -227,6 +227,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(greenPixels(f.quick.grab(), area) > area.width() * area.height() / 2, 30000);
     }
 
+    void aTapOnAFreePlaceTakesTheFocusFromThePage()
+    {
+        PageServer server;
+        ContractFixture f(server.baseUrl(), token);
+        QVERIFY(f.load());
+        QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+        f.webView()->forceActiveFocus(Qt::MouseFocusReason);
+        QVERIFY(f.webView()->hasActiveFocus());
+        // Above the title: nothing but the screen's background.
+        QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QVERIFY(!f.webView()->hasActiveFocus());
+        QCOMPARE(f.module.navigator().stack().last(), Routes::screen(Screen::Id::EKycContract));
+    }
+
     void withoutATokenTheBoxStaysEmpty_data()
     {
         QTest::addColumn<std::optional<QString>>("jwt");
