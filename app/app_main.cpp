@@ -2,7 +2,6 @@
 // embeds it the way a host does.
 
 #include "camera/qt_camera_service.h"
-#include "virtual_camera/virtual_camera_service.h"
 #include "embedding/ekyc_onboarding.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
@@ -10,6 +9,7 @@
 #include "shell/host_channel.h"
 #include "shell/key_value_store.h"
 #include "shell/module_settings.h"
+#include "virtual_camera/virtual_camera_service.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
@@ -89,6 +89,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
+    EKycOnboarding::prepareApplication();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Sorvik"));
     QGuiApplication::setApplicationName(QStringLiteral("ekyc-onboarding"));

@@ -364,4 +364,29 @@ inline const QString note = QStringLiteral("success.note");
 inline const QString login = QStringLiteral("success.login");
 } // namespace Success
 
+// The declaration before the final OTP. Its paragraphs with links name each link by its target:
+// "paymentAccount", "debitCard", "eBanking" (in terms) and "contract" (in contract).
+namespace Confirm {
+inline const QString screen = QStringLiteral("EKycStepFourConfirm");
+inline const QString card = QStringLiteral("confirm.card");
+inline const QString title = QStringLiteral("confirm.title");
+inline const QString separator = QStringLiteral("confirm.separator");
+inline const QString lead = QStringLiteral("confirm.lead");
+inline const QString soleOwner = QStringLiteral("confirm.soleOwner");
+inline const QString terms = QStringLiteral("confirm.terms");
+inline const QString contract = QStringLiteral("confirm.contract");
+inline const QString confirm = QStringLiteral("confirm.confirm");
+inline const QString cancel = QStringLiteral("confirm.cancel");
+} // namespace Confirm
+
+namespace Contract {
+inline const QString screen = QStringLiteral("EKycContract");
+inline const QString background = QStringLiteral("contract.background");
+inline const QString title = QStringLiteral("contract.title");
+inline const QString box = QStringLiteral("contract.box");
+// The web view inside the box; present only while there is a page to show.
+inline const QString webView = QStringLiteral("contract.webView");
+inline const QString agree = QStringLiteral("contract.agree");
+} // namespace Contract
+
 } // namespace ScreenNames

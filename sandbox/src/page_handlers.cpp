@@ -5,6 +5,7 @@
 #include "reference_data.h"
 #include "text.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,46 @@ void sendPage(httplib::Response &response, int status, const std::string &html)
     response.set_header("Referrer-Policy", "no-referrer");
     response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
     response.set_content(html, "text/html; charset=utf-8");
+}
+
+// "Số 12 Hàng Bạc, Phường Hàng Bạc, Quận Hoàn Kiếm, Thành phố Hà Nội" from the lead's fields
+// "<kind>Address", "<kind>Ward", ...; the parts that are empty are left out.
+std::string address(const Json &person, const std::string &kind)
+{
+    std::string text;
+    for (const char *part : {"Address", "Ward", "District", "Province"}) {
+        const std::string value = person.value(kind + part, "");
+        if (!value.empty()) {
+            text += (text.empty() ? "" : ", ") + value;
+        }
+    }
+    return text;
+}
+
+// The customer's words for the purpose codes, as the form offers them.
+std::string purposeName(const std::string &code)
+{
+    static const std::map<std::string, std::string> names{
+        {"OTHER", "Các mục đích khác phục vụ đời sống"},
+        {"SALARY", "Nhận lương"},
+        {"NATIONAL_PAYMENT", "Thanh toán, chuyển tiền, kinh doanh trong nước"},
+        {"INTERNATIONAL_PAYMENT", "Thanh toán, chuyển tiền, kinh doanh quốc tế"},
+        {"CASH_FLOW", "Quản lý dòng tiền"}};
+    const auto found = names.find(code);
+    return found == names.end() ? code : found->second;
+}
+
+// "5000000" -> "5 000 000 VND", the module's own way of writing money.
+std::string moneyText(const std::string &digits)
+{
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ' ';
+        }
+        grouped += digits[i];
+    }
+    return grouped + " VND";
 }
 
 std::string rows(const std::vector<std::pair<std::string, std::string>> &lines)
@@ -79,25 +120,35 @@ void PageHandlers::contract(Call &call)
     const LeadView view(*lead);
     const Json person = view.forPersonalInfo();
     const Json services = view.forServices(false);
-    const std::string address = person.value("residentialAddress", "") + ", " + person.value("residentialWard", "") +
-                                ", " + person.value("residentialDistrict", "") + ", " +
-                                person.value("residentialProvince", "");
-    const auto *card = ReferenceData::instance().card(services.value("cardRegister", ""));
+    // The card's delivery place and the fee exactly as the final answer will state them.
+    const Json finish = view.finish(m_services.clock.nowSeconds());
+    const bool card = services.value("isRegisterCard", false);
+    const auto *cardInfo = ReferenceData::instance().card(services.value("cardRegister", ""));
+    const std::string fee = finish.value("fee", "");
+    std::vector<std::pair<std::string, std::string>> lines{
+        {"Họ và tên", person.value("fullName", "")},
+        {"Số CMND/CCCD", lead->pid},
+        {"Ngày cấp", person.value("pidIssueDate", "")},
+        {"Nơi cấp", person.value("pidIssueLoc", "")},
+        {"Ngày sinh", person.value("dob", "")},
+        {"Số điện thoại", lead->phone},
+        {"Địa chỉ thường trú", address(person, "residential")},
+        {"Địa chỉ hiện tại", address(person, "current")},
+        {"Mục đích sử dụng tài khoản", purposeName(person.value("uses", ""))},
+        {"Là công dân Hoa Kỳ hoặc có yếu tố Hoa Kỳ", person.value("isUSCitizen", false) ? "Có" : "Không"},
+        {"Email", services.value("emailRegisterOrlune", "")},
+        {"Số tài khoản", lead->accountNumber.empty() ? "Ngân hàng cấp khi hoàn tất đăng ký" : lead->accountNumber},
+        {"Phí mở tài khoản số đẹp", fee.empty() ? "Miễn phí" : moneyText(fee)},
+        {"Thẻ đăng ký", card && cardInfo ? cardInfo->title : "Không đăng ký"},
+        {"Thẻ ảo", card && services.value("isRegisterCardVirtual", false) ? "Có" : "Không"}};
+    if (card) {
+        lines.emplace_back(services.value("isReceiveAtHome", true) ? "Địa chỉ nhận thẻ" : "Chi nhánh nhận thẻ",
+                           finish.value("addressReceiveCard", ""));
+    }
+    lines.emplace_back("Tên đăng nhập Sorvik ORLUNE", services.value("userNameRegisterOrlune", ""));
+    lines.emplace_back("Ngày lập", formatDateTime(m_services.clock.nowSeconds()));
     const std::string html =
-        "<h1>GIẤY ĐĂNG KÝ KIÊM HỢP ĐỒNG MỞ TÀI KHOẢN THANH TOÁN</h1>" +
-        rows(
-            {{"Họ và tên", person.value("fullName", "")},
-             {"Số CMND/CCCD", lead->pid},
-             {"Ngày cấp", person.value("pidIssueDate", "")},
-             {"Nơi cấp", person.value("pidIssueLoc", "")},
-             {"Ngày sinh", person.value("dob", "")},
-             {"Số điện thoại", lead->phone},
-             {"Địa chỉ thường trú", address},
-             {"Email", services.value("emailRegisterOrlune", "")},
-             {"Số tài khoản", lead->accountNumber.empty() ? "Ngân hàng cấp khi hoàn tất đăng ký" : lead->accountNumber},
-             {"Thẻ đăng ký", services.value("isRegisterCard", false) && card ? card->title : "Không đăng ký"},
-             {"Tên đăng nhập Sorvik ORLUNE", services.value("userNameRegisterOrlune", "")},
-             {"Ngày lập", formatDateTime(m_services.clock.nowSeconds())}}) +
+        "<h1>GIẤY ĐĂNG KÝ KIÊM HỢP ĐỒNG MỞ TÀI KHOẢN THANH TOÁN</h1>" + rows(lines) +
         "<p>Khách hàng xác nhận các thông tin trên là đúng sự thật và đồng ý với các Điều kiện giao dịch chung về "
         "tài khoản thanh toán, thẻ ghi nợ và dịch vụ ngân hàng điện tử của Sorvik.</p>";
     sendPage(call.response, 200, page("Thông tin hợp đồng", html));

@@ -3,6 +3,7 @@
 #include "components/fonts.h"
 #include "shell/logging.h"
 #include "shell/module_qml.h"
+#include "step_four/contract/web_engine_startup.h"
 
 #include <QQmlComponent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,6 +19,11 @@ EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, Ho
 }
 
 EKycOnboarding::~EKycOnboarding() = default;
+
+void EKycOnboarding::prepareApplication()
+{
+    prepareWebEngine();
+}
 
 QObject *EKycOnboarding::show(QQmlEngine &engine, const QList<CameraDescriptor> &cameras)
 {

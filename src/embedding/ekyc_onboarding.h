@@ -21,6 +21,10 @@ public:
                    ModuleFacilities facilities = {});
     ~EKycOnboarding();
 
+    // Call at the start of main(), before the QGuiApplication is made: the contract screen's
+    // web engine must be set up first.
+    static void prepareApplication();
+
     // Loads the flow's root into `engine` and opens the first screen with the device's
     // cameras. Returns the root window, or nullptr (with the QML errors logged) when it cannot
     // be loaded. The engine must not outlive this object.

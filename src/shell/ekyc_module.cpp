@@ -2,6 +2,7 @@
 
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/routes.h"
+#include "step_four/confirm/confirmation_links.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/document_review_actions.h"
@@ -113,4 +114,14 @@ StepThreeScreens &EKycModule::stepThreeScreens()
     if (!m_stepThreeScreens)
         m_stepThreeScreens = std::make_unique<StepThreeScreens>(*this);
     return *m_stepThreeScreens;
+}
+
+ConfirmationLinks &EKycModule::confirmationLinks()
+{
+    if (!m_confirmationLinks)
+        m_confirmationLinks = std::make_unique<ConfirmationLinks>(
+            m_links, m_toasts, m_navigator,
+            ConfirmationLinks::Documents{m_settings.paymentAccountTermsUrl, m_settings.debitCardTermsUrl,
+                                         m_settings.eBankingTermsUrl});
+    return *m_confirmationLinks;
 }

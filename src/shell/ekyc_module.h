@@ -31,6 +31,7 @@ class EKycStepThreeNotifier;
 class DocumentReviewActions;
 class EKycStepThreeLivenessNotifier;
 class StepThreeScreens;
+class ConfirmationLinks;
 class HostChannel;
 class KeyValueStore;
 
@@ -85,6 +86,8 @@ public:
     EKycStepThreeLivenessNotifier &stepThreeLivenessNotifier();
     // Makes the states of the step-three screens that have one.
     StepThreeScreens &stepThreeScreens();
+    // What the confirmation screen's links open.
+    ConfirmationLinks &confirmationLinks();
 
 Q_SIGNALS:
     // The customer left the flow; the host takes over again.
@@ -122,4 +125,5 @@ private:
     std::unique_ptr<DocumentReviewActions> m_documentReviewActions;
     std::unique_ptr<EKycStepThreeLivenessNotifier> m_stepThreeLiveness;
     std::unique_ptr<StepThreeScreens> m_stepThreeScreens;
+    std::unique_ptr<ConfirmationLinks> m_confirmationLinks;
 };

@@ -7,3 +7,15 @@ list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND EKYC_QML_FILES
   step_four/EKycStepFourPointOne.qml
   step_four/EKycStepFourPointTwo.qml)
+# The confirmation and contract screens.
+list(APPEND EKYC_CORE_SOURCES
+  step_four/confirm/confirmation_links.h step_four/confirm/confirmation_links.cpp
+  step_four/contract/contract_address.h step_four/contract/contract_address.cpp)
+list(APPEND EKYC_QML_FILES
+  step_four/EKycStepFourConfirm.qml
+  step_four/EKycContract.qml)
+list(APPEND EKYC_QML_SOURCES
+  step_four/end_screens_qml.h
+  step_four/contract/contract_page.h step_four/contract/contract_page.cpp
+  step_four/contract/web_engine_startup.h step_four/contract/web_engine_startup.cpp)
+list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/contract)

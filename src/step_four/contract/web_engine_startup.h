@@ -1,0 +1,5 @@
+#pragma once
+
+// Sets up Qt WebEngine, which shows the contract page. Call it at the start of main(), before the
+// QGuiApplication is made, in every program that may show the contract screen.
+void prepareWebEngine();
