@@ -93,6 +93,10 @@ const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
          [](EKycModule &module) { return module.stepFourNotifier().isLoading(); }, Screen::Id::EKycStepFourPointTwo},
         {Screen::Id::EKycStepFourPointTwo, &HeadlessWalk::walkFourPointTwo,
          [](EKycModule &module) { return module.stepFourNotifier().isLoading(); }, Screen::Id::EKycStepFourConfirm},
+        {Screen::Id::EKycStepFourConfirm, &HeadlessWalk::walkConfirm,
+         [](EKycModule &module) { return module.stepFourNotifier().isLoadingRegisterOTP(); }, Screen::Id::EKycOtp},
+        {Screen::Id::EKycOtp, &HeadlessWalk::walkFinalOtp,
+         [](EKycModule &module) { return module.otpNotifier().isLoading(); }, Screen::Id::EKycSuccess},
     };
     return script;
 }
@@ -162,14 +166,25 @@ QCoro::Task<bool> HeadlessWalk::walkStepOne()
 
 QCoro::Task<bool> HeadlessWalk::walkOtp()
 {
+    co_return co_await enterOtp(Screen::name(Screen::Id::EKycOtp));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkFinalOtp()
+{
+    co_return co_await enterOtp(Screen::name(Screen::Id::EKycOtp) + QStringLiteral("-final"));
+}
+
+QCoro::Task<bool> HeadlessWalk::enterOtp(const QString &picture)
+{
     // The sandbox of the walk sends this OTP every time. The boxes move the focus on by
-    // themselves, as the customer types.
+    // themselves, as the customer types. The first OTP screen gives way to step two, so one is
+    // there at a time.
     if (!typeInto(Names::Otp::box(1), QStringLiteral("123456")))
         co_return false;
     const bool complete = co_await waitUntil([this] { return m_module.otpNotifier().isOtpComplete(); });
     if (!complete)
         co_return fail(QStringLiteral("the six digits typed do not fill the boxes"));
-    co_return saveScreen(Screen::name(Screen::Id::EKycOtp)) && tap(Names::Otp::confirm);
+    co_return saveScreen(picture) && tap(Names::Otp::confirm);
 }
 
 QCoro::Task<bool> HeadlessWalk::walkStepTwo()
@@ -382,6 +397,33 @@ QCoro::Task<bool> HeadlessWalk::walkFourPointTwo()
     m_driver.scrollToTop(item(onShownScreen(delivery)));
     co_return saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-delivery")) &&
         tap(onShownScreen(submit));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkConfirm()
+{
+    using namespace Names::Confirm;
+    if (!saveScreen(Screen::name(Screen::Id::EKycStepFourConfirm)))
+        co_return false;
+    // The contract first, its page loaded in the web view, then back to confirm.
+    if (!m_driver.clickLink(item(onShownScreen(contract)), QStringLiteral("contract")))
+        co_return fail(QStringLiteral("the confirmation draws no contract link"));
+    const bool opened = co_await waitUntil([&] { return shownScreen() == Screen::Id::EKycContract; });
+    if (!opened)
+        co_return fail(QStringLiteral("the contract link opened %1").arg(nameOf(shownScreen())));
+    QQuickItem *page = item(onShownScreen(Names::Contract::webView));
+    if (!page)
+        co_return false;
+    const bool loaded = co_await waitUntil(
+        [&] { return !page->property("loading").toBool() && page->property("loadProgress").toInt() == 100; });
+    if (!loaded)
+        co_return fail(QStringLiteral("the contract page never finished loading"));
+    if (!saveScreen(Screen::name(Screen::Id::EKycContract)) ||
+        !tap(onShownScreen(Names::in(Names::Contract::agree, Names::Kit::actionButton))))
+        co_return false;
+    const bool back = co_await waitUntil([&] { return shownScreen() == Screen::Id::EKycStepFourConfirm; });
+    if (!back)
+        co_return fail(QStringLiteral("\"Đồng ý\" on the contract went to %1").arg(nameOf(shownScreen())));
+    co_return tap(onShownScreen(Names::in(confirm, Names::Kit::actionButton)));
 }
 
 QCoro::Task<bool> HeadlessWalk::pickOnSearchPage(const QString &box, const QString &filter, int row, bool picture)

@@ -22,7 +22,7 @@ class QQuickWindow;
 class HeadlessWalk {
 public:
     // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
-    static constexpr Screen::Id end = Screen::Id::EKycStepFourConfirm;
+    static constexpr Screen::Id end = Screen::Id::EKycSuccess;
 
     // Puts the camera footage named `name` (a picture or video of the virtual camera's own, such as
     // "front.png") on camera entry `entry`; returns why it cannot, empty when it did.
@@ -57,6 +57,10 @@ private:
     QCoro::Task<bool> walkLiveness();
     QCoro::Task<bool> walkFourPointOne();
     QCoro::Task<bool> walkFourPointTwo();
+    QCoro::Task<bool> walkConfirm();
+    QCoro::Task<bool> walkFinalOtp();
+    // Types the sandbox's OTP into the shown OTP screen, pictures it as `picture` and confirms.
+    QCoro::Task<bool> enterOtp(const QString &picture);
     // Taps the picker box at `box` (a path on the shown screen), types `filter` into the search
     // page it opens (when not empty), optionally pictures the page, and taps the entry at `row`;
     // true once the form shows again.

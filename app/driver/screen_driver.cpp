@@ -13,7 +13,8 @@ namespace {
 void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
 {
     for (QQuickItem *child : base->childItems()) {
-        if (child->objectName() == name)
+        // A Page's content item takes the page's type name, which is the screen's own name.
+        if (child->objectName() == name && !child->inherits("QQuickContentItem"))
             found << child;
         collectNamed(child, name, found);
     }
@@ -133,6 +134,27 @@ bool ScreenDriver::click(QQuickItem *item) const
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
+}
+
+bool ScreenDriver::clickLink(QQuickItem *text, const QString &target) const
+{
+    if (!text || !isShown(text))
+        return false;
+    scrollIntoView(text);
+    settle();
+    // Text answers which link lies under a point of its own; a few pixels apart finds every word.
+    constexpr qreal step = 3;
+    for (qreal y = 1; y < text->height(); y += step) {
+        for (qreal x = 1; x < text->width(); x += step) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (link == target) {
+                QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, text->mapToScene(QPointF(x, y)).toPoint());
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ScreenDriver::focus(QQuickItem *item) const

@@ -37,6 +37,9 @@ public:
     // Brings the item into view, lets the layout settle, then presses and releases the left
     // button at its centre. False when the item is missing or not shown.
     bool click(QQuickItem *item) const;
+    // Taps the link to `target` (its href) inside the rich text `text` draws. False when the
+    // text is missing or hidden, or draws no such link.
+    bool clickLink(QQuickItem *text, const QString &target) const;
     // Gives the item the active focus, as a tap on it would.
     void focus(QQuickItem *item) const;
     // Types into the item with the active focus, one key per character; any characters

@@ -18,7 +18,9 @@ std::string page(const std::string &title, const std::string &body)
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
            text::escapeHtml(title) +
            "</title><style>body{font-family:sans-serif;margin:16px;color:#222}h1{font-size:20px;color:#00B74F}"
-           "td{padding:4px 8px;vertical-align:top}td:first-child{color:#6D767E}</style></head><body>" +
+           "table{width:100%;table-layout:fixed;border-collapse:collapse}"
+           "td{padding:4px 8px;vertical-align:top;overflow-wrap:anywhere}td:first-child{width:38%;color:#6D767E}"
+           "</style></head><body>" +
            body + "</body></html>";
 }
 

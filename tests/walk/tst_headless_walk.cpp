@@ -6,6 +6,7 @@
 #include "support/await_task.h"
 #include "support/recording_server.h"
 #include "support/recording_shell.h"
+#include "support/web_engine_test_main.h"
 #include "virtual_camera/virtual_camera_service.h"
 
 #include "components/fonts.h"
@@ -145,19 +146,43 @@ private Q_SLOTS:
         f.server.serve("GET", Four::daoPath + "1234", {200, Four::answer({{"name", "Nguyễn Thị Mai"}})});
         f.server.expect("POST", Four::fourPointOnePath, {200, Four::accepted});
         f.server.expect("POST", Four::fourPointTwoPath, {200, Four::accepted});
+        f.server.expect("POST", Four::registerOtpPath, {200, Four::accepted});
+        // The contract page, in the web view, with the token the confirmation stored.
+        f.server.serve("GET", "/contract?token=h.p.s", {200, "<html><body>Hợp đồng</body></html>"});
+        f.server.serve("GET", "/favicon.ico", {404, "{}"});
+        f.server.expect("POST", "/user-api/lead-auth/private/api/confirmOTP",
+                        {200, answer("SUCCESS", "00",
+                                     {{"fullName", "NGUYỄN VĂN AN"},
+                                      {"accountNumber", "116868686868"},
+                                      {"zarUserName", "0912345678"},
+                                      {"cardName", "Thẻ 1"}})});
         QVERIFY2(f.walk(), qPrintable(f.failure));
         QCOMPARE(f.server.pendingAnswers(), 0);
-        // The confirmation opens on top of 4.2; this build has no view of it yet.
-        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepFourPointTwo"));
+        QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycSuccess"));
         const QStringList pictures = QDir(f.pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-        QCOMPARE(pictures, (QStringList{"EKycOtp.png", "EKycSearchableList.png", "EKycStepFourPointOne.png",
-                                        "EKycStepFourPointTwo-account.png", "EKycStepFourPointTwo-delivery.png",
-                                        "EKycStepFourPointTwo-errors.png", "EKycStepFourPointTwo.png",
-                                        "EKycStepOne-errors.png", "EKycStepOne.png", "EKycStepThree.png",
-                                        "EKycStepThreeBackCamera.png", "EKycStepThreeBackCameraReview.png",
-                                        "EKycStepThreeFrontCamera.png", "EKycStepThreeFrontCameraReview.png",
-                                        "EKycStepThreeLiveness.png", "EKycStepThreeLivenessInstruction.png",
-                                        "EKycStepTwo-long-numbers.png", "EKycStepTwo.png", "FeeDetailModal.png"}));
+        QCOMPARE(pictures, (QStringList{"EKycContract.png",
+                                        "EKycOtp-final.png",
+                                        "EKycOtp.png",
+                                        "EKycSearchableList.png",
+                                        "EKycStepFourConfirm.png",
+                                        "EKycStepFourPointOne.png",
+                                        "EKycStepFourPointTwo-account.png",
+                                        "EKycStepFourPointTwo-delivery.png",
+                                        "EKycStepFourPointTwo-errors.png",
+                                        "EKycStepFourPointTwo.png",
+                                        "EKycStepOne-errors.png",
+                                        "EKycStepOne.png",
+                                        "EKycStepThree.png",
+                                        "EKycStepThreeBackCamera.png",
+                                        "EKycStepThreeBackCameraReview.png",
+                                        "EKycStepThreeFrontCamera.png",
+                                        "EKycStepThreeFrontCameraReview.png",
+                                        "EKycStepThreeLiveness.png",
+                                        "EKycStepThreeLivenessInstruction.png",
+                                        "EKycStepTwo-long-numbers.png",
+                                        "EKycStepTwo.png",
+                                        "EKycSuccess.png",
+                                        "FeeDetailModal.png"}));
         // The pictures sent are JPEGs, the video an MP4.
         QVERIFY(f.server.requests().at(5).body.contains("\xFF\xD8\xFF"));
         QVERIFY(f.server.requests().at(7).body.contains("ftyp"));
@@ -190,6 +215,10 @@ private Q_SLOTS:
         QCOMPARE(fourPointTwo.value("isReceiveAtHome").toBool(), true);
         QCOMPARE(fourPointTwo.value("receiveCardBranchCode").toString(), QStringLiteral("VN0010001"));
         QCOMPARE(fourPointTwo.value("daoCode").toString(), QStringLiteral("1234"));
+        // The final code confirms the session step one opened.
+        const QJsonObject finalOtp = sent("/user-api/lead-auth/private/api/confirmOTP");
+        QCOMPARE(finalOtp.value("otp").toString(), QStringLiteral("123456"));
+        QCOMPARE(finalOtp.value("sessionToConfirmed").toString(), QStringLiteral("s-1"));
     }
 
     void wrongTurnsFailTheWalk_data()
@@ -227,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HeadlessWalkTest)
+EKYC_WEB_ENGINE_TEST_MAIN(HeadlessWalkTest)
 #include "tst_headless_walk.moc"
