@@ -15,6 +15,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMap>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -49,6 +50,10 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("headless"), QStringLiteral("Walk the flow offscreen and save a picture per screen.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures of the walk."),
                       QStringLiteral("DIR"), QStringLiteral("screens")});
+    parser.addOption({QStringLiteral("walk"),
+                      QStringLiteral("Which offscreen walk: whole (the journey to the end), interrupted (left once "
+                                     "4.1 is sent) or resume (that customer coming back)."),
+                      QStringLiteral("WALK"), QStringLiteral("whole")});
     parser.addOption(
         {QStringLiteral("store"), QStringLiteral("File of the host key-value store."), QStringLiteral("FILE")});
     for (const QString &flag : ModuleSettingsLoader::flagNames())
@@ -163,7 +168,16 @@ int main(int argc, char *argv[])
                   << std::endl;
         return 2;
     }
+    const QMap<QString, HeadlessWalk::Script> scripts{
+        {QStringLiteral("whole"), HeadlessWalk::Script::Whole},
+        {QStringLiteral("interrupted"), HeadlessWalk::Script::Interrupted},
+        {QStringLiteral("resume"), HeadlessWalk::Script::Resume}};
+    const QString script = parser.value(QStringLiteral("walk"));
+    if (!scripts.contains(script)) {
+        std::cerr << "ekyc: --walk takes whole, interrupted or resume, not " << script.toStdString() << std::endl;
+        return 2;
+    }
     HeadlessWalk walk(*window, onboarding.module(), QDir(parser.value(QStringLiteral("out"))),
-                      showVirtualFootage(virtualCameras));
+                      showVirtualFootage(virtualCameras), scripts.value(script));
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

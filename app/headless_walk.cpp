@@ -57,9 +57,21 @@ struct Pause {
 
 } // namespace
 
-const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
+Screen::Id HeadlessWalk::endOf(Script script)
 {
-    static const QList<Leg> script{
+    switch (script) {
+    case Script::Whole:
+        return Screen::Id::EKycSuccess;
+    case Script::Interrupted:
+    case Script::Resume:
+        return Screen::Id::EKycStepFourPointTwo;
+    }
+    Q_UNREACHABLE();
+}
+
+QList<HeadlessWalk::Leg> HeadlessWalk::legs(Script script)
+{
+    static const QList<Leg> whole{
         {Screen::Id::EKycStepOne, &HeadlessWalk::walkStepOne,
          [](EKycModule &module) { return module.stepOneNotifier().isLoading(); }, Screen::Id::EKycOtp},
         {Screen::Id::EKycOtp, &HeadlessWalk::walkOtp,
@@ -98,11 +110,24 @@ const QList<HeadlessWalk::Leg> &HeadlessWalk::legs()
         {Screen::Id::EKycOtp, &HeadlessWalk::walkFinalOtp,
          [](EKycModule &module) { return module.otpNotifier().isLoading(); }, Screen::Id::EKycSuccess},
     };
-    return script;
+    switch (script) {
+    case Script::Whole:
+    case Script::Interrupted: // up to the 4.1 leg, which ends where this walk does
+        return whole;
+    case Script::Resume:
+        return {whole.at(0),
+                whole.at(1),
+                {Screen::Id::EKycStepTwo, &HeadlessWalk::walkResumedStepTwo,
+                 [](EKycModule &module) { return module.stepTwoNotifier().isLoadingUnselectedAccount(); },
+                 Screen::Id::EKycStepFourPointTwo}};
+    }
+    Q_UNREACHABLE();
 }
 
-HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage)
-    : m_module(module), m_driver(window), m_out(std::move(outputDirectory)), m_showFootage(std::move(showFootage))
+HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage,
+                           Script script)
+    : m_module(module), m_driver(window), m_out(std::move(outputDirectory)), m_showFootage(std::move(showFootage)),
+      m_script(script)
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
                      [this](const QString &screen) { m_missingView = screenNamed(screen); });
@@ -112,9 +137,10 @@ QCoro::Task<bool> HeadlessWalk::run()
 {
     if (!m_out.mkpath(QStringLiteral(".")))
         co_return fail(QStringLiteral("cannot create ") + m_out.path());
+    const Screen::Id end = endOf(m_script);
     std::optional<Screen::Id> at = shownScreen();
     // (No co_await inside a condition: GCC 12 loses the awaiting coroutine there.)
-    for (const Leg &leg : legs()) {
+    for (const Leg &leg : legs(m_script)) {
         if (at != leg.screen)
             co_return fail(
                 QStringLiteral("expected %1, the module shows %2").arg(Screen::name(leg.screen), nameOf(at)));
@@ -133,10 +159,16 @@ QCoro::Task<bool> HeadlessWalk::run()
     }
     if (at != end)
         co_return fail(QStringLiteral("the walk has no leg for %1").arg(nameOf(at)));
-    // The end may be a screen this build does not show yet; then there is nothing to picture.
-    if (shownScreen() == end && !saveScreen(Screen::name(end)))
+    // A walk that ends on the form waits for what the form loads, as a customer would.
+    const EKycStepFourNotifier &stepFour = m_module.stepFourNotifier();
+    bool settled = true;
+    if (end == Screen::Id::EKycStepFourPointTwo)
+        settled = co_await waitUntil([&] { return stepFour.isLoadedLeadInfo42() && !stepFour.isLoadingListCards(); });
+    if (!settled)
+        co_return fail(QStringLiteral("the 4.2 form never loaded"));
+    if (!saveScreen(Screen::name(end)))
         co_return false;
-    err() << "headless walk: reached " << Screen::name(end) << ", where the walk of this build ends" << Qt::endl;
+    err() << "headless walk: reached " << Screen::name(end) << ", where this walk ends" << Qt::endl;
     co_return true;
 }
 
@@ -233,6 +265,12 @@ QCoro::Task<bool> HeadlessWalk::walkStepTwo()
 
     // Reserve the first number offered.
     co_return tap(Names::in(accountRow(0), accountSelect));
+}
+
+QCoro::Task<bool> HeadlessWalk::walkResumedStepTwo()
+{
+    co_return saveScreen(Screen::name(Screen::Id::EKycStepTwo) + QStringLiteral("-resumed")) &&
+        tap(Names::StepTwo::decline);
 }
 
 QCoro::Task<bool> HeadlessWalk::walkStepThree()

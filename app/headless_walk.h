@@ -21,14 +21,20 @@ class QQuickWindow;
 // script expects.
 class HeadlessWalk {
 public:
-    // Where the walk of this build ends: once the flow reaches this screen, the walk succeeded.
-    static constexpr Screen::Id end = Screen::Id::EKycSuccess;
+    // Which walk: the customer's whole journey; the same journey left once 4.1 is sent (the
+    // customer closes the app); or that customer coming back on the same service, whose
+    // application must open at the step it had reached, not at the first one.
+    enum class Script { Whole, Interrupted, Resume };
+
+    // Where a walk ends: once the flow reaches this screen, the walk succeeded.
+    static Screen::Id endOf(Script script);
 
     // Puts the camera footage named `name` (a picture or video of the virtual camera's own, such as
     // "front.png") on camera entry `entry`; returns why it cannot, empty when it did.
     using ShowFootage = std::function<QString(int entry, const QString &name)>;
 
-    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage);
+    HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage,
+                 Script script = Script::Whole);
 
     QCoro::Task<bool> run();
     // Why the walk failed; empty while it has not.
@@ -43,11 +49,14 @@ private:
         bool (*busy)(EKycModule &module);
         Screen::Id next;
     };
-    static const QList<Leg> &legs();
+    static QList<Leg> legs(Script script);
 
     QCoro::Task<bool> walkStepOne();
     QCoro::Task<bool> walkOtp();
     QCoro::Task<bool> walkStepTwo();
+    // The application comes back holding its special number: the customer keeps the phone number
+    // instead, and the flow goes on where the application stood.
+    QCoro::Task<bool> walkResumedStepTwo();
     QCoro::Task<bool> walkStepThree();
     QCoro::Task<bool> walkFrontCamera();
     QCoro::Task<bool> walkFrontReview();
@@ -96,6 +105,7 @@ private:
     ScreenDriver m_driver;
     QDir m_out;
     ShowFootage m_showFootage;
+    Script m_script;
     QString m_failure;
     std::optional<Screen::Id> m_missingView; // the last screen asked for that this build lacks
 };
