@@ -12,6 +12,7 @@
 #include "components/fonts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,9 +68,9 @@ const QByteArray frontRead =
 const QByteArray backRead = answer(
     "SUCCESS", "00", {{"issueDate", "01/02/2021"}, {"issueLoc", "CỤC CẢNH SÁT QLHC VỀ TTXH"}, {"type", "chip_back"}});
 
-QByteArray confirmedAt(const QString &lastStep)
+QByteArray confirmedAt(const QString &lastStep, const QString &accountType = {})
 {
-    return answer("SUCCESS", "00", {{"jwt", "h.p.s"}, {"lastStep", lastStep}, {"type", ""}});
+    return answer("SUCCESS", "00", {{"jwt", "h.p.s"}, {"lastStep", lastStep}, {"type", accountType}});
 }
 
 // The module's real root and screens in an offscreen window, against a scripted service.
@@ -89,12 +90,15 @@ struct WalkFixture {
             module->start(VirtualCameraService::cameras());
     }
 
-    bool walk()
+    bool walk(HeadlessWalk::Script script = HeadlessWalk::Script::Whole)
     {
-        HeadlessWalk headless(*window, *module, QDir(pictures.path()), [this](int entry, const QString &name) {
-            cameras.setFootage(entry, QDir(VirtualCameraOptions::footageDirectory()).filePath(name));
-            return QString();
-        });
+        HeadlessWalk headless(
+            *window, *module, QDir(pictures.path()),
+            [this](int entry, const QString &name) {
+                cameras.setFootage(entry, QDir(VirtualCameraOptions::footageDirectory()).filePath(name));
+                return QString();
+            },
+            script);
         const bool walked = awaitTask(headless.run());
         failure = headless.failure();
         return walked;
@@ -219,6 +223,52 @@ private Q_SLOTS:
         const QJsonObject finalOtp = sent("/user-api/lead-auth/private/api/confirmOTP");
         QCOMPARE(finalOtp.value("otp").toString(), QStringLiteral("123456"));
         QCOMPARE(finalOtp.value("sessionToConfirmed").toString(), QStringLiteral("s-1"));
+    }
+
+    // The customer comes back: the walk ends where the application stood, and only there.
+    void theResumeWalkEndsWhereTheApplicationStood_data()
+    {
+        QTest::addColumn<QString>("lastStep");
+        QTest::addColumn<QString>("accountType");
+        QTest::addColumn<QString>("failure"); // empty: the walk succeeds
+        QTest::newRow("4.1 sent, a special number held") << "4-1"
+                                                         << "SPECIAL"
+                                                         << "";
+        QTest::newRow("nothing past step one")
+            << ""
+            << "SPECIAL"
+            << "after EKycStepTwo the walk expected EKycStepFourPointTwo, the flow went to EKycStepThree";
+        QTest::newRow("no special number held")
+            << "4-1"
+            << ""
+            << "after EKycOtp the walk expected EKycStepTwo, the flow went to EKycStepFourPointTwo";
+    }
+
+    void theResumeWalkEndsWhereTheApplicationStood()
+    {
+        QFETCH(QString, lastStep);
+        QFETCH(QString, accountType);
+        QFETCH(QString, failure);
+        WalkFixture f;
+        QVERIFY(f.window);
+        f.server.expect("POST", registerPath, {200, registered});
+        f.server.expect("POST", confirmPath, {200, confirmedAt(lastStep, accountType)});
+        f.server.serve("POST", "/user-api/lead-auth/private/api/un-selected/special-account",
+                       {200, answer("SUCCESS", "00")});
+        namespace Four = StepFourAnswers;
+        f.server.serve("GET", Four::lead42Path, {200, Four::answer(Four::lead42Data())});
+        f.server.serve("GET", Four::placesPath, {200, Four::richPlaces()});
+        f.server.serve("GET", Four::branchPlacesPath, {200, Four::richPlaces()});
+        f.server.serve("GET", Four::cardsPath, {200, Four::cardOffer(0)});
+        const bool walked = f.walk(HeadlessWalk::Script::Resume);
+        if (failure.isEmpty()) {
+            QVERIFY2(walked, qPrintable(f.failure));
+            QCOMPARE(f.module->navigator().currentScreen(), QStringLiteral("EKycStepFourPointTwo"));
+            QVERIFY(QFileInfo::exists(QDir(f.pictures.path()).filePath("EKycStepTwo-resumed.png")));
+        } else {
+            QVERIFY(!walked);
+            QVERIFY2(f.failure.startsWith(failure), qPrintable(f.failure));
+        }
     }
 
     void wrongTurnsFailTheWalk_data()
