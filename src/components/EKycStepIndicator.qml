@@ -64,6 +64,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay lại"
+                Accessible.onPressAction: root.back()
                 onClicked: root.back()
 
                 Image {

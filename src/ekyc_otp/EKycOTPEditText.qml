@@ -56,6 +56,8 @@ FocusScope {
     // wherever on the digit the finger landed.
     MouseArea {
         anchors.fill: parent
+        // The field under it is what a screen reader presents and focuses.
+        Accessible.ignored: true
         onPressed: {
             root.requestFocus();
             input.cursorPosition = input.length;

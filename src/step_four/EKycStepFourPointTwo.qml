@@ -21,6 +21,9 @@ Rectangle {
     readonly property var request: EKycStepFourNotifier.fourPointTwoRequest
 
     objectName: "EKycStepFourPointTwo"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     color: "white"
 
     Component.onCompleted: EKycStepFourNotifier.enterFourPointTwo()
@@ -80,6 +83,8 @@ Rectangle {
             id: background
 
             objectName: "fourPointTwo.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
@@ -338,6 +343,7 @@ Rectangle {
             }
 
             EKycButtonAction {
+                id: mainAction
                 objectName: "fourPointTwo.submit"
                 Layout.fillWidth: true
                 Layout.topMargin: 16

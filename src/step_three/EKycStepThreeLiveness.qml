@@ -54,6 +54,7 @@ Page {
             Layout.preferredHeight: 44
             Accessible.role: Accessible.Button
             Accessible.name: "Đóng"
+            Accessible.onPressAction: screen.livenessState.onBackPressed()
             onClicked: screen.livenessState.onBackPressed()
 
             Image {
@@ -128,6 +129,7 @@ Page {
                 height: 72
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay video"
+                Accessible.onPressAction: screen.livenessState.startVideoRecording()
                 onClicked: screen.livenessState.startVideoRecording()
 
                 Image {
@@ -157,6 +159,7 @@ Page {
                 height: 48
                 Accessible.role: Accessible.Button
                 Accessible.name: "Đổi camera"
+                Accessible.onPressAction: screen.livenessState.switchCamera()
                 onClicked: screen.livenessState.switchCamera()
 
                 Image {
