@@ -1,6 +1,7 @@
 #include "accessibility_audit.h"
 
 #include <QAccessible>
+#include <QMetaEnum>
 #include <QQuickItem>
 
 namespace {
@@ -68,10 +69,25 @@ QString accessibleName(QAccessibleInterface *accessible)
     return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
 }
 
+// The name a screen reader hears. Without a name of their own, buttons and drop-downs are named
+// by their caption or shown entry; Qt gives them that name only on a platform where a screen
+// reader runs (never offscreen), so the audit gives it the same way.
+QString heardName(QQuickItem *item, QAccessibleInterface *accessible)
+{
+    const QString own = accessibleName(accessible);
+    if (!own.isEmpty())
+        return own;
+    if (item->inherits("QQuickAbstractButton"))
+        return item->property("text").toString().trimmed();
+    if (item->inherits("QQuickComboBox"))
+        return item->property("displayText").toString().trimmed();
+    return {};
+}
+
 bool isNamedControl(QQuickItem *item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return !accessibleName(accessible).isEmpty() && isControlRole(accessible->role());
+    return accessible && isControlRole(accessible->role()) && !heardName(item, accessible).isEmpty();
 }
 
 bool isNamedOrInNamed(QQuickItem *item)
@@ -106,12 +122,19 @@ QString describe(QQuickItem *item)
     const QString text = item->property("text").toString();
     if (!text.isEmpty())
         line += QStringLiteral(" showing \"%1\"").arg(text.left(60));
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item))
+        line += QStringLiteral(" (role %1, name \"%2\")")
+                    .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(accessible->role())),
+                         accessibleName(accessible));
+    else
+        line += QStringLiteral(" (not accessible)");
     return line;
 }
 
 void collect(QQuickItem *item, QStringList &unnamed)
 {
-    if (!item->isVisible() || !item->isEnabled())
+    // A mouse area's own `enabled` stands beside the item's.
+    if (!item->isVisible() || !item->isEnabled() || !item->property("enabled").toBool())
         return;
     if (isControl(item) && !isIgnored(item) && !isNamedOrInNamed(item))
         unnamed << describe(item);

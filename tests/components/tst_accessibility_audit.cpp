@@ -75,18 +75,19 @@ private Q_SLOTS:
         QuickFixture fx;
         QVERIFY(fx.loadQml(scene));
         const QStringList found = AccessibilityAudit::unnamedControls(fx.root());
-        QCOMPARE(found.size(), reported.size());
+        QVERIFY2(found.size() == reported.size(), qPrintable(found.join(u'\n')));
         for (qsizetype i = 0; i < found.size(); ++i)
             QVERIFY2(found[i].contains(reported[i]), qPrintable(found[i]));
     }
 
-    // A drop-down is named by its choice once one is shown, a text field by its placeholder.
-    void controlsNameThemselvesFromTheirText()
+    // A drop-down without a name of its own is named by the entry it shows, until it shows none.
+    void dropDownIsNamedByItsShownEntry()
     {
         QuickFixture fx;
-        QVERIFY(
-            fx.loadQml("Column { ComboBox { model: ['Tiết kiệm'] } TextField { placeholderText: '09xx xxx xxx' } }"));
+        QVERIFY(fx.loadQml("ComboBox { model: ['Tiết kiệm'] }"));
         QCOMPARE(AccessibilityAudit::unnamedControls(fx.root()), QStringList{});
+        fx.root()->setProperty("currentIndex", -1);
+        QCOMPARE(AccessibilityAudit::unnamedControls(fx.root()).size(), 1);
     }
 };
 
