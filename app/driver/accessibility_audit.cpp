@@ -146,7 +146,7 @@ void collect(QQuickItem *item, QStringList &unnamed)
 
 QStringList AccessibilityAudit::unnamedControls(QQuickItem *root)
 {
-    // What a screen reader connecting does: the controls give themselves their roles and names.
+    // What a screen reader connecting does: the controls give themselves their roles.
     QAccessible::setActive(true);
     QStringList unnamed;
     if (root)

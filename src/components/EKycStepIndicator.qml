@@ -65,6 +65,9 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay lại"
                 Accessible.onPressAction: root.back()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.back()
+                Keys.onReturnPressed: root.back()
                 onClicked: root.back()
 
                 Image {

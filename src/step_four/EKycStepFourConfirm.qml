@@ -26,6 +26,7 @@ Page {
         color: EKycKit.textColor
         linkColor: EKycKit.accentColor
         Accessible.role: Accessible.StaticText
+        Accessible.name: text.replace(/<[^>]+>/g, "")
     }
 
     // What a screen reader offers for one link of a declaration: the text draws the link, this
@@ -98,7 +99,6 @@ Page {
                           + screen.link("paymentAccount", " Tài khoản thanh toán") + ", "
                           + screen.link("debitCard", " Thẻ ghi nợ") + " và "
                           + screen.link("eBanking", " Dịch vụ ngân hàng điện tử")
-                    Accessible.name: "Đã đọc và đồng ý với các Điều kiện giao dịch chung về Tài khoản thanh toán, Thẻ ghi nợ và Dịch vụ ngân hàng điện tử"
                     onLinkActivated: target => {
                         if (target === "paymentAccount")
                             EKycConfirmationLinks.openPaymentAccountTerms();
@@ -127,7 +127,6 @@ Page {
                     text: "•" + " Đã đọc và đồng ý với các nội dung"
                           + screen.link("contract", " Giấy đăng ký kiêm hợp đồng")
                           + ". Bằng việc bấm Xác nhận Tôi đồng ý với các nội dung nêu trên"
-                    Accessible.name: "Đã đọc và đồng ý với các nội dung Giấy đăng ký kiêm hợp đồng. Bằng việc bấm Xác nhận Tôi đồng ý với các nội dung nêu trên"
                     onLinkActivated: EKycConfirmationLinks.openContract()
 
                     DocumentLink {

@@ -48,6 +48,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
             Accessible.name: "Quay lại"
+            Accessible.onPressAction: EKycNavigator.replaceScreen("EKycStepFourPointOne")
+            activeFocusOnTab: true
+            Keys.onSpacePressed: EKycNavigator.replaceScreen("EKycStepFourPointOne")
+            Keys.onReturnPressed: EKycNavigator.replaceScreen("EKycStepFourPointOne")
             onClicked: EKycNavigator.replaceScreen("EKycStepFourPointOne")
 
             Image {

@@ -117,7 +117,7 @@ Page {
                                 color: EKycKit.textColor
                                 linkColor: EKycKit.accentColor
                                 Accessible.role: Accessible.Link
-                                Accessible.name: "Điều kiện giao dịch chung"
+                                Accessible.name: text.replace(/<[^>]+>/g, "")
                                 Accessible.onPressAction: EKycStepThreeNotifier.openGeneralTerms()
                                 onLinkActivated: EKycStepThreeNotifier.openGeneralTerms()
                             }

@@ -55,6 +55,9 @@ Page {
             Accessible.role: Accessible.Button
             Accessible.name: "Đóng"
             Accessible.onPressAction: screen.livenessState.onBackPressed()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: screen.livenessState.onBackPressed()
+            Keys.onReturnPressed: screen.livenessState.onBackPressed()
             onClicked: screen.livenessState.onBackPressed()
 
             Image {
@@ -130,6 +133,9 @@ Page {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay video"
                 Accessible.onPressAction: screen.livenessState.startVideoRecording()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.livenessState.startVideoRecording()
+                Keys.onReturnPressed: screen.livenessState.startVideoRecording()
                 onClicked: screen.livenessState.startVideoRecording()
 
                 Image {
@@ -160,6 +166,9 @@ Page {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Đổi camera"
                 Accessible.onPressAction: screen.livenessState.switchCamera()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.livenessState.switchCamera()
+                Keys.onReturnPressed: screen.livenessState.switchCamera()
                 onClicked: screen.livenessState.switchCamera()
 
                 Image {

@@ -146,7 +146,7 @@ Page {
                 color: EKycKit.textColor
                 linkColor: EKycKit.accentColor
                 Accessible.role: Accessible.Link
-                Accessible.name: "Xem hướng dẫn"
+                Accessible.name: text.replace(/<[^>]+>/g, "")
                 Accessible.onPressAction: page.openTutorial()
                 onLinkActivated: page.openTutorial()
             }
