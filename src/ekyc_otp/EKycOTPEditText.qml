@@ -12,6 +12,8 @@ FocusScope {
 
     // The digit held for this box, "" for none.
     property string text
+    // What a screen reader calls the box.
+    property string accessibleName: "OTP"
 
     // Each change of the content made by the customer.
     signal callback(string text)
@@ -41,7 +43,7 @@ FocusScope {
         font.family: EKycKit.semiBoldFamily
         font.pixelSize: 20
         color: EKycKit.textColor
-        Accessible.name: "OTP"
+        Accessible.name: root.accessibleName
         Component.onCompleted: text = root.text
         onTextEdited: root.callback(text)
         background: Rectangle {
