@@ -1,5 +1,6 @@
 #include "headless_walk.h"
 
+#include "driver/accessibility_audit.h"
 #include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
@@ -575,6 +576,10 @@ bool HeadlessWalk::saveScreen(const QString &name)
     if (!m_driver.grab().save(path))
         return fail(QStringLiteral("cannot write ") + path);
     err() << "headless walk: saved " << path << Qt::endl;
+    const QStringList unnamed = AccessibilityAudit::unnamedControls(m_driver.window().contentItem());
+    if (!unnamed.isEmpty())
+        return fail(QStringLiteral("on %1 a screen reader finds controls without a name or role: %2")
+                        .arg(name, unnamed.join(QStringLiteral("; "))));
     return true;
 }
 

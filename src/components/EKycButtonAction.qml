@@ -12,8 +12,14 @@ Item {
     property string title
     property bool isLoading
 
-    // An accepted tap (press and release on the button).
+    // An accepted tap (press and release on the button), or press() while it is accepted.
     signal pressed
+
+    // What Enter on the screen does: a tap on the button, as gated as a tap.
+    function press() {
+        if (EKycKit.acceptsPress(root.enabled, root.isLoading))
+            root.pressed();
+    }
 
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
@@ -28,6 +34,6 @@ Item {
         busy: root.isLoading
         fill: root.enabled ? EKycKit.actionButtonColor : EKycKit.actionButtonDisabledColor
         captionColor: root.enabled ? EKycKit.textColor : EKycKit.disabledTextColor
-        onClicked: if (EKycKit.acceptsPress(root.enabled, root.isLoading)) root.pressed()
+        onClicked: root.press()
     }
 }

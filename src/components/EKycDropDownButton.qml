@@ -16,6 +16,8 @@ Item {
     // List of EKycDropDownButtonModel.
     property var items: []
     property int selectedIndex: -1
+    // What a screen reader calls the choice (the caption above it); it reads the shown entry after it.
+    property string accessibleName
 
     signal changed(int index)
 
@@ -36,6 +38,7 @@ Item {
         leftPadding: 16
         rightPadding: 40
         implicitHeight: 48
+        Accessible.name: root.accessibleName
         onActivated: (position) => root.changed(root.items[position].index)
 
         indicator: Image {
@@ -58,6 +61,7 @@ Item {
             objectName: "EKycDropDownButton.entry" + index
             width: box.width
             highlighted: index === root.selectedIndex
+            Accessible.name: modelData.name
             contentItem: EKycMediumText {
                 text: entry.modelData.name
                 fontSize: 16

@@ -20,6 +20,9 @@ Item {
     Accessible.role: Accessible.RadioButton
     Accessible.name: title
     Accessible.checked: isSelected
+    Accessible.onPressAction: root.tap()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.tap()
 
     RowLayout {
         id: row

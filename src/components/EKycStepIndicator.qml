@@ -64,6 +64,10 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay lại"
+                Accessible.onPressAction: root.back()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.back()
+                Keys.onReturnPressed: root.back()
                 onClicked: root.back()
 
                 Image {

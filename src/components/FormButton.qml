@@ -16,7 +16,12 @@ Button {
     property string busyName
 
     implicitHeight: 48
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab, never by a tap: a tap on a button leaves the focus in the field the
+    // customer was typing into.
+    focusPolicy: Qt.TabFocus
+    // Space presses a focused button already; Enter does too, as on a form.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     font.family: EKycKit.mediumFamily
     font.pixelSize: 16
     font.weight: Font.Medium

@@ -35,6 +35,8 @@ TextField {
     // their bindings may be re-evaluated after this one.
     onKeyChanged: Qt.callLater(followOwner)
     onActiveFocusChanged: if (!activeFocus) lostFocus()
+    // Owners with a caption give that; a bare box is called what its placeholder asks for.
+    Accessible.name: placeholderText
 
     font.family: EKycKit.mediumFamily
     font.pixelSize: 16

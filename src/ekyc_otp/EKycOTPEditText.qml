@@ -12,6 +12,8 @@ FocusScope {
 
     // The digit held for this box, "" for none.
     property string text
+    // What a screen reader calls the box.
+    property string accessibleName: "OTP"
 
     // Each change of the content made by the customer.
     signal callback(string text)
@@ -41,7 +43,7 @@ FocusScope {
         font.family: EKycKit.semiBoldFamily
         font.pixelSize: 20
         color: EKycKit.textColor
-        Accessible.name: "OTP"
+        Accessible.name: root.accessibleName
         Component.onCompleted: text = root.text
         onTextEdited: root.callback(text)
         background: Rectangle {
@@ -56,6 +58,8 @@ FocusScope {
     // wherever on the digit the finger landed.
     MouseArea {
         anchors.fill: parent
+        // The field under it is what a screen reader presents and focuses.
+        Accessible.ignored: true
         onPressed: {
             root.requestFocus();
             input.cursorPosition = input.length;

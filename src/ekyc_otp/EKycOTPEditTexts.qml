@@ -30,6 +30,7 @@ Row {
 
             objectName: "EKycOTPEditTexts._txt" + (index + 1)
             text: EKycOTPNotifier.digits[index]
+            accessibleName: "Số thứ " + (index + 1) + " của mã OTP"
             onCallback: content => {
                 EKycOTPNotifier.boxChanged(index, content);
                 const next = EKycOtpKit.focusAfterChange(index, content);

@@ -14,6 +14,9 @@ Page {
     property string leadCode
 
     objectName: "EKycOtp"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     background: Rectangle {
         color: "white"
     }
@@ -33,6 +36,8 @@ Page {
             id: background
 
             objectName: "otp.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 64, screen.height)
             onPressed: mouse => {
@@ -98,8 +103,9 @@ Page {
                 objectName: "otp.resend"
                 Layout.fillWidth: true
                 implicitHeight: 40
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 enabled: countdown.isResendEnabled
+                Accessible.name: "Gửi lại mã OTP"
                 contentItem: EKycMediumText {
                     objectName: "otp.resend.caption"
                     text: "Gửi lại mã OTP"
@@ -124,6 +130,7 @@ Page {
                     onPressed: EKycNavigator.close()
                 }
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "otp.confirm"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

@@ -22,6 +22,8 @@ Page {
         id: background
 
         objectName: "contract.background"
+        // Only takes the focus away: nothing a screen reader presents.
+        Accessible.ignored: true
         anchors.fill: parent
         onPressed: mouse => {
             background.forceActiveFocus();

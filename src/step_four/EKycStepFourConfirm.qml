@@ -9,6 +9,9 @@ Page {
     id: screen
 
     objectName: "EKycStepFourConfirm"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     background: Rectangle {
         color: "#99000000"
     }
@@ -22,6 +25,17 @@ Page {
         font.pixelSize: 14
         color: EKycKit.textColor
         linkColor: EKycKit.accentColor
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text.replace(/<[^>]+>/g, "")
+    }
+
+    // What a screen reader offers for one link of a declaration: the text draws the link, this
+    // names it and opens it as a tap on it would.
+    component DocumentLink: Item {
+        required property string target
+
+        Accessible.role: Accessible.Link
+        Accessible.onPressAction: parent.linkActivated(target)
     }
 
     function link(target, caption) {
@@ -93,6 +107,19 @@ Page {
                         else if (target === "eBanking")
                             EKycConfirmationLinks.openEBankingTerms();
                     }
+
+                    DocumentLink {
+                        target: "paymentAccount"
+                        Accessible.name: "Tài khoản thanh toán"
+                    }
+                    DocumentLink {
+                        target: "debitCard"
+                        Accessible.name: "Thẻ ghi nợ"
+                    }
+                    DocumentLink {
+                        target: "eBanking"
+                        Accessible.name: "Dịch vụ ngân hàng điện tử"
+                    }
                 }
 
                 Declaration {
@@ -101,9 +128,15 @@ Page {
                           + screen.link("contract", " Giấy đăng ký kiêm hợp đồng")
                           + ". Bằng việc bấm Xác nhận Tôi đồng ý với các nội dung nêu trên"
                     onLinkActivated: EKycConfirmationLinks.openContract()
+
+                    DocumentLink {
+                        target: "contract"
+                        Accessible.name: "Giấy đăng ký kiêm hợp đồng"
+                    }
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "confirm.confirm"
                     width: parent.width
                     title: "Xác nhận"

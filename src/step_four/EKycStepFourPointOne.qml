@@ -12,6 +12,9 @@ Rectangle {
     id: screen
 
     objectName: "EKycStepFourPointOne"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     color: "white"
 
     Component.onCompleted: EKycStepFourNotifier.enterFourPointOne()
@@ -28,6 +31,8 @@ Rectangle {
             id: background
 
             objectName: "fourPointOne.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
@@ -130,6 +135,8 @@ Rectangle {
                     Accessible.name: sameAddressText.text
                     Accessible.checked: EKycStepFourNotifier.usePermantAddressAsCurrentAddress
                     Accessible.onPressAction: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
 
                     RowLayout {
                         id: sameAddressRow
@@ -174,12 +181,14 @@ Rectangle {
                 }
                 EKycDropDownButton {
                     objectName: "fourPointOne.uses"
+                    accessibleName: "Mục đích sử dụng tài khoản Sorvik"
                     items: EKycStepFourNotifier.purposes
                     selectedIndex: EKycStepFourNotifier.selectedUsesIndex
                     onChanged: index => EKycStepFourNotifier.setSelectedUsesIndex(index)
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "fourPointOne.submit"
                     Layout.fillWidth: true
                     Layout.topMargin: 16

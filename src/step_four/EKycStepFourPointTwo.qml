@@ -21,6 +21,9 @@ Rectangle {
     readonly property var request: EKycStepFourNotifier.fourPointTwoRequest
 
     objectName: "EKycStepFourPointTwo"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     color: "white"
 
     Component.onCompleted: EKycStepFourNotifier.enterFourPointTwo()
@@ -45,6 +48,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
             Accessible.name: "Quay lại"
+            Accessible.onPressAction: EKycNavigator.replaceScreen("EKycStepFourPointOne")
+            activeFocusOnTab: true
+            Keys.onSpacePressed: EKycNavigator.replaceScreen("EKycStepFourPointOne")
+            Keys.onReturnPressed: EKycNavigator.replaceScreen("EKycStepFourPointOne")
             onClicked: EKycNavigator.replaceScreen("EKycStepFourPointOne")
 
             Image {
@@ -80,6 +87,8 @@ Rectangle {
             id: background
 
             objectName: "fourPointTwo.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
@@ -338,6 +347,7 @@ Rectangle {
             }
 
             EKycButtonAction {
+                id: mainAction
                 objectName: "fourPointTwo.submit"
                 Layout.fillWidth: true
                 Layout.topMargin: 16

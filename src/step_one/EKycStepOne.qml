@@ -11,6 +11,9 @@ Page {
     property var cameras
 
     objectName: "EKycStepOne"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     background: Rectangle {
         color: "white"
     }
@@ -30,6 +33,8 @@ Page {
             id: background
 
             objectName: "stepOne.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
@@ -84,6 +89,7 @@ Page {
             }
 
             EKycButtonAction {
+                id: mainAction
                 objectName: "stepOne.submit"
                 Layout.fillWidth: true
                 Layout.leftMargin: 20

@@ -74,7 +74,8 @@ Page {
                 width: 40
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Quay lại"
                 onClicked: screen.screenState.onBackPressed()
 
                 contentItem: Image {
@@ -187,7 +188,8 @@ Page {
                 anchors.centerIn: parent
                 width: 72
                 height: 72
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Chụp ảnh"
                 // Presses go through while an upload runs: the latest frame is classified again.
                 onClicked: screen.screenState.takePicture()
 
@@ -216,7 +218,8 @@ Page {
                 x: parent.width / 2 + 36 + 40
                 width: 44
                 height: 44
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Đổi camera"
                 onClicked: screen.session.switchCamera()
 
                 contentItem: Image {

@@ -22,6 +22,8 @@ Page {
             id: background
 
             objectName: "stepThree.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.height + 32, screen.height)
             onPressed: mouse => {
@@ -114,6 +116,9 @@ Page {
                                 font.pixelSize: 14
                                 color: EKycKit.textColor
                                 linkColor: EKycKit.accentColor
+                                Accessible.role: Accessible.Link
+                                Accessible.name: text.replace(/<[^>]+>/g, "")
+                                Accessible.onPressAction: EKycStepThreeNotifier.openGeneralTerms()
                                 onLinkActivated: EKycStepThreeNotifier.openGeneralTerms()
                             }
                         }

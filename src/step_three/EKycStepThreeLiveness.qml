@@ -54,6 +54,10 @@ Page {
             Layout.preferredHeight: 44
             Accessible.role: Accessible.Button
             Accessible.name: "Đóng"
+            Accessible.onPressAction: screen.livenessState.onBackPressed()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: screen.livenessState.onBackPressed()
+            Keys.onReturnPressed: screen.livenessState.onBackPressed()
             onClicked: screen.livenessState.onBackPressed()
 
             Image {
@@ -128,6 +132,10 @@ Page {
                 height: 72
                 Accessible.role: Accessible.Button
                 Accessible.name: "Quay video"
+                Accessible.onPressAction: screen.livenessState.startVideoRecording()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.livenessState.startVideoRecording()
+                Keys.onReturnPressed: screen.livenessState.startVideoRecording()
                 onClicked: screen.livenessState.startVideoRecording()
 
                 Image {
@@ -157,6 +165,10 @@ Page {
                 height: 48
                 Accessible.role: Accessible.Button
                 Accessible.name: "Đổi camera"
+                Accessible.onPressAction: screen.livenessState.switchCamera()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.livenessState.switchCamera()
+                Keys.onReturnPressed: screen.livenessState.switchCamera()
                 onClicked: screen.livenessState.switchCamera()
 
                 Image {

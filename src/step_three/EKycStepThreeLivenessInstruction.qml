@@ -22,6 +22,8 @@ Page {
             id: background
 
             objectName: "livenessInstruction.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {

@@ -12,6 +12,9 @@ Page {
     property string lastStep
 
     objectName: "EKycStepTwo"
+    // Enter anywhere on the form presses its main button, unless a focused button takes it.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
     background: Rectangle {
         color: "white"
     }
@@ -35,6 +38,8 @@ Page {
             id: background
 
             objectName: "stepTwo.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.implicitHeight + 32, screen.height)
             onPressed: mouse => {
@@ -77,7 +82,8 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     implicitWidth: feeDetailCaption.implicitWidth
                     implicitHeight: 32
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: feeDetailCaption.text
                     contentItem: EKycMediumText {
                         id: feeDetailCaption
                         text: "Chi tiết biểu phí"
@@ -144,6 +150,7 @@ Page {
                     }
                     EKycDropDownButton {
                         objectName: "stepTwo.rangeChoice"
+                        accessibleName: "Chọn độ dài số tài khoản"
                         items: EKycStepTwoNotifier.tailNumberTypes
                         selectedIndex: EKycStepTwoNotifier.selectedTailNumberType
                         onChanged: index => EKycStepTwoNotifier.setSelectedTailNumberType(index)
@@ -151,6 +158,7 @@ Page {
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "stepTwo.submit"
                     Layout.fillWidth: true
                     Layout.topMargin: 4
@@ -186,7 +194,8 @@ Page {
                         implicitWidth: declineRow.implicitWidth
                         implicitHeight: 40
                         visible: !EKycStepTwoNotifier.isLoadingUnselectedAccount
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "Tôi không muốn sử dụng số đẹp"
                         onClicked: EKycStepTwoNotifier.decline()
 
                         contentItem: Row {

@@ -32,6 +32,8 @@ Page {
             id: background
 
             objectName: "success.background"
+            // Only takes the focus away: nothing a screen reader presents.
+            Accessible.ignored: true
             width: parent.width
             height: Math.max(content.height + 64, screen.height)
             onPressed: mouse => {
@@ -143,6 +145,9 @@ Page {
                 font.pixelSize: 14
                 color: EKycKit.textColor
                 linkColor: EKycKit.accentColor
+                Accessible.role: Accessible.Link
+                Accessible.name: text.replace(/<[^>]+>/g, "")
+                Accessible.onPressAction: page.openTutorial()
                 onLinkActivated: page.openTutorial()
             }
 

@@ -316,6 +316,36 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("sessionToConfirmed")).toString(), QStringLiteral("session-1"));
     }
 
+    // From the last box, Tab passes the resend line (off while the countdown runs) and "Quay lại"
+    // to "Tiếp tục"; Enter there, or in the box itself, confirms.
+    void keyboardAloneConfirms_data()
+    {
+        QTest::addColumn<bool>("tabToButton");
+        QTest::newRow("Return on the button") << true;
+        QTest::newRow("Return in the last box") << false;
+    }
+
+    void keyboardAloneConfirms()
+    {
+        QFETCH(bool, tabToButton);
+        ScreenFixture f;
+        QVERIFY(f.open());
+        QTRY_VERIFY(f.focused(1));
+        f.type(QStringLiteral("123456"));
+        QVERIFY(f.focused(6));
+        if (tabToButton) {
+            QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+            QVERIFY(f.item(back)->hasActiveFocus());
+            QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+            QVERIFY(f.item(confirm)->hasActiveFocus());
+        }
+        f.server.expect("POST", confirmPath, {200, answer(QStringLiteral("FAIL"))});
+        QTest::keyClick(&f.quick.window(), Qt::Key_Return);
+        QTRY_COMPARE(f.server.requests().size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(f.server.requests().first().body).object();
+        QCOMPARE(body.value(QStringLiteral("otp")).toString(), QStringLiteral("123456"));
+    }
+
     void backClosesTheScreen()
     {
         ScreenFixture f;

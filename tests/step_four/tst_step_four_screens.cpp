@@ -478,6 +478,32 @@ private Q_SLOTS:
         QCOMPARE(f.module.navigator().stack().last().screen, Screen::Id::EKycStepFourPointTwo);
     }
 
+    // From the e-mail field, Tab reaches the card question's choices in reading order, Space
+    // answers it, Tab moves on to "Không"; Enter anywhere submits the form (the lead has no
+    // e-mail and no branch, so the submission shows their error lines).
+    void keyboardAloneAnswersAndSubmits()
+    {
+        ScreenFixture f;
+        QJsonObject lead = lead42Data();
+        lead.insert("emailRegisterOrlune", "");
+        lead.insert("receiveCardBranchCode", "");
+        QVERIFY(f.openFourPointTwo(lead));
+        QTRY_VERIFY(f.loaded42());
+        QUICK_FIND(email, f.quick, onTwo(in(FourPointTwo::email, Kit::editTextInput)));
+        QUICK_FIND(yes, f.quick, onTwo(in(FourPointTwo::openCard, StepFourKit::checkedButton(0))));
+        QUICK_FIND(no, f.quick, onTwo(in(FourPointTwo::openCard, StepFourKit::checkedButton(1))));
+        f.quick.focus(email);
+        QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+        QVERIFY(yes->hasActiveFocus());
+        QTest::keyClick(&f.quick.window(), Qt::Key_Space);
+        QVERIFY(f.form42().isRegisterCard);
+        QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+        QVERIFY(no->hasActiveFocus());
+        QTest::keyClick(&f.quick.window(), Qt::Key_Return);
+        QTRY_COMPARE(f.text(onTwo(in(FourPointTwo::email, Kit::editTextError))), u"Vui lòng nhập địa chỉ email"_qs);
+        QVERIFY(f.form42().isRegisterCard);
+    }
+
     void theBackArrowOpensANewFourPointOne()
     {
         ScreenFixture f;

@@ -145,6 +145,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.module.stepOneNotifier().isLoading());
     }
 
+    // Tab walks the form in reading order; Enter, in a field or on the button, submits it.
+    void keyboardAloneSubmitsTheForm_data()
+    {
+        QTest::addColumn<bool>("tabToButton");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on the button") << true << int(Qt::Key_Return);
+        QTest::newRow("Enter on the button") << true << int(Qt::Key_Enter);
+        QTest::newRow("Return in the last field") << false << int(Qt::Key_Return);
+    }
+
+    void keyboardAloneSubmitsTheForm()
+    {
+        QFETCH(bool, tabToButton);
+        QFETCH(int, key);
+        ScreenFixture f;
+        f.server.expect(
+            "POST", "/user-api/lead-auth/public/api/register",
+            {200, R"({"status":"SUCCESS","code":"LEAD-09","message":"","data":{"sessionToConfirmed":"s1"}})"});
+        QVERIFY(f.open());
+        QUICK_FIND(phone, f.quick, phoneInput);
+        QUICK_FIND(id, f.quick, idInput);
+        QUICK_FIND(button, f.quick, submit);
+        f.quick.focus(phone);
+        f.quick.typeText(QStringLiteral("0912345678"));
+        QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+        QVERIFY(id->hasActiveFocus());
+        f.quick.typeText(QStringLiteral("123456789"));
+        if (tabToButton) {
+            QTest::keyClick(&f.quick.window(), Qt::Key_Tab);
+            QVERIFY(button->hasActiveFocus());
+        }
+        QVERIFY(f.server.requests().isEmpty());
+        QTest::keyClick(&f.quick.window(), Qt::Key(key));
+        QTRY_COMPARE(f.server.requests().size(), 1);
+        QTRY_COMPARE(f.module.navigator().stack().size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(f.server.requests().first().body).object();
+        QCOMPARE(body.value(QStringLiteral("phone")).toString(), QStringLiteral("0912345678"));
+    }
+
     void aRedrawnScreenShowsTheHeldNumbers()
     {
         ScreenFixture f;

@@ -12,7 +12,9 @@ Button {
 
     objectName: "EKycDetailButton.button"
     flat: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     leftPadding: 12
     rightPadding: 12
     topPadding: 4

@@ -36,7 +36,8 @@ Popup {
             Layout.alignment: Qt.AlignRight
             implicitWidth: closeRow.implicitWidth
             implicitHeight: 36
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: "Đóng"
             onClicked: modal.close()
 
             contentItem: Row {

@@ -89,6 +89,8 @@ Item {
 
         width: 44
         height: root.height
+        Accessible.role: Accessible.Button
+        Accessible.name: pointsLeft ? "Xem các nhóm trước" : "Xem thêm nhóm"
 
         Rectangle {
             anchors.fill: parent

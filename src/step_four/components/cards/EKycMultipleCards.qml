@@ -37,6 +37,8 @@ ColumnLayout {
             Accessible.name: modelData.cardName
             Accessible.checked: isSelected
             Accessible.onPressAction: root.changed(card.modelData, card.index)
+            activeFocusOnTab: true
+            Keys.onSpacePressed: root.changed(card.modelData, card.index)
 
             RowLayout {
                 Layout.fillWidth: true

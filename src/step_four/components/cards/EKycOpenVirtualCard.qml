@@ -39,6 +39,7 @@ ColumnLayout {
     }
     EKycDropDownButton {
         objectName: "openVirtualCard.question"
+        accessibleName: "Lựa chọn câu hỏi bảo mật"
         items: EKycStepFourNotifier.secretQuestions
         selectedIndex: EKycStepFourNotifier.selectedQuestionIndex
         onChanged: index => EKycStepFourNotifier.chooseSecretQuestion(index)

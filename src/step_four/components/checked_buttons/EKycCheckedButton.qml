@@ -26,6 +26,8 @@ Item {
     Accessible.name: root.model ? root.model.name.trim() : ""
     Accessible.checked: isSelected
     Accessible.onPressAction: root.tap(root.model)
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.tap(root.model)
 
     Rectangle {
         objectName: "EKycCheckedButton.box"

@@ -24,6 +24,13 @@ ColumnLayout {
     }
     Rectangle {
         objectName: root.boxName
+        // Opens the list to choose from, as a drop-down does.
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.caption
+        Accessible.description: root.shownName
+        Accessible.onPressAction: if (root.tappable) root.tapped()
+        activeFocusOnTab: root.tappable
+        Keys.onSpacePressed: root.tapped()
         Layout.fillWidth: true
         implicitHeight: 48
         radius: 8

@@ -17,6 +17,9 @@ Rectangle {
     color: "white"
 
     // A tap anywhere outside the field takes the input focus away.
+    // A tap on a free place takes the keyboard away; the page itself is nothing a screen
+    // reader presents, only what lies on it.
+    Accessible.ignored: true
     TapHandler {
         onTapped: root.forceActiveFocus()
     }
@@ -28,6 +31,9 @@ Rectangle {
 
         RowLayout {
             objectName: "searchableList.back"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Quay lại"
+            Accessible.onPressAction: root.page.goBack()
             spacing: 8
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -48,6 +54,7 @@ Rectangle {
             objectName: "searchableList.search"
             placeholderText: "Ti\u0300m ki\u00ea\u0301m"
             inputMethodHints: Qt.ImhNone
+            Accessible.name: placeholderText
             font.family: EKycKit.mediumFamily
             font.pixelSize: 16
             leftPadding: 16
@@ -80,6 +87,7 @@ Rectangle {
                 objectName: "searchableList.entry" + index
                 width: ListView.view.width
                 leftPadding: 16
+                Accessible.name: entry.name
                 contentItem: EKycMediumText {
                     text: entry.name
                     fontSize: 16
