@@ -3,6 +3,19 @@
 # builds. Included before any target is defined, so that each one gets the flags.
 
 option(EKYC_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails its test" OFF)
+
+# Tests that show a web page (the contract): Qt WebEngine's Chromium frees some of its own objects
+# with a sized delete that names another size than their allocation (inside libQt6WebEngineCore,
+# when a page's WebContentsAdapter goes), which AddressSanitizer's new-delete-type-mismatch check
+# stops on. Only that check is off for them, and only for them; their leak report also leaves out
+# what Chromium keeps for the life of the process (lsan_web_engine_suppressions.txt).
+function(ekyc_shows_web_pages)
+  if(EKYC_SANITIZE)
+    set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT_MODIFICATION
+                         "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0;LSAN_OPTIONS=set:suppressions=${ekyc_web_engine_lsan_suppressions}:print_suppressions=0")
+  endif()
+endfunction()
+
 if(NOT EKYC_SANITIZE)
   return()
 endif()
@@ -32,6 +45,10 @@ add_link_options(${EKYC_SANITIZER_FLAGS})
 # the frames kept: 12 reach past Qt's frames into the module's code, and take a third off the
 # sandbox's load check (200 clients), the longest test here, against the default 30.
 set(ekyc_lsan_suppressions ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
+file(READ ${ekyc_lsan_suppressions} ekyc_common_suppressions)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/lsan_web_engine_suppressions.txt ekyc_web_engine_suppressions)
+set(ekyc_web_engine_lsan_suppressions ${CMAKE_BINARY_DIR}/lsan_web_engine_suppressions.txt)
+file(WRITE ${ekyc_web_engine_lsan_suppressions} "${ekyc_common_suppressions}\n${ekyc_web_engine_suppressions}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sanitizer_environment.cmake @ONLY CONTENT [[
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1")
 set(ENV{LSAN_OPTIONS} "suppressions=@ekyc_lsan_suppressions@:print_suppressions=0")
