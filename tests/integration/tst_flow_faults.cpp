@@ -17,7 +17,7 @@
 #include "support/recording_shell.h"
 
 #include "api.h"
-#include "sandbox_harness.h"
+#include "sandbox/sandbox_harness.h"
 
 #include <QFile>
 #include <QImage>
@@ -36,8 +36,8 @@ namespace {
 const QString fixedOtp = QStringLiteral("123456");
 // Short, so that the delayed rows stay quick; the sandbox's delay is well beyond it, so the
 // retry is answered before the service gets to the request that timed out.
-constexpr int requestTimeoutMs = 300;
-constexpr int faultDelayMs = 1500;
+constexpr int requestTimeoutMs = 1000;
+constexpr int faultDelayMs = 2500;
 
 // A front camera whose recordings are MP4 files the sandbox takes.
 class VideoCamera final : public CameraHandle {
@@ -218,7 +218,7 @@ public:
         return [](Screen::Id id) { return QUrl(QStringLiteral("qrc:/views/") + Screen::name(id)); };
     }
 
-    std::optional<Screen::Id> shown() const
+    std::optional<Screen::Id> shown()
     {
         const QList<Route> &stack = module.navigator().stack();
         return stack.isEmpty() ? std::nullopt : std::optional(stack.constLast().screen);
@@ -539,7 +539,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("ekyc.identity_checks.debug=false"));
         m_sandbox = std::make_unique<SandboxHarness>(
             [](sandbox::SandboxConfig &config) { config.fixedOtp = fixedOtp.toStdString(); });
     }
