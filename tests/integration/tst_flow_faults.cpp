@@ -26,7 +26,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -118,6 +117,9 @@ enum class SecondPress {
     HolderIgnores, // the holder's own operation ignores it
     ScreenDrops,   // the screen's button drops presses while the holder's busy flag is on
     NotAPress,     // the request starts when a screen opens; there is nothing to press
+    // The capture button classifies the latest frame again and uploads that picture too: the
+    // later answer counts. Not pressed twice here.
+    CapturesAgain,
 };
 
 struct Step {
@@ -139,8 +141,8 @@ const QList<Step> &journey()
          SecondPress::ScreenDrops},
         {Request::Select, "special-number select", "/user-api/lead-auth/private/api/select/special-account",
          SecondPress::ScreenDrops},
-        {Request::Front, "front", "/user-api/lead-auth/private/api/pid/front", SecondPress::NotAPress},
-        {Request::Back, "back", "/user-api/lead-auth/private/api/pid/back", SecondPress::NotAPress},
+        {Request::Front, "front", "/user-api/lead-auth/private/api/pid/front", SecondPress::CapturesAgain},
+        {Request::Back, "back", "/user-api/lead-auth/private/api/pid/back", SecondPress::CapturesAgain},
         {Request::Liveness, "liveness upload", "/user-api/lead-auth/private/api/pid/liveness",
          SecondPress::HolderIgnores},
         {Request::Lead41, "4.1 lead", "/user-api/lead-auth/private/api/get-lead", SecondPress::NotAPress},
@@ -284,8 +286,19 @@ public:
         }
     }
 
-    // The press (or the screen's opening) that sends the request, as the screen makes it.
+    // The press (or the screen's opening) that sends the request, and for the liveness video the
+    // seven seconds of recording before its upload.
     void press(Request request)
+    {
+        tap(request);
+        if (request == Request::Liveness) {
+            for (int second = 0; second <= LivenessScreenState::recordingSeconds; ++second)
+                timers.advance(1s);
+        }
+    }
+
+    // The control the screen's press reaches.
+    void tap(Request request)
     {
         switch (request) {
         case Request::Register:
@@ -310,9 +323,6 @@ public:
             break;
         case Request::Liveness:
             m_liveness->startVideoRecording();
-            // The recording runs its seven seconds on the module's clock; the upload follows.
-            for (int second = 0; second <= LivenessScreenState::recordingSeconds; ++second)
-                timers.advance(1s);
             break;
         case Request::Lead41:
         case Request::Places:
@@ -340,11 +350,11 @@ public:
     // A press while the request runs, through the screen's button where that is what drops it.
     void pressAgain(const Step &step)
     {
-        if (step.secondPress == SecondPress::NotAPress)
+        if (step.secondPress == SecondPress::NotAPress || step.secondPress == SecondPress::CapturesAgain)
             return;
         if (step.secondPress == SecondPress::ScreenDrops && !ComponentRules::acceptsPress(true, busy(step.request)))
             return;
-        press(step.request);
+        tap(step.request);
     }
 
     // The step's busy flag: what the screen shows its ring or disabled control by.
