@@ -116,6 +116,8 @@ httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &reques
         return httplib::Server::HandlerResponse::Unhandled;
     }
     if (route->access != Access::Development && m_faults.apply(request, response)) {
+        // The body left unread would be taken for the start of the connection's next request.
+        response.set_header("Connection", "close");
         return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

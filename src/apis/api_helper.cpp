@@ -115,6 +115,9 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     // Qt sends every header again to wherever a redirect points, Authorization included; the
     // token must not leave the service's origin.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Qt ends a transfer that stalls this long as cancelled; finish() tells the customer as for any
+    // transport failure.
+    request.setTransferTimeout(m_settings.requestTimeoutMs);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name.toUtf8(), headerBytes(value));
     return request;
@@ -127,13 +130,21 @@ QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
     const bool transportFailed =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
     // Only a failure to get any HTTP answer is an error here; what the status code means is the
-    // caller's business. A request its owner cancelled (the module going away) tells no one.
+    // caller's business. A request its owner cancelled (the module going away) tells no one; one
+    // the time-out ended is cancelled too as far as Qt says, but the customer is waiting for it.
     if (!statusCode.isValid() || transportFailed) {
-        if (reply->error() != QNetworkReply::OperationCanceledError)
+        if (!m_cancelling)
             m_toasts.showError(genericErrorMessage);
         throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
     }
     co_return HttpResponse{statusCode.toInt(), reply->readAll()};
+}
+
+void ApiHelper::cancelRequests()
+{
+    m_cancelling = true;
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+        reply->abort();
 }
 
 void ApiHelper::toastFailure(const BaseResponseModel &envelope)

@@ -57,6 +57,11 @@ public:
     QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
     QCoro::Task<HttpResponse> uploadVideo(QString filePath);
 
+    // Ends every request still running, telling no one: for an owner going away. The network
+    // manager would otherwise take its replies down without finishing them, leaving each waiting
+    // coroutine suspended for good.
+    void cancelRequests();
+
     // The toasts the transport shows; the endpoints show theirs through the same helper.
     ToastHelper &toasts() const { return m_toasts; }
 
@@ -90,4 +95,5 @@ private:
     DeviceInfo &m_deviceInfo;
     ToastHelper &m_toasts;
     const ModuleSettings &m_settings;
+    bool m_cancelling = false;
 };

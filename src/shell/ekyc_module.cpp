@@ -12,8 +12,6 @@
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
-#include <QNetworkReply>
-
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                        StackNavigator::ViewResolver views, TimerSource *timers, ModuleFacilities facilities,
                        QObject *parent)
@@ -34,11 +32,9 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
 
 EKycModule::~EKycModule()
 {
-    // The network manager takes its replies down with it without finishing them, which would leave each coroutine
-    // waiting for one suspended for good, its frame leaked. Aborted while the module is whole, they end with their
-    // failure instead.
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
-        reply->abort();
+    // Ended while the module is whole, the coroutines waiting for an answer end with their failure instead of staying
+    // suspended for good, their frames leaked.
+    m_api.cancelRequests();
 }
 
 void EKycModule::start(const QList<CameraDescriptor> &cameras)

@@ -67,6 +67,16 @@ const std::vector<SettingField> &fields()
         {"debit-card-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.debitCardTermsUrl, v); }},
         {"e-banking-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.eBankingTermsUrl, v); }},
         {"app-download-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.appDownloadUrl, v); }},
+        {"request-timeout-ms",
+         [](ModuleSettings &s, const QString &v) {
+             bool number = false;
+             const int milliseconds = v.trimmed().toInt(&number);
+             // Zero would switch the time-out off, which is what the setting exists to prevent.
+             if (!number || milliseconds <= 0)
+                 return false;
+             s.requestTimeoutMs = milliseconds;
+             return true;
+         }},
         {"development-build", [](ModuleSettings &s, const QString &v) { return assignBool(s.developmentBuild, v); }},
         {"platform",
          [](ModuleSettings &s, const QString &v) {

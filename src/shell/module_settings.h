@@ -25,6 +25,9 @@ struct ModuleSettings {
     QUrl debitCardTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/debit-card"));
     QUrl eBankingTermsUrl = QUrl(sandboxUrl + QStringLiteral("terms/e-banking"));
     QUrl appDownloadUrl = QUrl(sandboxUrl + QStringLiteral("app/orlune"));
+    // How long a request may go without any bytes moving before it ends as a transport failure,
+    // so that a service that never answers does not keep the screen busy for good.
+    int requestTimeoutMs = 30000;
     // Development builds write the diagnostic request and response lines.
     bool developmentBuild = false;
     Platform platform = buildPlatform();

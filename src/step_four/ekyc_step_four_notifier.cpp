@@ -19,6 +19,15 @@ namespace {
 
 const QString success = QStringLiteral("SUCCESS");
 
+// A "FAIL" answer to a load carries no record to draw, only the message the transport has shown;
+// taken as a record, it would mark the screen loaded with empty forms and pickers.
+template <typename Answer> Answer granted(Answer answer, const char *what)
+{
+    if (answer.status != success)
+        throw ApiError(QStringLiteral("%1 refused: %2").arg(QLatin1String(what), answer.code));
+    return answer;
+}
+
 QJsonDocument toDocument(const wire::Json &json)
 {
     return QJsonDocument::fromJson(wire::encode(json));
@@ -475,17 +484,18 @@ bool EKycStepFourNotifier::setLeadInfo41Field(const QString &name, const QVarian
 QCoro::Task<> EKycStepFourNotifier::loadPlaces()
 {
     const ProvinceResponseModel places = co_await m_deps.makeApi().getProvinceNotHasBranch();
-    m_provinceInfos = places.data.provinceInfos;
+    m_provinceInfos = granted(places, "the places").data.provinceInfos;
     Q_EMIT placesChanged();
     const ProvinceResponseModel withBranches = co_await m_deps.makeApi().getProvinceHasBranch();
-    m_provinceInfosHasBrannch = withBranches.data.provinceInfos;
+    m_provinceInfosHasBrannch = granted(withBranches, "the places with branches").data.provinceInfos;
     Q_EMIT placesChanged();
 }
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41()
 {
     try {
-        m_leadInfoResponseModel41 = co_await m_deps.makeApi().getLeadInfo41();
+        const LeadInfoResponseModel41 lead = co_await m_deps.makeApi().getLeadInfo41();
+        m_leadInfoResponseModel41 = granted(lead, "the 4.1 lead");
         mapLeadInfo41();
         co_await loadPlaces();
         m_isLoadedLeadInfo41 = true;
@@ -532,7 +542,8 @@ void EKycStepFourNotifier::mapLeadInfo41()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42()
 {
-    m_leadInfoResponseModel = co_await m_deps.makeApi().getLeadInfo42();
+    const LeadInfoResponseModel lead = co_await m_deps.makeApi().getLeadInfo42();
+    m_leadInfoResponseModel = granted(lead, "the 4.2 lead");
     mapLeadInfo42();
     setShouldEnableUserNameRegisterOrlune(m_leadInfoResponseModel->data.isKMWUserNamelExist);
     co_await loadPlaces();
@@ -582,7 +593,7 @@ QCoro::Task<> EKycStepFourNotifier::getListCards()
     notifyListeners();
     try {
         const CardInfoResponseModel answer = co_await m_deps.makeApi().getListCards();
-        m_listCards = answer.data.cards;
+        m_listCards = granted(answer, "the card list").data.cards;
         takeFirstCardType();
         Q_EMIT cardsChanged();
     } catch (const std::exception &error) {

@@ -15,6 +15,8 @@ private Q_SLOTS:
         QVERIFY(result.settings);
         QVERIFY(result.settings->baseUrl.endsWith(u'/'));
         QVERIFY(!result.settings->developmentBuild);
+        // A service that never answers must not keep the customer waiting for good.
+        QCOMPARE(result.settings->requestTimeoutMs, 30000);
         // A partner key is 49 letters, digits and underscores.
         QCOMPARE(result.settings->partnerKey.size(), 49);
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(result.settings->partnerKey).hasMatch());
@@ -100,6 +102,11 @@ private Q_SLOTS:
                                                 << "camera-sensor-orientation";
         QTest::newRow("orientation not a number") << "--camera-sensor-orientation=left"
                                                   << "camera-sensor-orientation";
+        // Zero would mean no time-out at all.
+        QTest::newRow("no request time-out") << "--request-timeout-ms=0"
+                                             << "request-timeout-ms";
+        QTest::newRow("request time-out not a number") << "--request-timeout-ms=soon"
+                                                       << "request-timeout-ms";
     }
 
     void badValuesAreRefusedClearly()
