@@ -138,6 +138,10 @@ void collect(QQuickItem *item, QStringList &unnamed)
         return;
     if (isControl(item) && !isIgnored(item) && !isNamedOrInNamed(item))
         unnamed << describe(item);
+    // A web view's items are the browser's own (the page speaks for itself to a screen reader),
+    // of classes the library keeps to itself: they are not looked into.
+    if (item->inherits("QQuickWebEngineView"))
+        return;
     for (QQuickItem *child : item->childItems())
         collect(child, unnamed);
 }

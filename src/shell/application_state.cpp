@@ -2,10 +2,15 @@
 
 #include <QGuiApplication>
 
-QtApplicationState::QtApplicationState(QObject *parent)
-    : ApplicationState(parent), m_active(QGuiApplication::applicationState() == Qt::ApplicationActive)
+QtApplicationState::QtApplicationState(QObject *parent) : ApplicationState(parent)
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    // A program without a GUI application (a test of the flow's requests) has no foreground to
+    // follow: it stays active.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
+    m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
         if (active == m_active)
             return;

@@ -25,5 +25,5 @@ public:
     bool isActive() const override { return m_active; }
 
 private:
-    bool m_active;
+    bool m_active = true;
 };
