@@ -1,5 +1,5 @@
-// Speed of the face checks' per-frame path and of the frame conversion, each beside one libyuv
-// conversion of the same frame measured in the same run, so the ratios hold across machines.
+// Speed of the frame conversion and of the face checks' per-frame path for each camera layout, each beside libyuv's
+// conversion of the same frame measured in the same iteration, so the ratios hold across machines.
 
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/ai_service/models/model_assets.h"
@@ -7,54 +7,23 @@
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
 
+#include "camera_layouts.h"
+
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
 #include <chrono>
 #include <cstdint>
-#include <stdexcept>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A camera-like I420 frame: tightly packed planes with varied content.
-CameraFrame i420Frame(int width, int height)
-{
-    const int chromaWidth = (width + 1) / 2;
-    const int chromaHeight = (height + 1) / 2;
-    QByteArray y(qsizetype(width) * height, '\0');
-    QByteArray u(qsizetype(chromaWidth) * chromaHeight, '\0');
-    QByteArray v(u.size(), '\0');
-    for (qsizetype i = 0; i < y.size(); ++i)
-        y[i] = char((i * 7 + i / width * 3) & 0xFF);
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        u[i] = char((i * 5 + 64) & 0xFF);
-        v[i] = char((i * 3 + 128) & 0xFF);
-    }
-    return {FrameFormatGroup::Yuv420,
-            width,
-            height,
-            {FramePlane{y, width, 1, width, height}, FramePlane{u, chromaWidth, 1, chromaWidth, chromaHeight},
-             FramePlane{v, chromaWidth, 1, chromaWidth, chromaHeight}}};
-}
-
-const auto *bytes(const FramePlane &plane)
-{
-    return reinterpret_cast<const std::uint8_t *>(plane.bytes.constData());
-}
-
-double libyuvSeconds(const CameraFrame &frame, QImage &out)
-{
-    const auto start = Clock::now();
-    libyuv::I420ToABGR(bytes(frame.planes[0]), frame.planes[0].bytesPerRow, bytes(frame.planes[1]),
-                       frame.planes[1].bytesPerRow, bytes(frame.planes[2]), frame.planes[2].bytesPerRow, out.bits(),
-                       int(out.bytesPerLine()), frame.width, frame.height);
-    benchmark::DoNotOptimize(out.constBits());
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_frames::Layout;
 
 template <typename Work> double secondsOf(Work &&work)
 {
@@ -63,23 +32,119 @@ template <typename Work> double secondsOf(Work &&work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The module's conversion (exact to its own colour formula) against libyuv's BT.601 I420 to
-// ABGR, the same bytes in memory as the module's pixel format.
-void BM_Yuv420ToPixelImage(benchmark::State &state)
+// One 32-bit word of every cache line of the output, so that a conversion whose stores bypass the caches pays for
+// them being read afterwards, as the crop and the resize that follow it do.
+std::uint64_t readBack(const QImage &image)
 {
-    const CameraFrame frame = i420Frame(int(state.range(0)), int(state.range(1)));
-    QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double module = 0, reference = 0;
-    for (auto _ : state) {
-        module += secondsOf([&] { benchmark::DoNotOptimize(ImageUtils::convertYUV420ToImage(frame)); });
-        reference += libyuvSeconds(frame, libyuvOut);
+    std::uint64_t sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 16)
+            sum += row[x];
     }
+    return sum;
+}
+
+// libyuv's two conversions of a layout into the module's byte order: BT.601 limited range (the common call) and
+// BT.601 full range (JPEG constants), the module's own formula.
+enum class Range { Limited, Full };
+
+void libyuvConvert(const bench_frames::FrameBuffer &in, Range range, QImage &out)
+{
+    const int w = in.width(), h = in.height();
+    auto *dst = out.bits();
+    const int dstStride = int(out.bytesPerLine());
+    const bool full = range == Range::Full;
+    switch (in.layout()) {
+    case Layout::I420:
+        (full ? libyuv::J420ToABGR : libyuv::I420ToABGR)(in.luma(), in.lumaStride(), in.u(), in.chromaStride(), in.v(),
+                                                         in.chromaStride(), dst, dstStride, w, h);
+        return;
+    // ABGR is ARGB with the chroma planes swapped, so NV12 to ABGR is libyuv's NV21 to ARGB with the mirrored
+    // constants, which is how libyuv's own NV12ToABGR is built.
+    case Layout::NV12:
+        if (full)
+            libyuv::NV21ToARGBMatrix(in.luma(), in.lumaStride(), in.interleavedChroma(), in.chromaStride(), dst,
+                                     dstStride, &libyuv::kYvuJPEGConstants, w, h);
+        else
+            libyuv::NV12ToABGR(in.luma(), in.lumaStride(), in.interleavedChroma(), in.chromaStride(), dst, dstStride, w,
+                               h);
+        return;
+    case Layout::NV21:
+        if (full)
+            libyuv::NV12ToARGBMatrix(in.luma(), in.lumaStride(), in.interleavedChroma(), in.chromaStride(), dst,
+                                     dstStride, &libyuv::kYvuJPEGConstants, w, h);
+        else
+            libyuv::NV21ToABGR(in.luma(), in.lumaStride(), in.interleavedChroma(), in.chromaStride(), dst, dstStride, w,
+                               h);
+        return;
+    }
+}
+
+// Guards the comparison: libyuv's full-range call must read the layout as the module does (a swapped chroma order
+// or a wrong plane would be off by tens). Red and blue agree within a step; green within a few, the module's
+// weight of U in green being 0.355 against the JPEG constants' 0.344.
+bool sameImage(const QImage &module, const QImage &libyuvFull)
+{
+    for (int y = 0; y < module.height(); ++y) {
+        const uchar *a = module.constScanLine(y);
+        const uchar *b = libyuvFull.constScanLine(y);
+        for (int x = 0; x < module.width() * 4; ++x)
+            if (std::abs(int(a[x]) - int(b[x])) > 6)
+                return false;
+    }
+    return true;
+}
+
+// Each side converts a different frame of the ring in an iteration, a third of the ring apart, so that with fresh
+// frames every side meets every frame cold; with one frame every side meets it hot.
+const bench_frames::FrameBuffer &frameOf(const std::vector<bench_frames::FrameBuffer> &ring, std::size_t iteration,
+                                         std::size_t side)
+{
+    return ring[(iteration + side * ring.size() / 3) % ring.size()];
+}
+
+// The module's conversion entry point (a fresh pixel image, as the workers get it) against libyuv's two calls; each
+// side's time includes reading its output back.
+void convertSideBySide(benchmark::State &state, Layout layout, int width, int height, bool fresh)
+{
+    const auto &ring = bench_frames::ring(layout, width, height, fresh);
+    QImage limited(width, height, ImageUtils::pixelFormat), full(width, height, ImageUtils::pixelFormat);
+    libyuvConvert(ring[0], Range::Full, full);
+    if (!sameImage(ImageUtils::convertYUV420ToImage(ring[0].frame()), full)) {
+        state.SkipWithError("libyuv's full-range conversion and the module's disagree");
+        return;
+    }
+    double module = 0, moduleWrite = 0, bt601 = 0, bt601Write = 0, fullRange = 0;
+    std::uint64_t sum = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &mine = frameOf(ring, i, 0);
+        module += secondsOf([&] {
+            QImage image;
+            moduleWrite += secondsOf([&] { image = ImageUtils::convertYUV420ToImage(mine.frame()); });
+            sum += readBack(image);
+        });
+        bt601 += secondsOf([&] {
+            bt601Write += secondsOf([&] { libyuvConvert(frameOf(ring, i, 1), Range::Limited, limited); });
+            sum += readBack(limited);
+        });
+        fullRange += secondsOf([&] {
+            libyuvConvert(frameOf(ring, i, 2), Range::Full, full);
+            sum += readBack(full);
+        });
+        ++i;
+    }
+    benchmark::DoNotOptimize(sum);
     const double n = double(state.iterations());
     state.counters["module_ms"] = 1e3 * module / n;
-    state.counters["libyuv_ms"] = 1e3 * reference / n;
-    state.counters["module_per_libyuv"] = module / reference;
+    state.counters["bt601_ms"] = 1e3 * bt601 / n;
+    state.counters["full_ms"] = 1e3 * fullRange / n;
+    state.counters["vs_libyuv"] = module / bt601;
+    state.counters["vs_libyuv_full"] = module / fullRange;
+    state.counters["write_vs_libyuv"] = moduleWrite / bt601Write;
+    state.counters["frames"] = double(ring.size());
 }
-BENCHMARK(BM_Yuv420ToPixelImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // One chroma row pair through each conversion kernel this processor runs (the portable one is what arm64 phones
 // run), its rows in the first-level cache: the kernel's own speed, apart from memory. per_pixel is in seconds.
@@ -110,22 +175,24 @@ BENCHMARK(BM_ConversionKernel)->DenseRange(0, int(yuv_rows::kernels().size()) - 
 // One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
 // by band and makes the guide-frame crop of the upright image and, resized to the detector's input, the whole
 // upright image and the crop; then each resized picture normalised into the model's input and the detector run. Each
-// stage is timed; the model's own run is kept apart from the module's work around it.
-void BM_FaceFramePath(benchmark::State &state)
+// stage is timed; the model's own run is kept apart from the module's work around it. The scale is one libyuv
+// conversion (BT.601, and full range) of a frame of the same layout, timed in the same iteration.
+void facePath(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
         model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection), Detector::contract);
-    const CameraFrame frame = i420Frame(1280, 720);
+    const auto &ring = bench_frames::ring(layout, width, height, fresh);
     const SdkConfig config{QSizeF(390, 844),
                            {0, 173, 390, 844 - 346},
                            ValidationStep::CARDFRONT,
                            {QStringLiteral("front"), LensDirection::Front, 270},
                            Platform::Android};
     const int turn = ImageUtils::uprightTurn(config);
-    const QSize upright = quarterTurn(QSize(frame.width, frame.height), turn).size;
+    const QSize upright = quarterTurn(QSize(width, height), turn).size;
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
-    QImage libyuvOut(frame.width, frame.height, ImageUtils::pixelFormat);
-    double pass = 0, normalise = 0, model = 0, decode = 0, reference = 0;
+    QImage limited(width, height, ImageUtils::pixelFormat), full(width, height, ImageUtils::pixelFormat);
+    double pass = 0, normalise = 0, model = 0, decode = 0, bt601 = 0, fullRange = 0;
+    std::size_t i = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
         const QSize input = detector.inputSize(*interpreter);
@@ -134,8 +201,9 @@ void BM_FaceFramePath(benchmark::State &state)
         const std::span<std::uint32_t> whole(resized.get(), inputPixels),
             inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
+        const auto &mine = frameOf(ring, i, 0);
         pass += secondsOf([&] {
-            FrameRows rows(frame);
+            FrameRows rows(mine.frame());
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
         });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
@@ -146,7 +214,10 @@ void BM_FaceFramePath(benchmark::State &state)
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }
-        reference += libyuvSeconds(frame, libyuvOut);
+        bt601 += secondsOf([&] { libyuvConvert(frameOf(ring, i, 1), Range::Limited, limited); });
+        fullRange += secondsOf([&] { libyuvConvert(frameOf(ring, i, 2), Range::Full, full); });
+        benchmark::DoNotOptimize(readBack(limited) + readBack(full));
+        ++i;
     }
     const double n = double(state.iterations());
     const double own = pass + normalise + decode;
@@ -156,10 +227,28 @@ void BM_FaceFramePath(benchmark::State &state)
     state.counters["decode_ms"] = ms(decode);
     state.counters["own_ms"] = ms(own);
     state.counters["model_ms"] = ms(model);
-    state.counters["libyuv_ms"] = ms(reference);
-    state.counters["own_per_libyuv"] = own / reference;
+    state.counters["bt601_ms"] = ms(bt601);
+    state.counters["full_ms"] = ms(fullRange);
+    state.counters["vs_libyuv"] = own / bt601;
+    state.counters["vs_libyuv_full"] = own / fullRange;
+    state.counters["frames"] = double(ring.size());
 }
-BENCHMARK(BM_FaceFramePath)->Unit(benchmark::kMillisecond);
+
+// Convert/<layout>/<W>x<H>[/fresh] and FacePath/<layout>/<W>x<H>[/fresh].
+[[maybe_unused]] const bool registered = [] {
+    for (const Layout layout : bench_frames::layouts)
+        for (const auto &[width, height] : {std::pair(1280, 720), std::pair(1920, 1080)})
+            for (const bool fresh : {false, true}) {
+                const std::string name = std::string(bench_frames::name(layout)) + "/" + std::to_string(width) + "x" +
+                                         std::to_string(height) + (fresh ? "/fresh" : "");
+                benchmark::RegisterBenchmark(("Convert/" + name).c_str(), convertSideBySide, layout, width, height,
+                                             fresh)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("FacePath/" + name).c_str(), facePath, layout, width, height, fresh)
+                    ->Unit(benchmark::kMillisecond);
+            }
+    return true;
+}();
 
 } // namespace
 
