@@ -45,6 +45,7 @@ struct StateFixture : ApiFixture {
     {
         if (!videoFolder.isValid())
             QTest::qFail("no folder for the recordings", __FILE__, __LINE__);
+        listing.provide(cameras.cameras);
     }
 
     void enter(const QString &modelDirectory = model_assets::defaultModelDirectory())
@@ -52,7 +53,7 @@ struct StateFixture : ApiFixture {
         state = std::make_unique<LivenessScreenState>(
             LivenessScreenState::Dependencies{cameras, applicationState, notifier, timers, api, navigator, dialogs,
                                               toasts},
-            cameras.cameras, LivenessScreenState::Settings{modelDirectory, videoFolder.path(), Platform::Ios});
+            listing, LivenessScreenState::Settings{modelDirectory, videoFolder.path(), Platform::Ios});
         state->start();
         state->initTRESKSDK(phoneScreen);
     }
@@ -99,6 +100,7 @@ struct StateFixture : ApiFixture {
     QStringList filesInVideoFolder() const { return QDir(videoFolder.path()).entryList(QDir::Files); }
 
     FakeCameraService cameras;
+    CameraListing listing{cameras};
     FakeApplicationState applicationState;
     ManualTimerSource timers;
     RecordingNavigator navigator;
