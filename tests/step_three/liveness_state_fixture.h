@@ -45,11 +45,11 @@ struct StateFixture : ApiFixture {
     {
         if (!videoFolder.isValid())
             QTest::qFail("no folder for the recordings", __FILE__, __LINE__);
-        listing.provide(cameras.cameras);
     }
 
     void enter(const QString &modelDirectory = model_assets::defaultModelDirectory())
     {
+        listing.provide(cameras.cameras);
         state = std::make_unique<LivenessScreenState>(
             LivenessScreenState::Dependencies{cameras, applicationState, notifier, timers, api, navigator, dialogs,
                                               toasts},

@@ -605,6 +605,7 @@ private Q_SLOTS:
     void theChecksWaitForTheScreensSize()
     {
         StateFixture f;
+        f.listing.provide(f.cameras.cameras);
         f.state = std::make_unique<LivenessScreenState>(
             LivenessScreenState::Dependencies{f.cameras, f.applicationState, f.notifier, f.timers, f.api, f.navigator,
                                               f.dialogs, f.toasts},
