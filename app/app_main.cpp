@@ -3,6 +3,7 @@
 
 #include "camera/qt_camera_service.h"
 #include "embedding/ekyc_onboarding.h"
+#include "first_frame_timer.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
@@ -54,6 +55,8 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("Which offscreen walk: whole (the journey to the end), interrupted (left once "
                                      "4.1 is sent) or resume (that customer coming back)."),
                       QStringLiteral("WALK"), QStringLiteral("whole")});
+    parser.addOption({QStringLiteral("time-to-first-frame"),
+                      QStringLiteral("Print the milliseconds from process start to the first frame shown, and exit.")});
     parser.addOption(
         {QStringLiteral("store"), QStringLiteral("File of the host key-value store."), QStringLiteral("FILE")});
     for (const QString &flag : ModuleSettingsLoader::flagNames())
@@ -77,6 +80,32 @@ HeadlessWalk::ShowFootage showVirtualFootage(VirtualCameraService &cameras)
         return QString();
     };
 }
+
+// The device's cameras when it has any, otherwise the virtual camera: which one is decided by the
+// listing, in the background.
+class FallbackCameraService final : public CameraService {
+public:
+    FallbackCameraService(CameraService &first, CameraService &fallback) : m_first(first), m_fallback(fallback) {}
+
+    QCoro::Task<QList<CameraDescriptor>> availableCameras() override
+    {
+        QList<CameraDescriptor> cameras = co_await listCamerasAtStartUp(m_first);
+        if (!cameras.isEmpty())
+            co_return cameras;
+        m_chosen = &m_fallback;
+        co_return co_await m_fallback.availableCameras();
+    }
+    std::unique_ptr<CameraHandle> open(const CameraDescriptor &camera, ResolutionPreset preset,
+                                       bool enableAudio) override
+    {
+        return m_chosen->open(camera, preset, enableAudio);
+    }
+
+private:
+    CameraService &m_first;
+    CameraService &m_fallback;
+    CameraService *m_chosen = &m_first;
+};
 
 } // namespace
 
@@ -130,34 +159,28 @@ int main(int argc, char *argv[])
     }
     QtCameraService deviceCameras(loaded.settings->cameraSensorOrientation);
     VirtualCameraService virtualCameras(*virtualOptions.options);
-    CameraService *cameraService = nullptr;
-    QList<CameraDescriptor> cameras;
-    try {
-        // The walk shows the virtual camera its footage, so without a display it plays unless the device is asked for.
-        const auto choice = headless && loaded.settings->camera == ModuleSettings::CameraChoice::Auto
-                                ? ModuleSettings::CameraChoice::Virtual
-                                : loaded.settings->camera;
-        if (choice != ModuleSettings::CameraChoice::Virtual) {
-            cameraService = &deviceCameras;
-            cameras = QCoro::waitFor(listCamerasAtStartUp(deviceCameras));
-        }
-        if (choice == ModuleSettings::CameraChoice::Virtual ||
-            (choice == ModuleSettings::CameraChoice::Auto && cameras.isEmpty())) {
-            cameraService = &virtualCameras;
-            cameras = QCoro::waitFor(listCamerasAtStartUp(virtualCameras));
-        }
-    } catch (const std::exception &error) {
-        std::cerr << "ekyc: start-up failed: " << error.what() << std::endl;
-        return 1;
-    }
+    FallbackCameraService deviceOrVirtual(deviceCameras, virtualCameras);
+    // The walk shows the virtual camera its footage, so without a display it plays unless the device is asked for.
+    const auto choice = headless && loaded.settings->camera == ModuleSettings::CameraChoice::Auto
+                            ? ModuleSettings::CameraChoice::Virtual
+                            : loaded.settings->camera;
+    CameraService *cameraService = &deviceOrVirtual;
+    if (choice == ModuleSettings::CameraChoice::Device)
+        cameraService = &deviceCameras;
+    else if (choice == ModuleSettings::CameraChoice::Virtual)
+        cameraService = &virtualCameras;
 
     EKycOnboarding onboarding(*loaded.settings, store, hostChannel, {cameraService, nullptr, nullptr});
     QObject::connect(&onboarding.module(), &EKycModule::closeRequested, &app, &QGuiApplication::quit);
     QQmlEngine engine;
-    auto *window = qobject_cast<QQuickWindow *>(onboarding.show(engine, cameras));
+    auto *window = qobject_cast<QQuickWindow *>(onboarding.show(engine));
     if (!window) {
         std::cerr << "ekyc: the module's root view could not be loaded" << std::endl;
         return 1;
+    }
+    if (parser.isSet(QStringLiteral("time-to-first-frame"))) {
+        FirstFrameTimer::printOnFirstFrame(*window);
+        return app.exec();
     }
 
     if (!headless)

@@ -6,7 +6,6 @@
 #include "camera/camera_preview.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
-#include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/liveness_screen_state.h"
 #include "step_three/step_three_screens.h"
 #include "support/fake_camera.h"
@@ -95,7 +94,7 @@ struct LivenessScreen {
     LivenessScreen()
         : module({}, store, host, [](Screen::Id) { return QUrl(); }, &timers, {&cameras, nullptr, &foreground})
     {
-        module.stepOneNotifier().setCameras(cameras.cameras);
+        module.cameraListing().provide(cameras.cameras);
         state = module.stepThreeScreens().liveness(&screen);
         state->start();
         state->initTRESKSDK(QSizeF(390, 844));

@@ -1,6 +1,7 @@
 list(APPEND EKYC_CORE_SOURCES
   camera/camera_types.h
   camera/camera_service.h camera/camera_service.cpp
+  camera/camera_listing.h camera/camera_listing.cpp
   camera/qt_camera_service.h camera/qt_camera_service.cpp
   camera/qt_camera_devices.h camera/qt_camera_devices.cpp
   camera/qt_camera_handle.h camera/qt_camera_handle.cpp

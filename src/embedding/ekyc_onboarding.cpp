@@ -6,6 +6,7 @@
 #include "step_four/contract/web_engine_startup.h"
 
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
@@ -25,7 +26,28 @@ void EKycOnboarding::prepareApplication()
     prepareWebEngine();
 }
 
+QObject *EKycOnboarding::show(QQmlEngine &engine)
+{
+    auto *window = qobject_cast<QQuickWindow *>(load(engine));
+    if (!window)
+        return nullptr;
+    m_module->start();
+    // Listing the cameras loads the multimedia back end; the first screen does not wait for it.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &m_module->cameraListing(), [this] { m_module->cameraListing().start(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return window;
+}
+
 QObject *EKycOnboarding::show(QQmlEngine &engine, const QList<CameraDescriptor> &cameras)
+{
+    QObject *window = load(engine);
+    if (window)
+        m_module->start(cameras);
+    return window;
+}
+
+QObject *EKycOnboarding::load(QQmlEngine &engine)
 {
     if (!registerFonts())
         qCWarning(lcShell) << "the bundled fonts could not be loaded; texts use the system's fonts";
@@ -38,6 +60,5 @@ QObject *EKycOnboarding::show(QQmlEngine &engine, const QList<CameraDescriptor> 
     }
     // The engine deletes the window with itself, while the state holders it shows still live.
     window->setParent(&engine);
-    m_module->start(cameras);
     return window;
 }

@@ -25,14 +25,20 @@ public:
     // web engine must be set up first.
     static void prepareApplication();
 
-    // Loads the flow's root into `engine` and opens the first screen with the device's
-    // cameras. Returns the root window, or nullptr (with the QML errors logged) when it cannot
-    // be loaded. The engine must not outlive this object.
+    // Loads the flow's root into `engine` and opens the first screen. The cameras of the camera
+    // service are listed in the background once the first frame is on screen (or when the
+    // customer reaches the capture screens first, which then wait for the list). Returns the root
+    // window, or nullptr (with the QML errors logged) when it cannot be loaded. The engine must not
+    // outlive this object.
+    QObject *show(QQmlEngine &engine);
+    // The same, for a host that has listed the cameras itself: the camera service is not asked.
     QObject *show(QQmlEngine &engine, const QList<CameraDescriptor> &cameras);
 
     EKycModule &module() { return *m_module; }
 
 private:
+    QObject *load(QQmlEngine &engine);
+
     std::unique_ptr<EKycModule> m_module;
     std::unique_ptr<QQmlComponent> m_root;
 };

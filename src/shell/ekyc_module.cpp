@@ -18,7 +18,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
       m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers),
       m_deviceCameras(m_settings.cameraSensorOrientation),
-      m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras),
+      m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras), m_cameraListing(m_cameras),
       m_links(facilities.links ? *facilities.links : m_desktopLinks),
       m_applicationState(facilities.applicationState ? *facilities.applicationState : m_qtApplicationState),
       m_navigator(std::move(views)), m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings),
@@ -37,9 +37,15 @@ EKycModule::~EKycModule()
     m_api.cancelRequests();
 }
 
+void EKycModule::start()
+{
+    m_navigator.start(Routes::stepOne());
+}
+
 void EKycModule::start(const QList<CameraDescriptor> &cameras)
 {
-    m_navigator.start(Routes::stepOne(cameras));
+    m_cameraListing.provide(cameras);
+    start();
 }
 
 EKycStepOneNotifier &EKycModule::stepOneNotifier()

@@ -5,6 +5,7 @@
 #include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "apis/step_two_api.h"
+#include "camera/camera_listing.h"
 #include "camera/camera_service.h"
 #include "camera/qt_camera_service.h"
 #include "helpers/event_helper.h"
@@ -59,7 +60,10 @@ public:
                TimerSource *timers = nullptr, ModuleFacilities facilities = {}, QObject *parent = nullptr);
     ~EKycModule() override;
 
-    // Shows the first screen, with the device's cameras.
+    // Shows the first screen. The cameras are listed when cameraListing() is started (the embedding
+    // does so after the first frame) or when step three first needs them.
+    void start();
+    // Shows the first screen, for a host that has listed the cameras itself: the service is not asked.
     void start(const QList<CameraDescriptor> &cameras);
 
     const ModuleSettings &settings() const { return m_settings; }
@@ -70,6 +74,8 @@ public:
     TimerSource &timers() { return m_timers; }
     ApiHelper &api() { return m_api; }
     CameraService &cameras() { return m_cameras; }
+    // The cameras of this run, listed once in the background.
+    CameraListing &cameraListing() { return m_cameraListing; }
     LinkOpener &links() { return m_links; }
     ApplicationState &applicationState() { return m_applicationState; }
     // A folder only this user can read, removed with the module: the pictures and the video on their way to the
@@ -104,6 +110,7 @@ private:
     TimerSource &m_timers;
     QtCameraService m_deviceCameras;
     CameraService &m_cameras;
+    CameraListing m_cameraListing;
     DesktopLinkOpener m_desktopLinks;
     LinkOpener &m_links;
     QtApplicationState m_qtApplicationState;

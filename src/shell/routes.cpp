@@ -2,9 +2,9 @@
 
 namespace Routes {
 
-Route stepOne(const QList<CameraDescriptor> &cameras)
+Route stepOne()
 {
-    return {Screen::Id::EKycStepOne, {{QStringLiteral("cameras"), QVariant::fromValue(cameras)}}};
+    return {Screen::Id::EKycStepOne, {}};
 }
 
 Route otp(OtpType type, const QString &leadCode)

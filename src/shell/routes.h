@@ -1,13 +1,9 @@
 #pragma once
 
 #include "apis/models/response/finish_response_model.h"
-#include "camera/camera_types.h"
 #include "shell/screen.h"
 
 #include <QImage>
-#include <QMetaType>
-
-Q_DECLARE_METATYPE(QList<CameraDescriptor>)
 
 // Which confirmation the OTP screen runs.
 enum class OtpType { StepOne, StepFour };
@@ -15,7 +11,7 @@ enum class OtpType { StepOne, StepFour };
 // The typed way to name a screen with its arguments. The argument names are the screens'
 // input properties.
 namespace Routes {
-Route stepOne(const QList<CameraDescriptor> &cameras);
+Route stepOne();
 Route otp(OtpType type, const QString &leadCode);
 Route stepTwo(const QString &lastStep);
 // The review of a document side the service accepted: the picture sent and what was read from it.

@@ -7,9 +7,6 @@ import EKyc
 Page {
     id: screen
 
-    // The device's cameras, kept by the step's state holder for the capture screens.
-    property var cameras
-
     objectName: "EKycStepOne"
     // Enter anywhere on the form presses its main button, unless a focused button takes it.
     Keys.onReturnPressed: mainAction.press()
@@ -18,10 +15,7 @@ Page {
         color: "white"
     }
 
-    Component.onCompleted: {
-        EventHelper.send("registration_start", "");
-        EKycStepOneNotifier.setCameras(cameras);
-    }
+    Component.onCompleted: EventHelper.send("registration_start", "")
 
     Flickable {
         anchors.fill: parent

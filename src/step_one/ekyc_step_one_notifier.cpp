@@ -27,11 +27,6 @@ EKycStepOneNotifier::EKycStepOneNotifier(Dependencies dependencies, QObject *par
 {
 }
 
-const QList<CameraDescriptor> &EKycStepOneNotifier::cameras() const
-{
-    return required(m_cameras, "cameras");
-}
-
 const StepOneResponseModel &EKycStepOneNotifier::stepOneResponseModel() const
 {
     return required(m_stepOneResponseModel, "stepOneResponseModel");
@@ -73,11 +68,6 @@ void EKycStepOneNotifier::validatePhoneNumber()
         return;
     m_phoneNumberError = StepOneRules::phoneNumberError;
     notifyListeners();
-}
-
-void EKycStepOneNotifier::setCameras(const QList<CameraDescriptor> &cameras)
-{
-    m_cameras = cameras;
 }
 
 void EKycStepOneNotifier::submit()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "apis/models/response/step_one_response_model.h"
-#include "camera/camera_types.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/change_notifier.h"
 
@@ -52,14 +51,12 @@ public:
 
     // Set before they are read by the flow; reading one still unset is a programming error
     // and throws std::logic_error.
-    const QList<CameraDescriptor> &cameras() const;
     const StepOneResponseModel &stepOneResponseModel() const;
     const QString &sessionToConfirmed() const;
 
     Q_INVOKABLE void setPhoneNumber(const QString &value);
     Q_INVOKABLE void setIdNumber(const QString &value);
     Q_INVOKABLE void validatePhoneNumber();
-    Q_INVOKABLE void setCameras(const QList<CameraDescriptor> &cameras);
     // The screen's "Tiếp tục": runs onSubmit without waiting for it.
     Q_INVOKABLE void submit();
 
@@ -82,7 +79,6 @@ private:
     QString m_idNumber;
     QString m_idNumberError;
     bool m_isLoading = false;
-    std::optional<QList<CameraDescriptor>> m_cameras;
     std::optional<StepOneResponseModel> m_stepOneResponseModel;
     std::optional<QString> m_sessionToConfirmed;
 };

@@ -4,10 +4,9 @@
 
 #include <QPointer>
 
-CameraScreenSession::CameraScreenSession(Dependencies dependencies, QList<CameraDescriptor> cameras, Options options,
+CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListing &cameras, Options options,
                                          CameraHandle::FrameCallback onFrame, QObject *parent)
-    : QObject(parent), _dependencies(dependencies), _cameras(std::move(cameras)), _options(options),
-      _onFrame(std::move(onFrame))
+    : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame))
 {
     connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this,
             &CameraScreenSession::onActiveChanged);
@@ -20,17 +19,40 @@ CameraScreenSession::~CameraScreenSession()
 
 std::optional<CameraDescriptor> CameraScreenSession::entry(int index) const
 {
-    if (index >= 0 && index < _cameras.size())
-        return _cameras.at(index);
-    if (!_cameras.isEmpty())
-        return _cameras.constFirst();
+    const QList<CameraDescriptor> &cameras = _cameras.cameras();
+    if (index >= 0 && index < cameras.size())
+        return cameras.at(index);
+    if (!cameras.isEmpty())
+        return cameras.constFirst();
     return std::nullopt;
 }
 
-void CameraScreenSession::start(int index)
+void CameraScreenSession::whenListed(std::function<void()> action)
 {
+    if (_cameras.isFinished()) {
+        action();
+        return;
+    }
+    connect(
+        &_cameras, &CameraListing::finished, this,
+        [this, action = std::move(action)] {
+            if (!_left)
+                action();
+        },
+        Qt::SingleShotConnection);
+}
+
+QCoro::Task<> CameraScreenSession::start(int index)
+{
+    if (!_cameras.isFinished()) {
+        // A customer quicker than the listing waits for it rather than being told there is no camera.
+        const QPointer<CameraScreenSession> self(this);
+        co_await _cameras.list();
+        if (!self || _left)
+            co_return;
+    }
     if (const auto camera = entry(index))
-        onNewCameraSelected(*camera);
+        co_await onNewCameraSelected(*camera);
 }
 
 QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descriptor)

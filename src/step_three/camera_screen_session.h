@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera/camera_listing.h"
 #include "camera/camera_service.h"
 #include "shell/application_state.h"
 
@@ -7,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,22 +31,27 @@ public:
         bool enableAudio = false;
     };
 
-    // Every frame of an initialised camera goes to onFrame, on this object's thread.
-    CameraScreenSession(Dependencies dependencies, QList<CameraDescriptor> cameras, Options options,
+    // Every frame of an initialised camera goes to onFrame, on this object's thread. `cameras` must
+    // outlive the session.
+    CameraScreenSession(Dependencies dependencies, CameraListing &cameras, Options options,
                         CameraHandle::FrameCallback onFrame, QObject *parent = nullptr);
     ~CameraScreenSession() override;
 
     CameraHandle *controller() const { return _controller.get(); }
     bool isCameraInitialized() const { return _isCameraInitialized; }
     bool cameraToggle() const { return _cameraToggle; }
-    const QList<CameraDescriptor> &cameras() const { return _cameras; }
+    const QList<CameraDescriptor> &cameras() const { return _cameras.cameras(); }
 
     // The camera a screen asking for `index` gets: that entry, entry 0 on a device with fewer
-    // cameras, none on a device without any.
+    // cameras, none on a device without any (or while the cameras are still being listed).
     std::optional<CameraDescriptor> entry(int index) const;
 
-    // Opens entry(index) when there is one.
-    void start(int index);
+    bool isListed() const { return _cameras.isFinished(); }
+    // Runs `action` once the cameras are listed (now if they are), unless the screen has left by then.
+    void whenListed(std::function<void()> action);
+
+    // Opens entry(index) when there is one, once the cameras are listed.
+    QCoro::Task<> start(int index);
     // Disposes the open camera, opens `descriptor` and initialises it; a camera error is logged and
     // leaves the preview hidden. Completes when the camera is ready or has failed.
     QCoro::Task<> onNewCameraSelected(CameraDescriptor descriptor);
@@ -63,7 +70,7 @@ private:
     void disposeController();
 
     Dependencies _dependencies;
-    const QList<CameraDescriptor> _cameras;
+    CameraListing &_cameras;
     const Options _options;
     const CameraHandle::FrameCallback _onFrame;
     std::unique_ptr<CameraHandle> _controller;

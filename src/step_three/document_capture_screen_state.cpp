@@ -8,11 +8,11 @@
 #include "shell/navigator.h"
 #include "step_three/ekyc_step_three_notifier.h"
 
-DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies, Side side,
-                                                       QList<CameraDescriptor> cameras, QObject *parent)
+DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies, Side side, CameraListing &cameras,
+                                                       QObject *parent)
     : QObject(parent), _dependencies(std::move(dependencies)), _side(side),
       // The back screen leaves audio at the camera service's default, which is on.
-      _session(_dependencies.camera, std::move(cameras), {ResolutionPreset::High, side == Side::Back},
+      _session(_dependencies.camera, cameras, {ResolutionPreset::High, side == Side::Back},
                [this](const CameraFrame &frame) { _treskCameraImage = frame; })
 {
 }
@@ -35,6 +35,11 @@ void DocumentCaptureScreenState::initTRESKSDK(QSizeF screenSize)
 {
     if (_isSdkReady)
         return;
+    if (!_session.isListed()) {
+        // The check turns frames by the camera's orientation, which the listing gives.
+        _session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
+        return;
+    }
     const std::optional<CameraDescriptor> camera = _session.entry(0);
     const SdkConfig config{screenSize, MaskView{16, 210, screenSize.width() - 32, 228},
                            _side == Side::Front ? ValidationStep::CARDFRONT : ValidationStep::CARDBACK,

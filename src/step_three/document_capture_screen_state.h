@@ -36,8 +36,7 @@ public:
         Platform platform = buildPlatform();
     };
 
-    DocumentCaptureScreenState(Dependencies dependencies, Side side, QList<CameraDescriptor> cameras,
-                               QObject *parent = nullptr);
+    DocumentCaptureScreenState(Dependencies dependencies, Side side, CameraListing &cameras, QObject *parent = nullptr);
     ~DocumentCaptureScreenState() override;
 
     CameraScreenSession *session() { return &_session; }

@@ -74,10 +74,10 @@ const QString noVideoMessage = QStringLiteral("Lỗi, không quay được video
 
 } // namespace
 
-LivenessScreenState::LivenessScreenState(Dependencies dependencies, QList<CameraDescriptor> cameras, Settings settings,
+LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListing &cameras, Settings settings,
                                          QObject *parent)
     : ChangeNotifier(parent), _deps(dependencies), _settings(std::move(settings)),
-      _session({_deps.cameraService, _deps.applicationState}, std::move(cameras), {ResolutionPreset::Medium, false},
+      _session({_deps.cameraService, _deps.applicationState}, cameras, {ResolutionPreset::Medium, false},
                [this](const CameraFrame &frame) {
                    if (_faceValidation)
                        _faceValidation->runDetect(frame);
@@ -105,6 +105,11 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
     // no guide frame to check faces in.
     if (_faceValidation || _left || screenSize.width() <= 0 || screenSize.height() <= 2 * ovalMargin)
         return;
+    if (!_session.isListed()) {
+        // The check turns frames by the camera's orientation, which the listing gives.
+        _session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
+        return;
+    }
     const MaskView oval{0, ovalMargin, screenSize.width(), screenSize.height() - 2 * ovalMargin};
     // Frames are turned upright by entry 0's sensor orientation, the same as on the document screens.
     const SdkConfig config{screenSize, oval, ValidationStep::CARDBACK, _session.entry(0).value_or(CameraDescriptor{}),

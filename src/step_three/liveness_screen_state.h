@@ -58,7 +58,7 @@ public:
     static constexpr int recordingSeconds = 7;
     static constexpr int livenessEntry = 1; // the front camera, in the device's usual order
 
-    LivenessScreenState(Dependencies dependencies, QList<CameraDescriptor> cameras, Settings settings,
+    LivenessScreenState(Dependencies dependencies, CameraListing &cameras, Settings settings,
                         QObject *parent = nullptr);
     ~LivenessScreenState() override;
 

@@ -1,7 +1,6 @@
 #include "step_three/step_three_screens.h"
 
 #include "shell/ekyc_module.h"
-#include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/document_capture_screen_state.h"
 #include "step_three/liveness_screen_state.h"
 
@@ -19,15 +18,14 @@ DocumentCaptureScreenState *StepThreeScreens::documentCapture(QObject *screen, b
                                            settings.platform},
                                           front ? DocumentCaptureScreenState::Side::Front
                                                 : DocumentCaptureScreenState::Side::Back,
-                                          m_module.stepOneNotifier().cameras(), screen);
+                                          m_module.cameraListing(), screen);
 }
 
 LivenessScreenState *StepThreeScreens::liveness(QObject *screen)
 {
     const ModuleSettings &settings = m_module.settings();
-    return new LivenessScreenState({m_module.cameras(), m_module.applicationState(),
-                                    m_module.stepThreeLivenessNotifier(), m_module.timers(), m_module.api(),
-                                    m_module.navigator(), m_module.dialogs(), m_module.toasts()},
-                                   m_module.stepOneNotifier().cameras(),
-                                   {settings.modelDirectory, m_module.privateFolder(), settings.platform}, screen);
+    return new LivenessScreenState(
+        {m_module.cameras(), m_module.applicationState(), m_module.stepThreeLivenessNotifier(), m_module.timers(),
+         m_module.api(), m_module.navigator(), m_module.dialogs(), m_module.toasts()},
+        m_module.cameraListing(), {settings.modelDirectory, m_module.privateFolder(), settings.platform}, screen);
 }

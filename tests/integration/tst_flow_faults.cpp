@@ -202,7 +202,6 @@ public:
           module(settingsFor(sandbox), store, host, everyView(), &timers, {&cameras, nullptr, &applicationState}),
           toasts(&module.toasts(), &ToastHelper::toastRequested)
     {
-        module.stepOneNotifier().setCameras(cameras.cameras);
         module.start(cameras.cameras);
     }
 

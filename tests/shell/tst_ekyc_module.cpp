@@ -96,14 +96,13 @@ private Q_SLOTS:
         QVERIFY2(failure->startsWith(u"the service could not be reached"), qPrintable(*failure));
     }
 
-    void startShowsTheBasicInformationScreenWithTheCameras()
+    void startShowsTheBasicInformationScreen()
     {
         MemoryKeyValueStore store;
         RecordingHostChannel host;
         EKycModule module({}, store, host, everyView());
-        const QList<CameraDescriptor> none;
-        module.start(none);
-        QCOMPARE(module.navigator().stack(), QList<Route>{Routes::stepOne(none)});
+        module.start();
+        QCOMPARE(module.navigator().stack(), QList<Route>{Routes::stepOne()});
     }
 };
 

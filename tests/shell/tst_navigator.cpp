@@ -36,7 +36,7 @@ private Q_SLOTS:
         QSignalSpy replaced(&navigator, &StackNavigator::replaceRequested);
         QSignalSpy popped(&navigator, &StackNavigator::popRequested);
 
-        navigator.start(Routes::stepOne({}));
+        navigator.start(Routes::stepOne());
         navigator.open(Routes::otp(OtpType::StepOne, QStringLiteral("LEAD-09")));
         QCOMPARE(pushed.count(), 2);
         QCOMPARE(pushed.last().at(0).toUrl(), QUrl(QStringLiteral("qrc:/views/ekyc_otp/EKycOtp.qml")));
@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         StackNavigator navigator(viewsExcept({}));
         QSignalSpy toFirst(&navigator, &StackNavigator::popToFirstRequested);
-        navigator.start(Routes::stepOne({}));
+        navigator.start(Routes::stepOne());
         navigator.open(Routes::stepTwo({}));
         navigator.open(Routes::screen(Screen::Id::EKycStepThree));
         navigator.closeToFirst();
@@ -73,7 +73,7 @@ private Q_SLOTS:
         StackNavigator navigator(viewsExcept({}));
         QSignalSpy popped(&navigator, &StackNavigator::popRequested);
         QSignalSpy closedModule(&navigator, &StackNavigator::moduleCloseRequested);
-        navigator.start(Routes::stepOne({}));
+        navigator.start(Routes::stepOne());
         navigator.close();
         QCOMPARE(popped.count(), 0);
         QCOMPARE(closedModule.count(), 1);
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, replace);
         StackNavigator navigator(viewsExcept({Screen::Id::EKycStepThree}));
-        navigator.start(Routes::stepOne({}));
+        navigator.start(Routes::stepOne());
         QSignalSpy changed(&navigator, &StackNavigator::stackChanged);
         QSignalSpy missingView(&navigator, &StackNavigator::viewMissing);
 

@@ -319,12 +319,7 @@ private Q_SLOTS:
     void unsetFieldsAreProgrammingErrors()
     {
         Fixture f;
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, f.notifier.cameras());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, f.notifier.stepOneResponseModel());
-        f.changed.clear();
-        f.notifier.setCameras({});
-        QVERIFY(f.notifier.cameras().isEmpty());
-        QCOMPARE(f.changed.count(), 0);
     }
 };
 

@@ -43,10 +43,7 @@ struct ScreenFixture {
         installModule(quick.engine(), module);
     }
 
-    bool open(const QList<CameraDescriptor> &cameras = {})
-    {
-        return quick.load(screenUrl, {{QStringLiteral("cameras"), QVariant::fromValue(cameras)}});
-    }
+    bool open() { return quick.load(screenUrl); }
 
     bool visible(const QString &path) const
     {
@@ -79,15 +76,12 @@ class StepOneScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void openingReportsToTheHostAndKeepsTheCameras()
+    void openingReportsToTheHost()
     {
         ScreenFixture f;
-        const QList<CameraDescriptor> cameras{{QStringLiteral("back"), LensDirection::Back, 90},
-                                              {QStringLiteral("front"), LensDirection::Front, 270}};
-        QVERIFY(f.open(cameras));
+        QVERIFY(f.open());
         QTRY_COMPARE(f.host.events.size(), 1);
         QCOMPARE(f.host.events.first(), (std::pair{QStringLiteral("registration_start"), QString()}));
-        QCOMPARE(f.module.stepOneNotifier().cameras(), cameras);
     }
 
     void phoneErrorAppearsOnLeavingAndGoesAtTheTenthDigit()

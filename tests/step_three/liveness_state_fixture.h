@@ -49,10 +49,11 @@ struct StateFixture : ApiFixture {
 
     void enter(const QString &modelDirectory = model_assets::defaultModelDirectory())
     {
+        listing.provide(cameras.cameras);
         state = std::make_unique<LivenessScreenState>(
             LivenessScreenState::Dependencies{cameras, applicationState, notifier, timers, api, navigator, dialogs,
                                               toasts},
-            cameras.cameras, LivenessScreenState::Settings{modelDirectory, videoFolder.path(), Platform::Ios});
+            listing, LivenessScreenState::Settings{modelDirectory, videoFolder.path(), Platform::Ios});
         state->start();
         state->initTRESKSDK(phoneScreen);
     }
@@ -99,6 +100,7 @@ struct StateFixture : ApiFixture {
     QStringList filesInVideoFolder() const { return QDir(videoFolder.path()).entryList(QDir::Files); }
 
     FakeCameraService cameras;
+    CameraListing listing{cameras};
     FakeApplicationState applicationState;
     ManualTimerSource timers;
     RecordingNavigator navigator;

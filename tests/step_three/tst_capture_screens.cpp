@@ -39,8 +39,6 @@ struct ScreenFixture {
     {
         installModule(quick.engine(), module);
         module.start(cameras.cameras);
-        // As the first screen does when it starts.
-        module.stepOneNotifier().setCameras(cameras.cameras);
     }
 
     bool load(const QUrl &url, const QVariantMap &arguments = {})

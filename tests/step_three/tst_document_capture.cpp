@@ -41,8 +41,14 @@ QByteArray accepted(const QJsonObject &data)
 struct Fixture : ApiFixture {
     explicit Fixture(Side side, QList<CameraDescriptor> cameraList = FakeCameraService().cameras)
         : state({{cameras, appState}, stepThree, events, toasts, navigator, {}, Platform::Desktop}, side,
-                std::move(cameraList))
+                listed(std::move(cameraList)))
     {
+    }
+
+    CameraListing &listed(QList<CameraDescriptor> cameraList)
+    {
+        listing.provide(std::move(cameraList));
+        return listing;
     }
 
     // The screen started and laid out, its model loaded, a frame on the camera.
@@ -73,6 +79,7 @@ struct Fixture : ApiFixture {
     RecordingHostChannel host;
     EventHelper events{host};
     FakeCameraService cameras;
+    CameraListing listing{cameras};
     FakeApplicationState appState;
     RecordingLinkOpener links;
     EKycStepThreeNotifier stepThree{{api, navigator, toasts, links, folder.path(), settings.generalTermsUrl}};

@@ -605,10 +605,11 @@ private Q_SLOTS:
     void theChecksWaitForTheScreensSize()
     {
         StateFixture f;
+        f.listing.provide(f.cameras.cameras);
         f.state = std::make_unique<LivenessScreenState>(
             LivenessScreenState::Dependencies{f.cameras, f.applicationState, f.notifier, f.timers, f.api, f.navigator,
                                               f.dialogs, f.toasts},
-            f.cameras.cameras,
+            f.listing,
             LivenessScreenState::Settings{model_assets::defaultModelDirectory(), f.videoFolder.path(), Platform::Ios});
         QSignalSpy changed(f.state.get(), &ChangeNotifier::changed);
         f.state->initTRESKSDK(QSizeF(0, 0));

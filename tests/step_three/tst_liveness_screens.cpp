@@ -36,8 +36,7 @@ struct ScreenFixture {
           quick(window)
     {
         installModule(quick.engine(), module);
-        module.stepOneNotifier().setCameras(cameras.cameras);
-        module.start({});
+        module.start(cameras.cameras);
     }
 
     bool open(const Route &route, const QUrl &view)

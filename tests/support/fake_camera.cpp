@@ -84,6 +84,9 @@ void FakeCameraHandle::deliver(const CameraFrame &frame)
 
 QCoro::Task<QList<CameraDescriptor>> FakeCameraService::availableCameras()
 {
+    ++listingCount;
+    if (holdListing)
+        co_await qCoro(&m_listingGate, &FakeListingGate::released);
     if (listingError)
         throw CameraError(listingError->toStdString());
     if (listingFailsOtherwise)

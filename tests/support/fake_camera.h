@@ -65,6 +65,14 @@ private:
     CameraFrame m_latest;
 };
 
+// Ends the held listings of a FakeCameraService.
+class FakeListingGate final : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    void released();
+};
+
 class FakeCameraService final : public CameraService {
 public:
     QCoro::Task<QList<CameraDescriptor>> availableCameras() override;
@@ -81,7 +89,14 @@ public:
                                     {QStringLiteral("front"), LensDirection::Front, 270}};
     std::optional<QString> listingError; // CameraError from availableCameras
     bool listingFailsOtherwise = false;  // a non-camera exception from availableCameras
-    FakeCameraHandle::Script script;     // for every handle opened from now on
+    // availableCameras waits for releaseListing(), as a multimedia back end that takes its time does.
+    bool holdListing = false;
+    int listingCount = 0; // how many times availableCameras was called
+    void releaseListing() { Q_EMIT m_listingGate.released(); }
+    FakeCameraHandle::Script script; // for every handle opened from now on
+
+private:
+    FakeListingGate m_listingGate;
 };
 
 // A grey frame as a phone delivers it: YUV 4:2:0, three planes, rows as wide as the frame.
