@@ -11,7 +11,6 @@
 #include "step_two/ekyc_step_two_notifier.h"
 
 #include <QDeadlineTimer>
-#include <QMetaEnum>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -29,13 +28,6 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
-}
-
-std::optional<Screen::Id> screenNamed(const QString &name)
-{
-    bool known = false;
-    const int value = QMetaEnum::fromType<Screen::Id>().keyToValue(name.toLatin1().constData(), &known);
-    return known ? std::optional(Screen::Id(value)) : std::nullopt;
 }
 
 QString nameOf(std::optional<Screen::Id> screen)
@@ -131,7 +123,7 @@ HeadlessWalk::HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir output
       m_script(script)
 {
     QObject::connect(&m_module.navigator(), &StackNavigator::viewMissing,
-                     [this](const QString &screen) { m_missingView = screenNamed(screen); });
+                     [this](const QString &screen) { m_missingView = Screen::fromName(screen); });
 }
 
 QCoro::Task<bool> HeadlessWalk::run()
@@ -558,7 +550,7 @@ QCoro::Task<bool> HeadlessWalk::waitUntil(std::function<bool()> condition)
 
 std::optional<Screen::Id> HeadlessWalk::shownScreen() const
 {
-    return screenNamed(m_module.navigator().currentScreen());
+    return Screen::fromName(m_module.navigator().currentScreen());
 }
 
 bool HeadlessWalk::fail(const QString &why)

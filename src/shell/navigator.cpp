@@ -3,7 +3,6 @@
 #include "shell/logging.h"
 
 #include <QFileInfo>
-#include <QMetaEnum>
 
 StackNavigator::StackNavigator(ViewResolver resolveView, QObject *parent)
     : QObject(parent), m_resolveView(std::move(resolveView))
@@ -44,13 +43,12 @@ void StackNavigator::open(const Route &route)
 
 std::optional<Route> StackNavigator::routeNamed(const QString &name) const
 {
-    bool known = false;
-    const int id = QMetaEnum::fromType<Screen::Id>().keyToValue(name.toLatin1().constData(), &known);
-    if (!known) {
+    const std::optional<Screen::Id> id = Screen::fromName(name);
+    if (!id) {
         qCCritical(lcShell) << "no screen is called" << name;
         return std::nullopt;
     }
-    return Route{Screen::Id(id), {}};
+    return Route{*id, {}};
 }
 
 void StackNavigator::openScreen(const QString &name)

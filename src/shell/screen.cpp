@@ -10,6 +10,13 @@ QString name(Id id)
     return QString::fromLatin1(QMetaEnum::fromType<Id>().valueToKey(int(id)));
 }
 
+std::optional<Id> fromName(const QString &name)
+{
+    bool known = false;
+    const int value = QMetaEnum::fromType<Id>().keyToValue(name.toLatin1().constData(), &known);
+    return known ? std::optional(Id(value)) : std::nullopt;
+}
+
 QString viewPath(Id id)
 {
     const auto folder = [id] {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 // Every full screen of the flow. A screen is opened by its identifier and typed arguments
 // (see Routes), never by a file name.
 namespace Screen {
@@ -32,6 +34,8 @@ Q_ENUM_NS(Id)
 
 // The type name of the screen ("EKycStepOne"), also the name of its screenshot.
 QString name(Id id);
+// The screen of that type name; none for a name that is no screen's.
+std::optional<Id> fromName(const QString &name);
 // Where the screen's view lives inside the QML module, relative to the module's root.
 QString viewPath(Id id);
 
