@@ -118,13 +118,14 @@ private Q_SLOTS:
         FakeApplicationState appState;
         CameraListing listing(service);
         CameraScreenSession session({service, appState}, listing, {}, {});
-        session.start(0);
+        QCoro::Task<> started = session.start(0);
         QCOMPARE(service.listingCount, 1);
         QVERIFY(service.opened.isEmpty());
         QVERIFY(!session.entry(0));
 
         service.releaseListing();
-        QTRY_VERIFY(listing.isFinished());
+        // The session hears of the listing's end a turn of the event loop later.
+        awaitTask(std::move(started));
         QStringList names;
         for (const auto &handle : service.opened)
             names << handle->description().name;
@@ -139,10 +140,11 @@ private Q_SLOTS:
         FakeApplicationState appState;
         CameraListing listing(service);
         CameraScreenSession session({service, appState}, listing, {}, {});
-        session.start(0);
+        QCoro::Task<> started = session.start(0);
         session.leave();
         service.releaseListing();
-        QTRY_VERIFY(listing.isFinished());
+        awaitTask(std::move(started));
+        QVERIFY(listing.isFinished());
         QVERIFY(service.opened.isEmpty());
     }
 };
