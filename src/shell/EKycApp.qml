@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // The module's root: a stack of full pages that follows EKycNavigator, with the toasts and

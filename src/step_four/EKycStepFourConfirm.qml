@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // The declaration before the final OTP, drawn as a full-screen dialog over the card and services

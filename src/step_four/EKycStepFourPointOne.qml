@@ -2,7 +2,7 @@
 // document, the current address (or the permanent one again) and the account's purpose. Every
 // control draws from and writes to the step-four state holder.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import EKyc
 

@@ -3,7 +3,7 @@
 // branch and the introducer. Every control draws from and writes to the step-four state holder;
 // the screen keeps only whether the package detail is open.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import EKyc
 

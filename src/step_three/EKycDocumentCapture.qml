@@ -6,7 +6,7 @@
 // capture.outline, capture.heldImage, capture.errorBox, capture.errorText, capture.button,
 // capture.buttonImage, capture.busy, capture.switch
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 Page {

@@ -3,7 +3,7 @@
 //
 // Object names: review.title, review.image, review.card, review.note, review.retake, review.proceed
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import EKyc
 

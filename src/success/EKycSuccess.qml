@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // The end of the flow: the new account as the service reported it, and the ways on to the guide

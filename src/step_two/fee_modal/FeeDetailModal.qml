@@ -5,14 +5,16 @@
 // in each row FeeDetailModal.package, FeeDetailModal.fee, FeeDetailModal.feeOrigional,
 // FeeDetailModal.example
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
+// The overlay is a template type the Basic style does not re-export.
+import QtQuick.Templates as T
 import EKyc
 
 Popup {
     id: modal
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: parent ? parent.width - 24 : 0
     modal: true
@@ -23,7 +25,7 @@ Popup {
     exit: null
     onAboutToShow: FeeDetailModalNotifier.initLstFeeDetailModel()
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.85)
     }
     background: Item {}
