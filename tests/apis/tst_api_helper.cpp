@@ -526,6 +526,13 @@ private Q_SLOTS:
             << QStringList{
                    "API_REQUEST: %1confirm",
                    R"(API_RESPONSE: {"status":"SUCCESS","message":"Bearer [REDACTED]","accessToken":"[REDACTED]"})"};
+        QTest::newRow("get: new tokens in a list")
+            << true << "get"
+            << QByteArray(
+                   R"({"status":"SUCCESS","sessions":[{"jwt":"new.secret.a"},[{"refreshToken":"new.secret.b"}]]})")
+            << QStringList{
+                   "API_REQUEST: %1confirm",
+                   R"(API_RESPONSE: {"status":"SUCCESS","sessions":[{"jwt":"[REDACTED]"},[{"refreshToken":"[REDACTED]"}]]})"};
         QTest::newRow("get: stored token in a body that is not JSON")
             << true << "get" << QByteArray("token stored.secret.jwt expired")
             << QStringList{"API_REQUEST: %1confirm", "API_RESPONSE: token [REDACTED] expired"};
