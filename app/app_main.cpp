@@ -148,7 +148,6 @@ int main(int argc, char *argv[])
         parser.isSet(QStringLiteral("store"))
             ? parser.value(QStringLiteral("store"))
             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/host-store.ini");
-    QDir().mkpath(QFileInfo(storePath).absolutePath());
     SettingsKeyValueStore store(storePath);
     JsonLinesHostChannel hostChannel;
 

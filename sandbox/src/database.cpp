@@ -1,7 +1,10 @@
 #include "database.h"
 
+#include "private_files.h"
+
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,6 +24,10 @@ namespace {
 
 Database::Database(const std::string &path)
 {
+    // The database holds customers' identities. SQLite creates its write-ahead log, its index and
+    // any journal with the database file's mode, so an owner-only file keeps them all owner-only.
+    if (path != ":memory:" && !path.empty() && !private_files::keepFile(path))
+        throw std::runtime_error("cannot open database " + path + ": " + std::strerror(errno));
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";

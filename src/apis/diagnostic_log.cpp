@@ -3,8 +3,11 @@
 #include "apis/models/json_codec.h"
 #include "shell/logging.h"
 
+#include <vector>
+
 namespace {
 const QString redactedMark = QStringLiteral("[REDACTED]");
+const QString tooDeepMark = QStringLiteral("[REDACTED: nested deeper than %1 levels]").arg(wire::maxNesting);
 
 bool isTokenKey(const std::string &key)
 {
@@ -12,24 +15,37 @@ bool isTokenKey(const std::string &key)
     return name == u"jwt" || name == u"authorization" || name.endsWith(u"token");
 }
 
-void redactTokenValues(wire::Json &json)
+// Iterative, so that the walk never depends on how deep the text nests.
+void redactTokenValues(wire::Json &root)
 {
-    if (json.is_object()) {
-        for (auto &[key, value] : json.items()) {
-            if (isTokenKey(key) && !value.is_null())
-                value = redactedMark;
-            else
-                redactTokenValues(value);
+    std::vector<wire::Json *> pending{&root};
+    while (!pending.empty()) {
+        wire::Json &json = *pending.back();
+        pending.pop_back();
+        if (json.is_object()) {
+            for (auto &[key, value] : json.items()) {
+                if (isTokenKey(key) && !value.is_null())
+                    value = redactedMark;
+                else
+                    pending.push_back(&value);
+            }
+        } else if (json.is_array()) {
+            for (wire::Json &item : json)
+                pending.push_back(&item);
         }
-    } else if (json.is_array()) {
-        for (wire::Json &item : json)
-            redactTokenValues(item);
     }
 }
 
 QString redact(const QString &text, const std::optional<QString> &storedToken)
 {
-    wire::Json json = wire::Json::parse(text.toStdString(), nullptr, false);
+    wire::Json json;
+    try {
+        json = wire::parseBounded(text.toUtf8());
+    } catch (const DecodeError &) {
+        // Too deep to write out again; and tokens in it cannot be told from the rest without
+        // walking it, so none of it is written.
+        return tooDeepMark;
+    }
     QString scrubbed = text;
     if (!json.is_discarded() && json.is_structured()) {
         redactTokenValues(json);

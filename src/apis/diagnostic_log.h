@@ -6,7 +6,8 @@
 
 // The "API_REQUEST: " / "API_RESPONSE: " lines of development builds. Answers carry tokens
 // (confirmOTP hands out a new one), so every line is scrubbed before it is written: values
-// under token-like keys of a JSON text, and any occurrence of the stored token.
+// under token-like keys of a JSON text, and any occurrence of the stored token. A JSON text nested
+// deeper than the decoders read is replaced by a mark as a whole.
 class DiagnosticLog {
 public:
     DiagnosticLog(bool enabled, std::optional<QString> storedToken);

@@ -1,5 +1,6 @@
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
+#include "apis/models/json_codec.h"
 #include "support/api_test_support.h"
 
 #include <QTemporaryDir>
@@ -20,6 +21,13 @@ HeaderList ownHeaders(const RecordedRequest &request)
             headers.append({QString::fromUtf8(name), QString::fromUtf8(value)});
     }
     return headers;
+}
+
+// An answer with these envelope keys whose "data" nests 25 000 lists deep: 50 KB.
+QByteArray deeplyNested(const QByteArray &envelope)
+{
+    constexpr int levels = 25000;
+    return "{" + envelope + R"(,"data":)" + QByteArray("[").repeated(levels) + QByteArray("]").repeated(levels) + "}";
 }
 
 HeaderList withContentType(HeaderList headers, const QString &contentType)
@@ -326,6 +334,8 @@ private Q_SLOTS:
                 << QByteArray(method) << 200 << QByteArray("{\"status\":\"FAIL\",\"message\":\"\xff\xfe\"}");
             QTest::addRow("%s: status of another type", method)
                 << QByteArray(method) << 200 << QByteArray(R"({"status":false})");
+            QTest::addRow("%s: nested 25 000 levels deep", method)
+                << QByteArray(method) << 200 << deeplyNested(R"("status":"SUCCESS")");
         }
     }
 
@@ -516,6 +526,13 @@ private Q_SLOTS:
             << QStringList{
                    "API_REQUEST: %1confirm",
                    R"(API_RESPONSE: {"status":"SUCCESS","message":"Bearer [REDACTED]","accessToken":"[REDACTED]"})"};
+        QTest::newRow("get: new tokens in a list")
+            << true << "get"
+            << QByteArray(
+                   R"({"status":"SUCCESS","sessions":[{"jwt":"new.secret.a"},[{"refreshToken":"new.secret.b"}]]})")
+            << QStringList{
+                   "API_REQUEST: %1confirm",
+                   R"(API_RESPONSE: {"status":"SUCCESS","sessions":[{"jwt":"[REDACTED]"},[{"refreshToken":"[REDACTED]"}]]})"};
         QTest::newRow("get: stored token in a body that is not JSON")
             << true << "get" << QByteArray("token stored.secret.jwt expired")
             << QStringList{"API_REQUEST: %1confirm", "API_RESPONSE: token [REDACTED] expired"};
@@ -523,6 +540,17 @@ private Q_SLOTS:
             << true << "upload" << confirmAnswer
             << QStringList{
                    R"(API_RESPONSE: {"status":"SUCCESS","message":"OK","data":{"id":7,"jwt":"[REDACTED]","lastStep":"2"}})"};
+        // Such an answer is refused before anything walks it; its text is not written either, since
+        // no token in it can be found without walking it.
+        const QByteArray deepAnswer = deeplyNested(R"("status":"SUCCESS","message":"OK","jwt":"new.secret.jwt")");
+        const QString deepLine =
+            QStringLiteral("API_RESPONSE: [REDACTED: nested deeper than %1 levels]").arg(wire::maxNesting);
+        QTest::newRow("get: answer nested too deeply")
+            << true << "get" << deepAnswer << QStringList{"API_REQUEST: %1confirm", deepLine};
+        QTest::newRow("post: answer nested too deeply")
+            << true << "post" << deepAnswer
+            << QStringList{"API_REQUEST: %1confirm", R"(API_REQUEST: {"otp":"123456"})"};
+        QTest::newRow("upload: answer nested too deeply") << true << "upload" << deepAnswer << QStringList{deepLine};
         QTest::newRow("release build: no lines") << false << "post" << confirmAnswer << QStringList{};
     }
 

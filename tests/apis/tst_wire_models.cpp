@@ -109,6 +109,21 @@ private Q_SLOTS:
             R"({"status":"","code":"LEAD-03","message":"","path":"","requestId":"","data":{"id":42,"jwt":"t.o.k","sessionToConfirmed":"","phoneInput":"","phoneDB":"","phoneT24":"","lastStep":"4-1","type":"NORMAL","showData":false}})");
         fails("confirmOTP: id not an integer", "StepOneConfirmOTPResponseModel", R"({"data":{"id":1.5}})", "id");
         fails("confirmOTP: id as text", "StepOneConfirmOTPResponseModel", R"({"data":{"id":"42"}})", "id");
+        fails("confirmOTP: id written as a real number", "StepOneConfirmOTPResponseModel", R"({"data":{"id":1.0}})",
+              "id");
+        decodes(
+            "confirmOTP: id at the top of its range", "StepOneConfirmOTPResponseModel",
+            R"({"data":{"id":9223372036854775807}})",
+            R"({"status":"","code":"","message":"","path":"","requestId":"","data":{"id":9223372036854775807,"jwt":"","sessionToConfirmed":"","phoneInput":"","phoneDB":"","phoneT24":"","lastStep":"","type":"","showData":false}})");
+        decodes(
+            "confirmOTP: id at the bottom of its range", "StepOneConfirmOTPResponseModel",
+            R"({"data":{"id":-9223372036854775808}})",
+            R"({"status":"","code":"","message":"","path":"","requestId":"","data":{"id":-9223372036854775808,"jwt":"","sessionToConfirmed":"","phoneInput":"","phoneDB":"","phoneT24":"","lastStep":"","type":"","showData":false}})");
+        fails("confirmOTP: id one past its range", "StepOneConfirmOTPResponseModel",
+              R"({"data":{"id":9223372036854775808}})", "id");
+        // The largest integer JSON holds unsigned, which a plain read into the field makes -1.
+        fails("confirmOTP: id of 2^64 - 1", "StepOneConfirmOTPResponseModel", R"({"data":{"id":18446744073709551615}})",
+              "id");
 
         decodes("select: without data", "SelectAccountResponseModel", "{" + fullEnvelope + "}",
                 "{" + fullEnvelope + R"(,"data":)" + selectDataDefaults + "}");
@@ -178,6 +193,99 @@ private Q_SLOTS:
         } catch (const DecodeError &error) {
             QVERIFY2(error.message().contains(u'"' + QString::fromLatin1(expected) + u'"'),
                      qPrintable(error.message()));
+        }
+    }
+
+    // An integer field takes only integers its type holds; JSON keeps them as signed or unsigned 64-bit values.
+    void integersWithinTheirRange_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("accepted");
+        const auto row = [](const char *type, const char *value, bool accepted) {
+            QTest::addRow("%s %s", type, value) << QString::fromLatin1(type) << QByteArray(value) << accepted;
+        };
+        for (const char *type : {"int", "quint32", "qint64", "quint64"}) {
+            row(type, "0", true);
+            row(type, "42", true);
+            row(type, "1.0", false);
+            row(type, "1.5", false);
+            row(type, "1e2", false);
+            row(type, "\"7\"", false);
+            row(type, "18446744073709551616", false); // past every integer JSON holds: a real number
+        }
+        row("int", "2147483647", true);
+        row("int", "2147483648", false);
+        row("int", "-2147483648", true);
+        row("int", "-2147483649", false);
+        row("quint32", "4294967295", true);
+        row("quint32", "4294967296", false);
+        row("quint32", "-1", false);
+        row("qint64", "9223372036854775807", true);
+        row("qint64", "9223372036854775808", false);
+        row("qint64", "-9223372036854775808", true);
+        row("qint64", "18446744073709551615", false);
+        row("quint64", "18446744073709551615", true);
+        row("quint64", "-1", false);
+    }
+
+    void integersWithinTheirRange()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, accepted);
+        const wire::Json json = wire::Json::parse(value.toStdString());
+        // The value read back prints as the text it came from.
+        const auto check = [&](auto zero) {
+            using T = decltype(zero);
+            QCOMPARE(wire::WireType<T>::matches(json), accepted);
+            if (accepted)
+                QCOMPARE(QByteArray::number(wire::WireType<T>::decode(json, "n")), value);
+        };
+        if (type == u"int")
+            check(int());
+        else if (type == u"quint32")
+            check(quint32());
+        else if (type == u"qint64")
+            check(qint64());
+        else
+            check(quint64());
+    }
+
+    // Walking, copying and writing a JSON value recurse once per level of nesting: an answer nested
+    // absurdly deep is refused as it is parsed, before anything walks it.
+    void nestingIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("accepted");
+        const auto objects = [](int levels) {
+            return QByteArray(R"({"a":)").repeated(levels - 1) + "{}" + QByteArray("}").repeated(levels - 1);
+        };
+        const auto lists = [](int levels) {
+            return "{\"a\":" + QByteArray("[").repeated(levels - 1) + QByteArray("]").repeated(levels - 1) + "}";
+        };
+        QTest::newRow("objects at the bound") << objects(wire::maxNesting) << true;
+        QTest::newRow("objects one past the bound") << objects(wire::maxNesting + 1) << false;
+        QTest::newRow("lists at the bound") << lists(wire::maxNesting) << true;
+        QTest::newRow("lists one past the bound") << lists(wire::maxNesting + 1) << false;
+        QTest::newRow("25 000 levels of objects") << objects(25000) << false;
+        QTest::newRow("25 000 levels of lists") << lists(25000) << false;
+        QTest::newRow("25 000 brackets in a text") << "{\"a\":\"" + QByteArray("[{").repeated(25000) + "\"}" << true;
+        // Depth is how deep the containers sit, not how many there are.
+        QTest::newRow("many shallow lists") << "{\"a\":[" + QByteArray("[],").repeated(25000) + "[]]}" << true;
+    }
+
+    void nestingIsBounded()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, accepted);
+        try {
+            const wire::Json json = wire::parseObject(answer);
+            QVERIFY2(accepted, "parsed an answer nested too deeply");
+            QCOMPARE(wire::encode(json), answer);
+        } catch (const DecodeError &error) {
+            QVERIFY2(!accepted, qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QString::number(wire::maxNesting)), qPrintable(error.message()));
         }
     }
 

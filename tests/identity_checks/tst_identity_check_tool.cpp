@@ -3,6 +3,7 @@
 #include "identity_checks/utils/image_utils.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -41,6 +42,20 @@ QString writeImage(const QTemporaryDir &dir, const QString &name, const QImage &
     const QString path = dir.filePath(name);
     image.save(path);
     return path;
+}
+
+// A noisy picture (so that its scan is long) cut off two thirds into its scan.
+QByteArray truncatedJpeg()
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 5 + y * 71) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 90);
+    return jpeg.left(jpeg.size() * 2 / 3);
 }
 
 } // namespace
@@ -84,10 +99,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<quint32>("firstPixel");
+        QTest::addColumn<quint32>("lastPixel");
         // 3 x 3: 9 luma bytes, then 2 x 2 U and 2 x 2 V.
         QTest::newRow("yuv420") << "yuv420" << QByteArray(9, char(128)).append(4, char(128)).append(4, char(128))
-                                << ImageUtils::yuv2rgb(128, 128, 128);
-        QTest::newRow("bgra") << "bgra" << QByteArray("\x10\x20\x30\xff").repeated(9) << 0xFF102030u;
+                                << ImageUtils::yuv2rgb(128, 128, 128) << ImageUtils::yuv2rgb(128, 128, 128);
+        QTest::newRow("bgra") << "bgra" << QByteArray("\x10\x20\x30\xff").repeated(9) << 0xFF102030u << 0xFF102030u;
+        // 3 x 3: 9 luma bytes, then 2 rows of 2 interleaved chroma pairs; the pixels at opposite corners
+        // take the first pair and the last.
+        const QByteArray semiPlanar = QByteArray(9, char(100)) + QByteArray("\x10\x20\x30\x40\x50\x60\x70\x80");
+        QTest::newRow("nv12") << "nv12" << semiPlanar << ImageUtils::yuv2rgb(100, 0x10, 0x20)
+                              << ImageUtils::yuv2rgb(100, 0x70, 0x80);
+        QTest::newRow("nv21") << "nv21" << semiPlanar << ImageUtils::yuv2rgb(100, 0x20, 0x10)
+                              << ImageUtils::yuv2rgb(100, 0x80, 0x70);
     }
 
     void convertRawFrames()
@@ -95,6 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QByteArray, raw);
         QFETCH(quint32, firstPixel);
+        QFETCH(quint32, lastPixel);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("frame.png"));
         const Run run = runTool({QStringLiteral("convert"), QStringLiteral("--format"), format,
@@ -104,6 +128,7 @@ private Q_SLOTS:
         const QImage image = ImageUtils::toPixelImage(QImage(out));
         QCOMPARE(image.size(), QSize(3, 3));
         QCOMPARE(reinterpret_cast<const quint32 *>(image.constScanLine(0))[0], firstPixel);
+        QCOMPARE(reinterpret_cast<const quint32 *>(image.constScanLine(2))[2], lastPixel);
     }
 
     void errorsAreExplained_data()
@@ -117,6 +142,30 @@ private Q_SLOTS:
         QTest::newRow("raw file of the wrong size")
             << QStringList{"convert", "--format", "yuv420", "--width", "4", "--height", "4", "NOT_AN_IMAGE", "out.png"}
             << "bytes";
+        QTest::newRow("semi-planar file of the wrong size")
+            << QStringList{"convert", "--format", "nv21", "--width", "4", "--height", "4", "NOT_AN_IMAGE", "out.png"}
+            << "a 4 x 4 NV21 frame has 24 bytes, the file 10";
+        QTest::newRow("unknown raw format")
+            << QStringList{"convert", "--format", "nv16", "--width", "4", "--height", "4", "NOT_AN_IMAGE", "out.png"}
+            << "--format must be yuv420, nv12, nv21 or bgra";
+        // Sizes past 64-bit arithmetic (BGRA: 4 x (2^31 - 1)^2 bytes), or rows past what a row stride
+        // holds, are refused as such; a size that can be counted is counted right.
+        const auto huge = [](const char *format, const char *width, const char *height, const char *message) {
+            QTest::addRow("%s, %s x %s", format, width, height)
+                << QStringList{"convert",  "--format", format,         "--width", width,
+                               "--height", height,     "NOT_AN_IMAGE", "out.png"}
+                << message;
+        };
+        huge("bgra", "2147483647", "2147483647", "a 2147483647 x 2147483647 frame is too large");
+        huge("bgra", "600000000", "1", "a 600000000 x 1 frame is too large");
+        huge("nv12", "2147483647", "1", "a 2147483647 x 1 frame is too large");
+        huge("nv21", "2147483647", "2147483647", "a 2147483647 x 2147483647 frame is too large");
+        huge("yuv420", "2147483647", "2147483647",
+             "a 2147483647 x 2147483647 YUV 4:2:0 frame has 6917529023346114561 bytes, the file 10");
+        // Qt fills the missing part with grey and calls the picture read.
+        for (const char *command : {"faces", "document"})
+            QTest::addRow("%s: truncated JPEG", command)
+                << QStringList{command, "TRUNCATED_JPEG", "--side", "front"} << "truncated";
     }
 
     void errorsAreExplained()
@@ -135,11 +184,25 @@ private Q_SLOTS:
                 argument = writeImage(dir, QStringLiteral("card.png"), fixtures::filled(QSize(8, 8), {0, 0, 0}));
             else if (argument == QLatin1String("SWAPPED"))
                 argument = dir.path();
+            else if (argument == QLatin1String("TRUNCATED_JPEG"))
+                argument = writeFile(dir, QStringLiteral("card.jpg"), truncatedJpeg());
         }
         const Run run = runTool(arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    void wholeJpegIsRead()
+    {
+        QTemporaryDir dir;
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(fixtures::blobs(QSize(64, 64), {{0, 16, 16, 32}}).save(&buffer, "JPEG", 90));
+        const Run run = runTool({QStringLiteral("faces"), writeFile(dir, QStringLiteral("face.jpg"), jpeg)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(nlohmann::json::parse(run.out.toStdString())["imageWidth"].get<int>(), 64);
     }
 
     void unknownCommandShowsUsage()

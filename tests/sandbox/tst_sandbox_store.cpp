@@ -1,6 +1,8 @@
 // The database under the service: migrated on open, refused when newer, and all-or-nothing per
 // unit of work.
+#include "file_store.h"
 #include "repository.h"
+#include "support/file_modes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +49,8 @@ private slots:
     void refusesADatabaseFromANewerSandbox();
     void failedWorkLeavesNothingBehind();
     void reservationsAreUniqueByNumberAndByApplication();
+    void customerDataIsOwnerOnly_data();
+    void customerDataIsOwnerOnly();
 };
 
 void TestSandboxStore::migratesOnceAndKeepsData()
@@ -110,6 +114,44 @@ void TestSandboxStore::reservationsAreUniqueByNumberAndByApplication()
         QCOMPARE(repo.reservationOf(first)->accountNumber, std::string("99999"));
         QVERIFY(!repo.reservation("86868"));
     });
+}
+
+void TestSandboxStore::customerDataIsOwnerOnly_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 022") << 022;
+}
+
+// The database and the uploaded pictures hold customers' identities: no other local user may read
+// them, whatever the umask, nor look into the folders made for them.
+void TestSandboxStore::customerDataIsOwnerOnly()
+{
+    QFETCH(int, mask);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("store.db");
+    const QString files = dir.filePath("uploads/pictures");
+    {
+        const ProcessUmask umask(mask);
+        sandbox::Repository repository(database.toStdString());
+        repository.inTransaction(
+            [](sandbox::Repository &repo) { repo.insertLead(lead("012345678907", "0912345673")); });
+        // While it is open the write-ahead log and its index sit beside it.
+        for (const QString &path : {database, database + "-wal", database + "-shm"})
+            QVERIFY2(modeOf(path) == u"0600", qPrintable(path + ": " + modeOf(path)));
+
+        const sandbox::FileStore store(files.toStdString());
+        const QString picture = files + "/" + QString::fromStdString(store.save("\xff\xd8 picture \xff\xd9", ".jpg"));
+        QCOMPARE(modeOf(picture), QStringLiteral("0600"));
+        QCOMPARE(modeOf(files), QStringLiteral("0700"));
+        QCOMPARE(modeOf(dir.filePath("uploads")), QStringLiteral("0700"));
+    }
+
+    // A database an earlier version left readable is closed when it is opened again.
+    QVERIFY(
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    sandbox::Repository reopened(database.toStdString());
+    QCOMPARE(modeOf(database), QStringLiteral("0600"));
 }
 
 QTEST_GUILESS_MAIN(TestSandboxStore)

@@ -4,8 +4,11 @@
 #include "support/recording_shell.h"
 
 #include "support/await_task.h"
+#include "support/file_modes.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -41,6 +44,41 @@ private Q_SLOTS:
     {
         SettingsKeyValueStore store(QStringLiteral("/proc/ekyc-no-such-dir/host.ini"));
         QVERIFY_THROWS_EXCEPTION(StoreError, store.write(HostKeys::jwt, QStringLiteral("x")));
+    }
+
+    // The store holds the token: no other local user may read it or look into the folders made
+    // for it, whatever the umask. QSettings writes a new file and renames it over the old one.
+    void settingsStoreIsOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+    }
+
+    void settingsStoreIsOwnerOnly()
+    {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("shared")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const ProcessUmask umask(mask);
+        const QString path = dir.filePath(QStringLiteral("shared/app/data/host.ini"));
+        SettingsKeyValueStore store(path);
+        store.write(HostKeys::jwt, QStringLiteral("abc.def"));
+        store.write(HostKeys::deviceType, QStringLiteral("Pixel 7"));
+        QCOMPARE(modeOf(path), QStringLiteral("0600"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("shared/app"))), QStringLiteral("0700"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("shared/app/data"))), QStringLiteral("0700"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("shared"))), QStringLiteral("0755")); // not the store's to change
+
+        // A store an earlier version left readable is closed at its next write.
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        store.write(HostKeys::jwt, QStringLiteral("ghi.jkl"));
+        QCOMPARE(modeOf(path), QStringLiteral("0600"));
+        QCOMPARE(SettingsKeyValueStore(path).read(HostKeys::jwt), std::optional<QString>(QStringLiteral("ghi.jkl")));
     }
 
     void eventsAreJsonLines()

@@ -13,12 +13,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QtNumeric>
 
 #include <nlohmann/json.hpp>
+#include <turbojpeg.h>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -33,14 +37,47 @@ public:
     throw ToolError(message.toStdString());
 }
 
+// Qt reads a JPEG picture whose data ends early as a whole one, its missing part grey, and only
+// warns; libjpeg-turbo tells of it (and of damaged data) as an error when warnings stop it. The
+// picture's size is known to be sane (Qt read it): decoding every scan at an eighth of it still
+// reads all of the data.
+void refuseDamagedJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray jpeg = file.readAll();
+    const std::unique_ptr<void, int (*)(tjhandle)> decompressor(tjInitDecompress(), tjDestroy);
+    if (!decompressor)
+        fail(QStringLiteral("libjpeg-turbo cannot start: %1").arg(QString::fromUtf8(tjGetErrorStr2(nullptr))));
+    const auto *data = reinterpret_cast<const unsigned char *>(jpeg.constData());
+    const auto size = static_cast<unsigned long>(jpeg.size());
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    const tjscalingfactor eighth{1, 8};
+    std::vector<unsigned char> pixels;
+    if (tjDecompressHeader3(decompressor.get(), data, size, &width, &height, &subsampling, &colourspace) == 0) {
+        width = TJSCALED(width, eighth);
+        height = TJSCALED(height, eighth);
+        pixels.resize(std::size_t(width) * std::size_t(height));
+        if (tjDecompress2(decompressor.get(), data, size, pixels.data(), width, width, height, TJPF_GRAY,
+                          TJFLAG_STOPONWARNING) == 0)
+            return;
+    }
+    fail(QStringLiteral("%1 is truncated or damaged: %2")
+             .arg(path, QString::fromUtf8(tjGetErrorStr2(decompressor.get()))));
+}
+
 QImage readImage(const QString &path)
 {
     if (!QFile::exists(path))
         fail(QStringLiteral("no such file: %1").arg(path));
     QImageReader reader(path);
+    const QByteArray format = reader.format(); // the reader forgets it once it has read
     const QImage image = reader.read();
     if (image.isNull())
         fail(QStringLiteral("cannot read %1 as an image: %2").arg(path, reader.errorString()));
+    if (format == "jpeg")
+        refuseDamagedJpeg(path);
     return ImageUtils::toPixelImage(image);
 }
 
@@ -96,35 +133,90 @@ nlohmann::json faces(const QString &imagePath, const QString &modelDirectory)
     return {{"imageWidth", image.width()}, {"imageHeight", image.height()}, {"detections", detections}};
 }
 
-// Tightly packed planes: I420 (Y, then U and V at half resolution) or BGRA rows of 4 x width bytes.
-CameraFrame rawFrame(const QByteArray &bytes, const QString &format, int width, int height)
-{
-    if (format == QLatin1String("bgra")) {
-        if (bytes.size() != qsizetype(width) * height * 4)
-            fail(QStringLiteral("a %1 x %2 BGRA frame has %3 bytes, the file %4")
-                     .arg(width)
-                     .arg(height)
-                     .arg(qsizetype(width) * height * 4)
-                     .arg(bytes.size()));
-        return {FrameFormatGroup::Bgra8888, width, height, {FramePlane{bytes, width * 4, 4, width, height}}};
+// Sizes of frames whose dimensions come from the command line, in 64-bit arithmetic that refuses
+// to wrap, and row strides that must fit the frame's int fields.
+class FrameSizes {
+public:
+    FrameSizes(int width, int height) : m_width(width), m_height(height) {}
+
+    qint64 product(qint64 one, qint64 other) const
+    {
+        qint64 result = 0;
+        if (qMulOverflow(one, other, &result))
+            tooLarge();
+        return result;
     }
-    if (format != QLatin1String("yuv420"))
-        fail(QStringLiteral("--format must be yuv420 or bgra, not \"%1\"").arg(format));
-    const qsizetype luma = qsizetype(width) * height;
-    const int chromaWidth = (width + 1) / 2;
-    const qsizetype chroma = qsizetype(chromaWidth) * ((height + 1) / 2);
-    if (bytes.size() != luma + 2 * chroma)
-        fail(QStringLiteral("a %1 x %2 YUV 4:2:0 frame has %3 bytes, the file %4")
+    qint64 sum(qint64 one, qint64 other) const
+    {
+        qint64 result = 0;
+        if (qAddOverflow(one, other, &result))
+            tooLarge();
+        return result;
+    }
+    int rowStride(int pixels, int bytesPerPixel) const
+    {
+        int result = 0;
+        if (qMulOverflow(pixels, bytesPerPixel, &result))
+            tooLarge();
+        return result;
+    }
+
+private:
+    [[noreturn]] void tooLarge() const
+    {
+        fail(QStringLiteral("a %1 x %2 frame is too large").arg(m_width).arg(m_height));
+    }
+
+    int m_width;
+    int m_height;
+};
+
+void requireSize(const QByteArray &bytes, qint64 needed, const char *formatName, int width, int height)
+{
+    if (bytes.size() != needed)
+        fail(QStringLiteral("a %1 x %2 %3 frame has %4 bytes, the file %5")
                  .arg(width)
                  .arg(height)
-                 .arg(luma + 2 * chroma)
+                 .arg(QLatin1StringView(formatName))
+                 .arg(needed)
                  .arg(bytes.size()));
-    return {FrameFormatGroup::Yuv420,
-            width,
-            height,
-            {FramePlane{bytes.left(luma), width, 1, width, height},
-             FramePlane{bytes.mid(luma, chroma), chromaWidth, 1, chromaWidth, (height + 1) / 2},
-             FramePlane{bytes.mid(luma + chroma, chroma), chromaWidth, 1, chromaWidth, (height + 1) / 2}}};
+}
+
+// Tightly packed planes: I420 (Y, then U and V at half resolution), NV12 or NV21 (Y, then rows of
+// interleaved U and V pairs, or V and U pairs, at half resolution) or BGRA rows of 4 x width bytes.
+CameraFrame rawFrame(const QByteArray &bytes, const QString &format, int width, int height)
+{
+    const FrameSizes sizes(width, height);
+    if (format == QLatin1String("bgra")) {
+        const int stride = sizes.rowStride(width, 4);
+        requireSize(bytes, sizes.product(stride, height), "BGRA", width, height);
+        return {FrameFormatGroup::Bgra8888, width, height, {FramePlane{bytes, stride, 4, width, height}}};
+    }
+    const bool planar = format == QLatin1String("yuv420");
+    const bool uFirst = format == QLatin1String("nv12");
+    if (!planar && !uFirst && format != QLatin1String("nv21"))
+        fail(QStringLiteral("--format must be yuv420, nv12, nv21 or bgra, not \"%1\"").arg(format));
+    const qint64 luma = sizes.product(width, height);
+    const int chromaWidth = width / 2 + width % 2;
+    const int chromaHeight = height / 2 + height % 2;
+    const FramePlane yPlane{bytes.left(luma), width, 1, width, height};
+    if (planar) {
+        const qint64 chroma = sizes.product(chromaWidth, chromaHeight);
+        requireSize(bytes, sizes.sum(luma, sizes.product(chroma, 2)), "YUV 4:2:0", width, height);
+        return {FrameFormatGroup::Yuv420,
+                width,
+                height,
+                {yPlane, FramePlane{bytes.mid(luma, chroma), chromaWidth, 1, chromaWidth, chromaHeight},
+                 FramePlane{bytes.mid(luma + chroma), chromaWidth, 1, chromaWidth, chromaHeight}}};
+    }
+    // Both chroma planes view the one interleaved plane, each from its first sample, as a camera
+    // delivers a semi-planar frame.
+    const int chromaStride = sizes.rowStride(chromaWidth, 2);
+    requireSize(bytes, sizes.sum(luma, sizes.product(chromaStride, chromaHeight)), uFirst ? "NV12" : "NV21", width,
+                height);
+    const FramePlane first{bytes.mid(luma), chromaStride, 2, chromaWidth, chromaHeight};
+    const FramePlane second{bytes.mid(luma + 1), chromaStride, 2, chromaWidth, chromaHeight};
+    return {FrameFormatGroup::Yuv420, width, height, {yPlane, uFirst ? first : second, uFirst ? second : first}};
 }
 
 nlohmann::json convert(const QStringList &arguments, const QString &format, const QString &width, const QString &height)
@@ -161,7 +253,7 @@ int main(int argc, char **argv)
         QStringLiteral("Runs the on-device identity checks on files and prints JSON.\n\n"
                        "  document IMAGE --side front|back   classify a document picture\n"
                        "  faces IMAGE                        detect faces\n"
-                       "  convert --format yuv420|bgra --width W --height H RAWFILE OUT.png"));
+                       "  convert --format yuv420|nv12|nv21|bgra --width W --height H RAWFILE OUT.png"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("document, faces or convert"));
     const QCommandLineOption models(QStringLiteral("models"),
@@ -170,7 +262,7 @@ int main(int argc, char **argv)
     const QCommandLineOption side(QStringLiteral("side"), QStringLiteral("Document side the screen expects."),
                                   QStringLiteral("front|back"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("Raw frame format."),
-                                    QStringLiteral("yuv420|bgra"));
+                                    QStringLiteral("yuv420|nv12|nv21|bgra"));
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Frame width."), QStringLiteral("W"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Frame height."), QStringLiteral("H"));
     parser.addOptions({models, side, format, width, height});

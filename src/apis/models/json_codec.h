@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <any>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -63,9 +64,17 @@ template <> struct WireType<bool> : detail::Plain<bool> {
     static constexpr const char *name = "a flag";
     static bool matches(const Json &value) { return value.is_boolean(); }
 };
-template <> struct WireType<qint64> : detail::Plain<qint64> {
-    static constexpr const char *name = "an integer";
-    static bool matches(const Json &value) { return value.is_number_integer(); }
+// JSON holds an integer as a signed or an unsigned 64-bit value; read into a field whose type
+// cannot hold it, it would wrap silently (18446744073709551615 into a qint64 is -1).
+template <std::integral T>
+requires(!std::same_as<T, bool>) struct WireType<T> : detail::Plain<T> {
+    static constexpr const char *name = "an integer in the field's range";
+    static bool matches(const Json &value)
+    {
+        if (value.is_number_unsigned())
+            return std::in_range<T>(value.template get<std::uint64_t>());
+        return value.is_number_integer() && std::in_range<T>(value.template get<std::int64_t>());
+    }
 };
 template <> struct WireType<double> : detail::Plain<double> {
     static constexpr const char *name = "a real number";
@@ -86,11 +95,29 @@ template <> struct WireType<AnyList> : detail::Plain<AnyList> {
     static bool matches(const Json &value) { return value.is_array(); }
 };
 
-// The body of an answer as a JSON object; anything else (not UTF-8, not JSON, not an object)
-// is a DecodeError.
+// How deep containers may nest in a text the module reads; the messages themselves nest a few
+// levels. Copying, writing and walking a JSON value recurse once per level, so a text nested far
+// deeper (two bytes a level) would exhaust a phone's stack wherever it was next walked.
+inline constexpr int maxNesting = 64;
+
+// The text as JSON, or a discarded value when it is not UTF-8 JSON. A text nested deeper than
+// maxNesting is a DecodeError, found while it is parsed: nlohmann's parser does not recurse.
+inline Json parseBounded(const QByteArray &bytes)
+{
+    const Json::parser_callback_t refuseDeepNesting = [](int enclosing, Json::parse_event_t event, Json &) {
+        if (enclosing >= maxNesting &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw DecodeError(QStringLiteral("the text nests deeper than %1 levels").arg(maxNesting));
+        return true;
+    };
+    return Json::parse(bytes.constBegin(), bytes.constEnd(), refuseDeepNesting, false);
+}
+
+// The body of an answer as a JSON object; anything else (not UTF-8, not JSON, nested deeper than
+// maxNesting, not an object) is a DecodeError.
 inline Json parseObject(const QByteArray &bytes)
 {
-    Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    Json json = parseBounded(bytes);
     if (json.is_discarded())
         throw DecodeError(QStringLiteral("the answer is not UTF-8 JSON"));
     if (!json.is_object())
