@@ -1,7 +1,8 @@
 // Bearer tokens as a client may send them. Most inputs are taken as the token itself; the others
 // as the payload of a token that the fuzzer signs with the sandbox's secret, so that the reading
 // of the claims behind the signature check is reached too. A token the service accepts must name
-// a time after now; a token it issued must come back with its own claims.
+// a time after now; a token it issued must come back with its own claims; base64url has one
+// spelling for each byte string.
 
 #include "sandbox_fixture.h"
 
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const std::string rest = input.ConsumeRemainingBytesAsString();
+    // Each byte string has one spelling, or a signature could be altered and still verify.
+    const auto decoded = sandbox::crypto::base64UrlDecode(rest);
+    if (decoded && sandbox::crypto::base64UrlEncode(*decoded) != rest)
+        fail("a second spelling of the same bytes was read", rest);
+    if (sandbox::crypto::base64UrlDecode(sandbox::crypto::base64UrlEncode(rest)) != rest)
+        fail("bytes did not survive their encoding", rest);
     const std::string token = mode == 1 ? signedToken(rest) : rest;
     const auto claims = fixture.tokens.verify(token);
     if (claims && claims->expiresAt <= SandboxFixture::now)
