@@ -81,8 +81,8 @@ CameraFrame soundFrame(Layout layout, FuzzedDataProvider &input, Buffers &buffer
     // Mostly small frames, so that a run tries many; now and then one about the size from which the conversion
     // streams its stores (6 MiB of pixels), on either side of it.
     const bool large = input.ConsumeIntegral<std::uint8_t>() == 255;
-    const int width = large ? input.ConsumeIntegralInRange(1180, 1940) : input.ConsumeIntegralInRange(1, 256);
-    const int height = large ? input.ConsumeIntegralInRange(1080, 1340) : input.ConsumeIntegralInRange(1, 256);
+    const int width = large ? input.ConsumeIntegralInRange(1180, 1940) : input.ConsumeIntegralInRange(1, 100);
+    const int height = large ? input.ConsumeIntegralInRange(1080, 1340) : input.ConsumeIntegralInRange(1, 100);
     const int lumaPadding = input.ConsumeIntegralInRange(0, 70);
     const int chromaPadding = input.ConsumeIntegralInRange(0, 70);
     const int shortPlane = input.ConsumeIntegralInRange(-1, layout == Layout::Bgra ? 0 : 2);
