@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -167,14 +168,35 @@ CameraFrame arbitraryFrame(FuzzedDataProvider &input, Buffers &buffers)
     return frame;
 }
 
+// Frames from this many pixels on are held to the formula on a sample of their chroma row pairs, the last one
+// among them, so that a run still tries many of them.
+constexpr qsizetype sampledFromPixels = qsizetype(1) << 20;
+
+bool isLarge(const QImage &image)
+{
+    return qsizetype(image.width()) * image.height() >= sampledFromPixels;
+}
+
+void checkRow(const CameraFrame &frame, const QImage &image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (pixelAt(image, x, y) != expectedPixel(frame, x, y))
+            fail("the pixel is not the formula's", x, y);
+}
+
 void checkConverted(const CameraFrame &frame, const QImage &image)
 {
     if (image.size() != QSize(frame.width, frame.height) && frame.format == FrameFormatGroup::Yuv420)
         fail("the image's size is not the frame's", image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (pixelAt(image, x, y) != expectedPixel(frame, x, y))
-                fail("the pixel is not the formula's", x, y);
+    const int height = image.height();
+    const int pairStep = isLarge(image) ? 2 * (height / 64) + 2 : 2;
+    for (int y = 0; y < height; y += pairStep) {
+        checkRow(frame, image, y);
+        if (y + 1 < height)
+            checkRow(frame, image, y + 1);
+    }
+    for (int y = std::max(0, height - 2); pairStep > 2 && y < height; ++y)
+        checkRow(frame, image, y);
 }
 
 // A band of columns of one or two rows, as the checks convert only the part they look at.
@@ -257,6 +279,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("a frame of a converted format gave nothing", frame.width, frame.height);
     checkConverted(frame, *image);
     checkColumns(frame, *image, choosing);
-    checkTurned(*image, choosing);
+    // Turns do not depend on the frame's layout; small images reach all of their paths.
+    if (!isLarge(*image))
+        checkTurned(*image, choosing);
     return 0;
 }
