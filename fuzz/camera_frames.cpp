@@ -125,17 +125,10 @@ CameraFrame soundFrame(Layout layout, FuzzedDataProvider &input, Buffers &buffer
     const std::size_t size = std::size_t(stride) * std::size_t(chromaRows - 1) + 2 * std::size_t(samples);
     const std::size_t uOffset = layout == Layout::Nv12 ? 0 : 1;
     const std::size_t vOffset = 1 - uOffset;
-    std::size_t uSize = size - 1;
-    std::size_t vSize = size - 1;
+    const std::size_t uSize = shorter(1, size - 1);
+    const std::size_t vSize = shorter(2, size - 1);
     // One byte short of a view is one byte less in the shared buffer only for the view that ends last.
     const bool uEndsLast = layout == Layout::Nv21;
-    if (shortPlane == 1) {
-        uSize -= 1;
-        shortened = true;
-    } else if (shortPlane == 2) {
-        vSize -= 1;
-        shortened = true;
-    }
     const bool shortLast = (shortPlane == 1 && uEndsLast) || (shortPlane == 2 && !uEndsLast);
     buffers.list.push_back(painted(painter, shortLast ? size - 1 : size, paint));
     frame.planes.append(FramePlane{buffers.view(1, uOffset, uSize), stride, 2, {}, {}});
