@@ -398,8 +398,8 @@ QCoro::Task<bool> HeadlessWalk::walkFourPointTwo()
     const int cards = int(stepFour.listCards().size());
     if (cards > 1 && !tap(onShownScreen(Names::in(multipleCards, Names::StepFourKit::card(cards - 1)))))
         co_return false;
-    const QString virtualCard = Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::virtualCardAnswers);
-    if (!tap(onShownScreen(Names::in(virtualCard, checkedButton(0)))) ||
+    const QString cardAnswers = Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::virtualCardAnswers);
+    if (!tap(onShownScreen(Names::in(cardAnswers, checkedButton(0)))) ||
         !pickDropDown(onShownScreen(Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::secretQuestion)),
                       1) ||
         !clear(onShownScreen(Names::in(Names::FourPointTwo::virtualCard, Names::StepFourKit::answer))) ||

@@ -206,11 +206,13 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
             FrameRows rows(mine.frame());
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
         });
+        // Bindings captured by name: clang before 16 cannot capture a structured binding.
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
-            normalise +=
-                secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
+            normalise += secondsOf([&, &pixels = pixels] {
+                normalisePixels(pixels, Detector::normalisation, interpreter->input().data());
+            });
             model += secondsOf([&] { interpreter->invoke(); });
-            decode += secondsOf([&] {
+            decode += secondsOf([&, &imageSize = imageSize] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }

@@ -247,6 +247,10 @@ private Q_SLOTS:
         frame = bgra;
         frame.planes[0].bytes.chop(4);
         QTest::newRow("BGRA one pixel short") << frame;
+        frame = bgra;
+        frame.planes[0].width = std::numeric_limits<int>::max();
+        frame.planes[0].height = std::numeric_limits<int>::max();
+        QTest::newRow("BGRA whose sides' bytes overflow") << frame;
     }
 
     void malformedFrameIsRefused()

@@ -297,8 +297,9 @@ void TestSandboxStepFour::provinceListsHaveUniqueCodes()
                                                                                      {"77", "Tỉnh Bà Rịa - Vũng Tàu"},
                                                                                      {"79", "Thành phố Hồ Chí Minh"},
                                                                                      {"96", "Tỉnh Cà Mau"}}) {
-        const auto found = std::find_if(provinces.begin(), provinces.end(),
-                                        [&](const json &province) { return province.at("provinceCode") == code; });
+        const auto found = std::find_if(provinces.begin(), provinces.end(), [&code = code](const json &province) {
+            return province.at("provinceCode") == code;
+        });
         QVERIFY2(found != provinces.end(), code.c_str());
         QCOMPARE(found->at("provinceName").get<std::string>(), name);
     }

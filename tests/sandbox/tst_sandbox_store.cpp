@@ -100,10 +100,13 @@ void TestSandboxStore::reservationsAreUniqueByNumberAndByApplication()
 {
     QTemporaryDir dir;
     sandbox::Repository repository(dir.filePath("store.db").toStdString());
-    const auto [first, second] = repository.inTransaction([](sandbox::Repository &repo) {
+    // Plain variables rather than a structured binding, which clang before 16 cannot capture.
+    const auto leads = repository.inTransaction([](sandbox::Repository &repo) {
         return std::pair{repo.insertLead(lead("012345678905", "0912345671")),
                          repo.insertLead(lead("012345678906", "0912345672"))};
     });
+    const std::int64_t first = leads.first;
+    const std::int64_t second = leads.second;
     repository.inTransaction([&](sandbox::Repository &repo) { repo.reserve({"86868", first, "1", "2", 0, 0}); });
     QVERIFY_THROWS_EXCEPTION(sandbox::ConstraintViolation, repository.inTransaction([&](sandbox::Repository &repo) {
         repo.reserve({"86868", second, "1", "2", 0, 0});

@@ -163,7 +163,7 @@ private Q_SLOTS:
     void contractAddress_data()
     {
         QTest::addColumn<QString>("baseUrl");
-        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<std::optional<QString>>("givenToken");
         QTest::addColumn<std::optional<QString>>("address");
         QTest::newRow("token") << u"https://svc.example/api/"_qs << std::optional(u"a.b.c"_qs)
                                << std::optional(u"https://svc.example/api/contract?token=a.b.c"_qs);
@@ -178,15 +178,15 @@ private Q_SLOTS:
     void contractAddress()
     {
         QFETCH(QString, baseUrl);
-        QFETCH(std::optional<QString>, token);
+        QFETCH(std::optional<QString>, givenToken);
         QFETCH(std::optional<QString>, address);
-        QCOMPARE(::contractAddress(baseUrl, token), address);
+        QCOMPARE(::contractAddress(baseUrl, givenToken), address);
     }
 
     void redaction_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("knownToken");
         QTest::addColumn<QString>("redacted");
         QTest::newRow("in an address") << u"http://h/contract?token=a.b-c_d"_qs << u"a.b-c_d"_qs
                                        << u"http://h/contract?token=<token>"_qs;
@@ -200,9 +200,9 @@ private Q_SLOTS:
     void redaction()
     {
         QFETCH(QString, text);
-        QFETCH(QString, token);
+        QFETCH(QString, knownToken);
         QFETCH(QString, redacted);
-        QCOMPARE(withoutToken(text, token), redacted);
+        QCOMPARE(withoutToken(text, knownToken), redacted);
     }
 
     // The screen's address is the base URL immediately followed by "contract?token=" and the token,

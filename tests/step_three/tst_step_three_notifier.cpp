@@ -464,7 +464,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("blankPicture"); // one that cannot be encoded
         for (const auto &[name, side] : {std::pair{"front", Side::Front}, std::pair{"back", Side::Back}}) {
-            const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", name, what); };
+            const auto row = [name = name](const char *what) -> QTestData & {
+                return QTest::addRow("%s: %s", name, what);
+            };
             row("no connection") << side << Folder::Private << true << 0 << QByteArray() << false;
             row("200 page that is not JSON")
                 << side << Folder::Private << false << 200 << QByteArray("<html>OK</html>") << false;

@@ -98,12 +98,13 @@ void FrameRows::checkBgra8888(const CameraFrame &frame)
     m_height = *plane.height;
     if (m_width <= 0 || m_height <= 0)
         refuse(QStringLiteral("a %1 x %2 frame has no pixels").arg(m_width).arg(m_height));
-    // Rows must be tightly packed: padded rows would be read as pixels, a short plane past its end.
-    const qsizetype expected = qsizetype(m_width) * m_height * 4;
-    if (plane.bytes.size() != expected)
-        refuse(QStringLiteral("the BGRA plane holds %1 bytes, tightly packed rows need %2")
+    // Rows must be tightly packed: padded rows would be read as pixels, a short plane past its end. Counted in
+    // pixels, as the bytes of two sides near the int limit overflow even a qsizetype.
+    const qsizetype pixelCount = qsizetype(m_width) * m_height;
+    if (plane.bytes.size() % 4 != 0 || plane.bytes.size() / 4 != pixelCount)
+        refuse(QStringLiteral("the BGRA plane holds %1 bytes, tightly packed rows need 4 for each of %2 pixels")
                    .arg(plane.bytes.size())
-                   .arg(expected));
+                   .arg(pixelCount));
     m_planes[0] = bytesOf(plane);
 }
 
