@@ -28,6 +28,12 @@ public:
 
     // Images from elsewhere (files, tests) in the pixel format; a pixel image is returned as it is.
     static QImage toPixelImage(const QImage &image);
+    // An image of the size, its pixels not set. Throws FrameError, before anything is allocated, for a size QImage
+    // does not take (it refuses rows of 2^31 bits and more: a pixel image 2^26 pixels wide), and std::bad_alloc
+    // when the memory is not there.
+    static QImage newImage(QSize size, QImage::Format format = pixelFormat);
+    // The same in memory aligned to 64 bytes, for rows written with whole streamed registers.
+    static QImage newAlignedImage(QSize size);
 
     // Nothing for a format other than YUV 4:2:0 or BGRA 8888; throws FrameError for a malformed frame.
     static std::optional<QImage> convertCameraImage(const CameraFrame &frame);
