@@ -5,6 +5,7 @@
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
 
@@ -14,9 +15,6 @@
 #include <libyuv.h>
 #include <sys/resource.h>
 #include <turbojpeg.h>
-
-#include <QBuffer>
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -113,8 +111,8 @@ const bench_frames::FrameBuffer &frameOf(const std::vector<bench_frames::FrameBu
     return ring[(iteration + side * ring.size() / 3) % ring.size()];
 }
 
-// The module's conversion entry point (a fresh pixel image, as the workers get it) against libyuv's two calls; each
-// side's time includes reading its output back.
+// The module's conversion entry point, into pooled images kept across frames (as libyuv's output is), against
+// libyuv's two calls; each side's time includes reading its output back.
 void convertSideBySide(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
@@ -127,11 +125,12 @@ void convertSideBySide(benchmark::State &state, Layout layout, int width, int he
     double module = 0, moduleWrite = 0, bt601 = 0, bt601Write = 0, fullRange = 0;
     std::uint64_t sum = 0;
     std::size_t i = 0;
+    ImagePool pool;
     for (auto _ : state) {
         const auto &mine = frameOf(ring, i, 0);
         module += secondsOf([&] {
             QImage image;
-            moduleWrite += secondsOf([&] { image = ImageUtils::convertYUV420ToImage(mine.frame()); });
+            moduleWrite += secondsOf([&] { image = ImageUtils::convertYUV420ToImage(mine.frame(), pool); });
             sum += readBack(image);
         });
         bt601 += secondsOf([&] {
@@ -262,21 +261,18 @@ long pageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// The document screen's press: the picture it classified, encoded as the upload sends it (JPEG, quality 100, through
-// QImage's writer, as the step's notifier does).
+// The document screen's press: the picture it classified, encoded as the upload sends it (JPEG, quality 100).
 class EncodingCallback final : public CardValidationCallBack {
 public:
     void takePicture(const QImage &image, CardValidationClass, bool) override
     {
         crop = image;
-        jpeg.clear();
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 100);
+        seconds += secondsOf([&] { jpeg = encodeJpeg(image, 100); });
     }
 
     QImage crop;
     QByteArray jpeg;
+    double seconds = 0; // in the encoding
 };
 
 // libjpeg-turbo's own compressor with its buffer kept across presses, as libyuv's image is.
@@ -327,12 +323,6 @@ int subsamplingOf(const QByteArray &jpeg)
 // `module_faults` are the page faults of one press.
 void capturePress(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
-    std::optional<QCoreApplication> application; // for QImage's JPEG writer, a plug-in
-    int argc = 1;
-    char name[] = "ekyc-bench";
-    char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
     // The back camera of an Android phone, sensor turned a quarter, on the capture screen's guide frame.
     const QSizeF screen(390, 844);
@@ -360,6 +350,7 @@ void capturePress(benchmark::State &state, Layout layout, int width, int height,
         return;
     }
     double module = 0, bt601 = 0, fullRange = 0;
+    pressed.seconds = 0;
     long faults = 0;
     std::uint64_t sum = 0;
     std::size_t i = 0;
@@ -389,6 +380,7 @@ void capturePress(benchmark::State &state, Layout layout, int width, int height,
     state.counters["full_turbo_ms"] = 1e3 * fullRange / n;
     state.counters["vs_libyuv_turbo"] = module / bt601;
     state.counters["vs_libyuv_turbo_full"] = module / fullRange;
+    state.counters["jpeg_ms"] = 1e3 * pressed.seconds / n;
     state.counters["module_faults"] = double(faults) / n;
     state.counters["crop_pixels"] = double(cut.width()) * cut.height();
     state.counters["frames"] = double(ring.size());

@@ -1,4 +1,5 @@
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "identity_checks/utils/tensor_image.h"
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
@@ -217,6 +218,11 @@ private Q_SLOTS:
                 QCOMPARE(at(*image, x, y), expected);
             }
         }
+        // Into pooled memory that holds an earlier frame's pixels: every pixel is written again.
+        ImagePool pool(1);
+        QImage &stale = pool.take(image->size());
+        stale.fill(0x12345678u);
+        QCOMPARE(ImageUtils::convertYUV420ToImage(frame, pool), *image);
     }
 
     void bgraFrameSwapsRedAndBlue()
@@ -558,6 +564,47 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
         values.resize(2 * 2 * 3 + 1);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
+    }
+
+    // What any reader decodes from the encoding is the picture: its size, its rows in order, red and blue where they
+    // were, within quality 100's rounding and the halved chroma of a smooth picture.
+    void jpegHoldsThePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("pixel image, odd size") << QSize(37, 23) << ImageUtils::pixelFormat;
+        QTest::newRow("pixel image, wide") << QSize(300, 40) << ImageUtils::pixelFormat;
+        QTest::newRow("one pixel") << QSize(1, 1) << ImageUtils::pixelFormat;
+        QTest::newRow("another format") << QSize(40, 30) << QImage::Format_ARGB32;
+    }
+
+    void jpegHoldsThePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QImage::Format, format);
+        QImage picture(size, format);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixelColor(x, y,
+                                      QColor(40 + 150 * x / size.width(), 200 - 150 * y / size.height(),
+                                             90 + 60 * (x + y) / (size.width() + size.height())));
+        QImage decoded;
+        QVERIFY(decoded.loadFromData(encodeJpeg(picture, 100), "JPG"));
+        QCOMPARE(decoded.size(), size);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = picture.pixelColor(x, y), b = decoded.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        QCOMPARE_LE(worst, 6);
+    }
+
+    void jpegOfNothingIsEmpty()
+    {
+        QVERIFY(encodeJpeg(QImage(), 100).isEmpty());
+        QVERIFY(encodeJpeg(QImage(4, 4, ImageUtils::pixelFormat), 0).isEmpty());
     }
 
     void nearestNeighbourResize()
