@@ -243,7 +243,7 @@ private Q_SLOTS:
         CameraFrame frame = test_frames::yuv420(4, 4, false);
         frame.format = FrameFormatGroup::Unknown;
         QVERIFY(!ImageUtils::convertCameraImage(frame));
-        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::prepareFrame(frame, SdkConfig{}));
+        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertOrRefuse(frame));
     }
 
     void malformedFrameIsRefused_data()
@@ -373,16 +373,6 @@ private Q_SLOTS:
         QCOMPARE(rect, cut);
     }
 
-    void cropHoldsTheSourcePixels()
-    {
-        const QImage image = numbered(10, 20);
-        const SdkConfig config{QSizeF(10, 20), {3, 4, 5, 6}, ValidationStep::CARDFRONT, {}, Platform::Ios};
-        const QImage crop = ImageUtils::cropImage(image, config);
-        QCOMPARE(crop.size(), QSize(5, 6));
-        QCOMPARE(at(crop, 0, 0), at(image, 3, 4));
-        QCOMPARE(at(crop, 4, 5), at(image, 7, 9));
-    }
-
     void quarterTurns_data()
     {
         QTest::addColumn<int>("degrees");
@@ -409,13 +399,12 @@ private Q_SLOTS:
 
     void onlyAndroidTurnsFramesUpright()
     {
-        const CameraFrame frame = test_frames::yuv420(6, 4, true);
         SdkConfig config;
         config.camera.sensorOrientation = 90;
         config.platform = Platform::Android;
-        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(4, 6));
+        QCOMPARE(ImageUtils::uprightTurn(config), 90);
         config.platform = Platform::Ios;
-        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(6, 4));
+        QCOMPARE(ImageUtils::uprightTurn(config), 0);
     }
 
     void quarterTurnsMoveEveryPixel_data()

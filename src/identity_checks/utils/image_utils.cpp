@@ -158,15 +158,6 @@ QRect guideFrameRect(QSize image, QSizeF screen, const MaskView &mask)
     return {x, y, cutWidth, cutHeight};
 }
 
-QImage ImageUtils::cropImage(const QImage &image, const SdkConfig &config)
-{
-    const QRect cut = guideFrameRect(image.size(), config.screenSize, config.maskView);
-    // QImage::copy takes an empty rectangle for the whole image, which would classify the whole frame.
-    if (cut.isEmpty())
-        throw FrameError("the guide frame holds none of the picture");
-    return image.copy(cut);
-}
-
 QuarterTurn quarterTurn(QSize source, int degrees)
 {
     const int turn = ((degrees % 360) + 360) % 360;
@@ -292,9 +283,4 @@ QImage ImageUtils::convertOrRefuse(const CameraFrame &frame)
     if (!image)
         throw FrameError("frames of this format are not converted");
     return *image;
-}
-
-QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
-{
-    return rotateClockwise(convertOrRefuse(frame), uprightTurn(config));
 }

@@ -44,16 +44,12 @@ public:
     static QImage convertBGRA8888ToImage(const CameraFrame &frame);
     static std::uint32_t yuv2rgb(int y, int u, int v);
 
-    // The part under the guide frame; throws FrameError when the guide frame covers none of the image.
-    static QImage cropImage(const QImage &image, const SdkConfig &config);
     // Quarter turns only: throws std::invalid_argument for any other angle.
     static QImage rotateClockwise(const QImage &image, int degrees);
     static QImage resizeNearest(const QImage &image, int width, int height);
 
     // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.
     static int uprightTurn(const SdkConfig &config);
-    // Convert, then turn upright. Throws FrameError when the frame yields no image.
-    static QImage prepareFrame(const CameraFrame &frame, const SdkConfig &config);
     // Convert only. Throws FrameError when the frame yields no image.
     static QImage convertOrRefuse(const CameraFrame &frame);
 };
