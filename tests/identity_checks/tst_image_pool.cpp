@@ -9,11 +9,16 @@
 namespace {
 
 // Takes an image of the size and fills it with one value, as a frame's conversion writes every pixel; returns the
-// copy handed on.
-QImage takeFilled(ImagePool &pool, QSize size, quint32 value)
+// copy handed on. Writing into an image someone else still holds would not touch theirs (QImage copies it first),
+// but that copy is the very allocation the pool is there to save: inPlace says whether the pixels were written
+// where take() had them.
+QImage takeFilled(ImagePool &pool, QSize size, quint32 value, bool *inPlace = nullptr)
 {
     QImage &image = pool.take(size);
+    const uchar *taken = image.constBits();
     auto *words = reinterpret_cast<quint32 *>(image.bits());
+    if (inPlace)
+        *inPlace = image.constBits() == taken;
     std::fill(words, words + qsizetype(size.width()) * size.height(), value);
     return image;
 }
@@ -31,7 +36,8 @@ class ImagePoolTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // However many pictures are still held (shown, uploading), the next frames never write into them.
+    // However many pictures are still held (shown, uploading), the next frames never write into them, and write in
+    // place, into memory nobody else holds.
     void heldPicturesAreNeverWrittenOver_data()
     {
         QTest::addColumn<int>("capacity");
@@ -49,8 +55,11 @@ private Q_SLOTS:
         std::vector<QImage> holders;
         for (int i = 0; i < held; ++i)
             holders.push_back(takeFilled(pool, {33, 7}, quint32(i)));
-        for (int frame = 0; frame < 2 * capacity; ++frame)
-            QVERIFY(allPixelsAre(takeFilled(pool, {33, 7}, 0xDEADBEEFu), 0xDEADBEEFu));
+        for (int frame = 0; frame < 2 * capacity; ++frame) {
+            bool inPlace = false;
+            QVERIFY(allPixelsAre(takeFilled(pool, {33, 7}, 0xDEADBEEFu, &inPlace), 0xDEADBEEFu));
+            QVERIFY(inPlace);
+        }
         for (int i = 0; i < held; ++i) {
             QVERIFY2(allPixelsAre(holders[std::size_t(i)], quint32(i)), qPrintable(QString::number(i)));
             QCOMPARE(holders[std::size_t(i)].size(), QSize(33, 7));

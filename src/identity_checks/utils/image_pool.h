@@ -9,8 +9,10 @@
 // Pixel images kept for the next frames: the memory of a new image costs its page faults, about ten times the
 // conversion that fills it. An image is handed out for writing only while the pool's own copy is its only one
 // (QImage's implicit sharing counts the copies), so a picture still shown, uploaded or encoded elsewhere, on any
-// thread, is never written over; a picture still held elsewhere makes the pool take new memory instead.
-// One thread takes from a pool; the copies it hands on may go anywhere.
+// thread, is left alone and the writer writes in place; while every kept image is held elsewhere the pool takes
+// new memory. (Writing through bits() into a held image would not reach the holder either, as QImage copies it
+// first, but that copy is the very allocation the pool saves.) One thread takes from a pool; the copies it hands
+// on may go anywhere.
 class ImagePool {
 public:
     explicit ImagePool(std::size_t capacity = 3);
