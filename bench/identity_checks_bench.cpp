@@ -111,8 +111,8 @@ const bench_frames::FrameBuffer &frameOf(const std::vector<bench_frames::FrameBu
     return ring[(iteration + side * ring.size() / 3) % ring.size()];
 }
 
-// The module's conversion entry point, into pooled images kept across frames (as libyuv's output is), against
-// libyuv's two calls; each side's time includes reading its output back.
+// The module's conversion entry point (a new pixel image per frame) against libyuv's two calls; each side's time
+// includes reading its output back.
 void convertSideBySide(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
@@ -125,12 +125,11 @@ void convertSideBySide(benchmark::State &state, Layout layout, int width, int he
     double module = 0, moduleWrite = 0, bt601 = 0, bt601Write = 0, fullRange = 0;
     std::uint64_t sum = 0;
     std::size_t i = 0;
-    ImagePool pool;
     for (auto _ : state) {
         const auto &mine = frameOf(ring, i, 0);
         module += secondsOf([&] {
             QImage image;
-            moduleWrite += secondsOf([&] { image = ImageUtils::convertYUV420ToImage(mine.frame(), pool); });
+            moduleWrite += secondsOf([&] { image = ImageUtils::convertYUV420ToImage(mine.frame()); });
             sum += readBack(image);
         });
         bt601 += secondsOf([&] {

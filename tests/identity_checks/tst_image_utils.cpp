@@ -218,11 +218,6 @@ private Q_SLOTS:
                 QCOMPARE(at(*image, x, y), expected);
             }
         }
-        // Into pooled memory that holds an earlier frame's pixels: every pixel is written again.
-        ImagePool pool(1);
-        QImage &stale = pool.take(image->size());
-        stale.fill(0x12345678u);
-        QCOMPARE(ImageUtils::convertYUV420ToImage(frame, pool), *image);
     }
 
     void bgraFrameSwapsRedAndBlue()

@@ -99,36 +99,27 @@ namespace {
 // only costs the reads that fill them; smaller images are read back (cropped, sampled) while still cached.
 constexpr qsizetype streamedImageBytes = qsizetype(6) << 20;
 
-QImage convertAs(const CameraFrame &frame, FrameFormatGroup format, ImagePool &pool)
+QImage convertAs(const CameraFrame &frame, FrameFormatGroup format)
 {
     FrameRows rows(frame, format);
     const bool streamed = qsizetype(rows.size().width()) * rows.size().height() * 4 >= streamedImageBytes;
-    QImage &image = pool.take(rows.size());
+    // Streamed stores of whole 32-byte registers are markedly faster than of their halves, so a large image gets
+    // memory aligned for them.
+    QImage image = streamed ? ImageUtils::newAlignedImage(rows.size()) : ImageUtils::newImage(rows.size());
     rows.convert(0, image.height(), pixels(image), streamed ? yuv_rows::Stores::Streamed : yuv_rows::Stores::Cached);
     return image;
-}
-
-QImage convertOnce(const CameraFrame &frame, FrameFormatGroup format)
-{
-    ImagePool once(1);
-    return convertAs(frame, format, once);
 }
 
 } // namespace
 
 QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame)
 {
-    return convertOnce(frame, FrameFormatGroup::Yuv420);
-}
-
-QImage ImageUtils::convertYUV420ToImage(const CameraFrame &frame, ImagePool &pool)
-{
-    return convertAs(frame, FrameFormatGroup::Yuv420, pool);
+    return convertAs(frame, FrameFormatGroup::Yuv420);
 }
 
 QImage ImageUtils::convertBGRA8888ToImage(const CameraFrame &frame)
 {
-    return convertOnce(frame, FrameFormatGroup::Bgra8888);
+    return convertAs(frame, FrameFormatGroup::Bgra8888);
 }
 
 QRect guideFrameRect(QSize image, QSizeF screen, const MaskView &mask)

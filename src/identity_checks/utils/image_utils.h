@@ -2,7 +2,6 @@
 
 #include "camera/camera_types.h"
 #include "identity_checks/sdk_config.h"
-#include "identity_checks/utils/image_pool.h"
 
 #include <QImage>
 #include <QRect>
@@ -39,8 +38,6 @@ public:
     // Nothing for a format other than YUV 4:2:0 or BGRA 8888; throws FrameError for a malformed frame.
     static std::optional<QImage> convertCameraImage(const CameraFrame &frame);
     static QImage convertYUV420ToImage(const CameraFrame &frame);
-    // Into memory from the pool, for a caller that converts frame after frame.
-    static QImage convertYUV420ToImage(const CameraFrame &frame, ImagePool &pool);
     static QImage convertBGRA8888ToImage(const CameraFrame &frame);
     static std::uint32_t yuv2rgb(int y, int u, int v);
 
