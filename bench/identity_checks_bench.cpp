@@ -1,9 +1,11 @@
 // Speed of the frame conversion and of the face checks' per-frame path for each camera layout, each beside libyuv's
 // conversion of the same frame measured in the same iteration, so the ratios hold across machines.
 
+#include "identity_checks/ai_service/card_validation.h"
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
 
@@ -11,12 +13,17 @@
 
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
+#include <sys/resource.h>
+#include <turbojpeg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,8 +111,8 @@ const bench_frames::FrameBuffer &frameOf(const std::vector<bench_frames::FrameBu
     return ring[(iteration + side * ring.size() / 3) % ring.size()];
 }
 
-// The module's conversion entry point (a fresh pixel image, as the workers get it) against libyuv's two calls; each
-// side's time includes reading its output back.
+// The module's conversion entry point (a new pixel image per frame) against libyuv's two calls; each side's time
+// includes reading its output back.
 void convertSideBySide(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
@@ -162,7 +169,7 @@ void BM_ConversionKernel(benchmark::State &state)
     std::vector<std::uint32_t> out(2 * width);
     const yuv_rows::RowPair rows{{luma.data(), luma.data() + width}, {out.data(), out.data() + width}, 2};
     for (auto _ : state) {
-        kernel.convert(u.data(), v.data(), width / yuv_rows::blockPixels, rows, yuv_rows::Stores::Cached);
+        kernel.convert({u.data(), v.data(), 1}, width / yuv_rows::blockPixels, rows, yuv_rows::Stores::Cached);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -192,19 +199,22 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
     QImage limited(width, height, ImageUtils::pixelFormat), full(width, height, ImageUtils::pixelFormat);
     double pass = 0, normalise = 0, model = 0, decode = 0, bt601 = 0, fullRange = 0;
+    // Kept across frames, as the worker keeps them.
+    ImagePool crops;
+    std::vector<std::uint32_t> resized;
     std::size_t i = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
         const QSize input = detector.inputSize(*interpreter);
         const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
-        const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
-        const std::span<std::uint32_t> whole(resized.get(), inputPixels),
-            inCrop(resized.get() + inputPixels, inputPixels);
+        resized.resize(2 * inputPixels);
+        const std::span<std::uint32_t> whole(resized.data(), inputPixels),
+            inCrop(resized.data() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         const auto &mine = frameOf(ring, i, 0);
         pass += secondsOf([&] {
             FrameRows rows(mine.frame());
-            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
+            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples, crops));
         });
         // Bindings captured by name: clang before 16 cannot capture a structured binding.
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
@@ -236,7 +246,148 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
     state.counters["frames"] = double(ring.size());
 }
 
-// Convert/<layout>/<W>x<H>[/fresh] and FacePath/<layout>/<W>x<H>[/fresh].
+// One word of every cache line of the bytes.
+std::uint64_t readBack(const QByteArray &bytes)
+{
+    std::uint64_t sum = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 64)
+        sum += std::uint8_t(bytes[i]);
+    return sum;
+}
+
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The document screen's press: the picture it classified, encoded as the upload sends it (JPEG, quality 100).
+class EncodingCallback final : public CardValidationCallBack {
+public:
+    void takePicture(const QImage &image, CardValidationClass, bool) override
+    {
+        crop = image;
+        seconds += secondsOf([&] { jpeg = encodeJpeg(image, 100); });
+    }
+
+    QImage crop;
+    QByteArray jpeg;
+    double seconds = 0; // in the encoding
+};
+
+// libjpeg-turbo's own compressor with its buffer kept across presses, as libyuv's image is.
+class TurboCompressor {
+public:
+    TurboCompressor() : m_handle(tjInitCompress()) {}
+    ~TurboCompressor()
+    {
+        tjFree(m_buffer);
+        tjDestroy(m_handle);
+    }
+    TurboCompressor(const TurboCompressor &) = delete;
+    TurboCompressor &operator=(const TurboCompressor &) = delete;
+
+    // The rectangle of the image at quality 100 with the given chroma subsampling; the bytes until the next call.
+    std::pair<const std::uint8_t *, std::size_t> compress(const QImage &image, QRect rect, int subsampling)
+    {
+        unsigned long size = m_capacity;
+        const uchar *at = image.constScanLine(rect.y()) + 4 * rect.x();
+        if (tjCompress2(m_handle, at, rect.width(), int(image.bytesPerLine()), rect.height(), TJPF_RGBX, &m_buffer,
+                        &size, subsampling, 100, 0) != 0)
+            return {nullptr, 0};
+        m_capacity = std::max(m_capacity, size);
+        return {m_buffer, size};
+    }
+
+private:
+    tjhandle m_handle;
+    unsigned char *m_buffer = nullptr;
+    unsigned long m_capacity = 0;
+};
+
+// The chroma subsampling of a JPEG picture, so that libjpeg-turbo is asked for the same work as the module's writer.
+int subsamplingOf(const QByteArray &jpeg)
+{
+    tjhandle handle = tjInitDecompress();
+    int width = 0, height = 0, subsampling = -1, colours = 0;
+    tjDecompressHeader3(handle, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                        static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling, &colours);
+    tjDestroy(handle);
+    return subsampling;
+}
+
+// A press on the document capture screen at 1280 x 720 as the module does it (the frame converted, turned upright and
+// cropped to the guide frame, the crop classified by the stand-in document model, the crop encoded as JPEG at quality
+// 100) against a libyuv conversion of a whole frame of the same layout and libjpeg-turbo's tjCompress2 of the same
+// crop's pixels at quality 100 with the same subsampling, in the same iteration. Both JPEG outputs are read back.
+// `module_faults` are the page faults of one press.
+void capturePress(benchmark::State &state, Layout layout, int width, int height, bool fresh)
+{
+    const auto &ring = bench_frames::ring(layout, width, height, fresh);
+    // The back camera of an Android phone, sensor turned a quarter, on the capture screen's guide frame.
+    const QSizeF screen(390, 844);
+    const SdkConfig config{screen,
+                           {16, 210, screen.width() - 32, 228},
+                           ValidationStep::CARDFRONT,
+                           {QStringLiteral("back"), LensDirection::Back, 90},
+                           Platform::Android};
+    EncodingCallback pressed;
+    CardValidation validation(config, pressed, model_assets::defaultModelDirectory());
+    while (!validation.isLoaded())
+        std::this_thread::yield();
+    const int turn = ImageUtils::uprightTurn(config);
+    const QSize upright = quarterTurn(QSize(width, height), turn).size;
+    const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
+    // The crop's pixels in the frame: a quarter turn clockwise takes source (x, y) to upright (h - 1 - y, x).
+    const QRect source(cut.y(), height - cut.x() - cut.width(), cut.height(), cut.width());
+    validation.detect(ring[0].frame());
+    const int subsampling = subsamplingOf(pressed.jpeg);
+    QImage limited(width, height, ImageUtils::pixelFormat), full(width, height, ImageUtils::pixelFormat);
+    TurboCompressor turbo;
+    libyuvConvert(ring[0], Range::Full, full);
+    if (subsampling < 0 || !turbo.compress(full, source, subsampling).first) {
+        state.SkipWithError("the module's JPEG or libjpeg-turbo's compression failed");
+        return;
+    }
+    double module = 0, bt601 = 0, fullRange = 0;
+    pressed.seconds = 0;
+    long faults = 0;
+    std::uint64_t sum = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const long before = pageFaults();
+        module += secondsOf([&] {
+            validation.detect(frameOf(ring, i, 0).frame());
+            sum += readBack(pressed.jpeg);
+        });
+        faults += pageFaults() - before;
+        const auto baseline = [&](Range range, QImage &image, std::size_t side) {
+            return secondsOf([&] {
+                libyuvConvert(frameOf(ring, i, side), range, image);
+                const auto compressed = turbo.compress(image, source, subsampling);
+                for (std::size_t at = 0; at < compressed.second; at += 64)
+                    sum += compressed.first[at];
+            });
+        };
+        bt601 += baseline(Range::Limited, limited, 1);
+        fullRange += baseline(Range::Full, full, 2);
+        ++i;
+    }
+    benchmark::DoNotOptimize(sum);
+    const double n = double(state.iterations());
+    state.counters["module_ms"] = 1e3 * module / n;
+    state.counters["bt601_turbo_ms"] = 1e3 * bt601 / n;
+    state.counters["full_turbo_ms"] = 1e3 * fullRange / n;
+    state.counters["vs_libyuv_turbo"] = module / bt601;
+    state.counters["vs_libyuv_turbo_full"] = module / fullRange;
+    state.counters["jpeg_ms"] = 1e3 * pressed.seconds / n;
+    state.counters["module_faults"] = double(faults) / n;
+    state.counters["crop_pixels"] = double(cut.width()) * cut.height();
+    state.counters["frames"] = double(ring.size());
+}
+
+// Convert/<layout>/<W>x<H>[/fresh], FacePath/<layout>/<W>x<H>[/fresh] and CapturePress/<layout>/1280x720[/fresh].
 [[maybe_unused]] const bool registered = [] {
     for (const Layout layout : bench_frames::layouts)
         for (const auto &[width, height] : {std::pair(1280, 720), std::pair(1920, 1080)})
@@ -248,6 +399,10 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
                     ->Unit(benchmark::kMillisecond);
                 benchmark::RegisterBenchmark(("FacePath/" + name).c_str(), facePath, layout, width, height, fresh)
                     ->Unit(benchmark::kMillisecond);
+                if (width == 1280)
+                    benchmark::RegisterBenchmark(("CapturePress/" + name).c_str(), capturePress, layout, width, height,
+                                                 fresh)
+                        ->Unit(benchmark::kMillisecond);
             }
     return true;
 }();

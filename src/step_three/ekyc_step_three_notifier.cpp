@@ -4,12 +4,12 @@
 #include "apis/api_helper.h"
 #include "apis/step_three_uploads.h"
 #include "helpers/toast_helper.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "shell/link_opener.h"
 #include "shell/logging.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -22,11 +22,7 @@ const QString backFileName = QStringLiteral("back.jpg");
 // The picture as the service reads it: JPEG at full quality. Empty when it cannot be encoded.
 QByteArray jpegOf(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPG", 100))
-        return {};
-    return bytes;
+    return encodeJpeg(image, 100);
 }
 
 // One picture on its way to the service under its fixed name: written whole or not at all (an

@@ -153,6 +153,30 @@ private Q_SLOTS:
                  guideFrameRect(QSize(180, 320), QSizeF(390, 844), {16, 210, 358, 228}).size());
     }
 
+    // The screen shows and uploads a picture while the customer may press again: later presses, more of them than
+    // the pictures the check keeps memory for, never write into one still held, and each is the frame turned upright
+    // and cut to the guide frame.
+    void pressesLeaveHeldPicturesAlone()
+    {
+        RecordingCallback callback;
+        SdkConfig config = documentScreen(ValidationStep::CARDFRONT);
+        config.platform = Platform::Android;
+        config.camera.sensorOrientation = 90;
+        CardValidation validation(config, callback, model_assets::defaultModelDirectory());
+        QTRY_VERIFY(validation.isLoaded());
+        QList<QImage> expected;
+        for (int press = 0; press < 5; ++press) {
+            const auto colour = stand_in_design::codeColour(press);
+            const CameraFrame frame = test_frames::yuv420FromImage(fixtures::filled(QSize(320, 180), colour));
+            const QImage upright = ImageUtils::rotateClockwise(ImageUtils::convertOrRefuse(frame), 90);
+            expected.append(upright.copy(guideFrameRect(upright.size(), config.screenSize, config.maskView)));
+            validation.detect(frame);
+        }
+        QCOMPARE(callback.pictures.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(callback.pictures[i].image == expected[i], qPrintable(QString::number(i)));
+    }
+
     // QImage::copy copies the whole image for an empty rectangle: a guide frame of no size must not classify the
     // whole frame instead.
     void guideFrameOfNoSizeIsRefused_data()

@@ -1,10 +1,13 @@
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "identity_checks/utils/tensor_image.h"
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
 #include "support/frames.h"
 
 #include <QTest>
+
+#include <malloc.h>
 
 #include <bit>
 #include <cmath>
@@ -54,6 +57,20 @@ std::uint32_t turnedAt(const QImage &image, int degrees, int x, int y)
     }
 }
 
+// Bytes taken from malloc and not given back (glibc's count; the sanitizers' allocator keeps none and reports 0, and
+// their leak checker watches instead).
+std::size_t heldBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A plane of the given size whose bytes are never written: its pages are not touched unless something reads them.
+FramePlane untouchedPlane(qsizetype bytes, int bytesPerRow, int pixelStride, int width)
+{
+    return FramePlane{QByteArray(bytes, Qt::Uninitialized), bytesPerRow, pixelStride, width, 1};
+}
+
 } // namespace
 
 class ImageUtilsTest : public QObject {
@@ -95,14 +112,18 @@ private Q_SLOTS:
     void kernelsMatchTheFormulaEverywhere_data()
     {
         QTest::addColumn<int>("kernel");
+        QTest::addColumn<int>("step");
         const auto kernels = yuv_rows::kernels();
-        for (std::size_t k = 0; k < kernels.size(); ++k)
-            QTest::newRow(kernels[k].name) << int(k);
+        for (std::size_t k = 0; k < kernels.size(); ++k) {
+            QTest::addRow("%s, planar", kernels[k].name) << int(k) << 1;
+            QTest::addRow("%s, interleaved", kernels[k].name) << int(k) << 2;
+        }
     }
 
     void kernelsMatchTheFormulaEverywhere()
     {
         QFETCH(int, kernel);
+        QFETCH(int, step);
         constexpr int side = 4096;
         constexpr int samples = side / 2;
         std::vector<std::uint8_t> luma(side * side), u(samples * samples), v(samples * samples);
@@ -114,13 +135,22 @@ private Q_SLOTS:
             for (int d = 0; d < 4; ++d)
                 luma[std::size_t((y + d / 2) * side + x + d % 2)] = std::uint8_t(repeat * 4 + d);
         }
+        // Interleaved: V first, as Android's NV21.
+        std::vector<std::uint8_t> vu(2 * u.size());
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            vu[2 * k] = v[k];
+            vu[2 * k + 1] = u[k];
+        }
         std::vector<std::uint32_t> pixels(luma.size());
         const yuv_rows::BlocksKernel convert = yuv_rows::kernels()[std::size_t(kernel)].convert;
         for (int y = 0; y < side; y += 2) {
             const std::size_t row = std::size_t(y) * side;
             const std::size_t chroma = std::size_t(y / 2) * samples;
+            const yuv_rows::ChromaRow samplesOfRow =
+                step == 1 ? yuv_rows::ChromaRow{u.data() + chroma, v.data() + chroma, 1}
+                          : yuv_rows::ChromaRow{vu.data() + 2 * chroma + 1, vu.data() + 2 * chroma, 2};
             convert(
-                u.data() + chroma, v.data() + chroma, side / yuv_rows::blockPixels,
+                samplesOfRow, side / yuv_rows::blockPixels,
                 {{luma.data() + row, luma.data() + row + side}, {pixels.data() + row, pixels.data() + row + side}, 2},
                 yuv_rows::Stores::Cached);
         }
@@ -139,39 +169,45 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("interleaved");
+        QTest::addColumn<int>("pixelStride");
         QTest::addColumn<int>("padding");
-        QTest::newRow("planar, even") << 6 << 4 << false << 0;
-        QTest::newRow("planar, odd sizes, padded rows") << 7 << 5 << false << 3;
-        QTest::newRow("interleaved, odd sizes, padded rows") << 5 << 3 << true << 6;
-        QTest::newRow("one pixel") << 1 << 1 << true << 0;
+        QTest::newRow("planar, even") << 6 << 4 << 1 << 0;
+        QTest::newRow("planar, odd sizes, padded rows") << 7 << 5 << 1 << 3;
+        QTest::newRow("interleaved, odd sizes, padded rows") << 5 << 3 << 2 << 6;
+        QTest::newRow("one pixel") << 1 << 1 << 2 << 0;
         // Luma rows padded as well, as many Android devices deliver them: read as packed rows, the picture shears.
-        QTest::newRow("planar 8 x 6, luma rows 16 bytes apart") << 8 << 6 << false << 8;
+        QTest::newRow("planar 8 x 6, luma rows 16 bytes apart") << 8 << 6 << 1 << 8;
         // Wider than the 32-pixel blocks: whole blocks read in place, then a partial one.
-        QTest::newRow("planar, two blocks and a tail, odd, padded") << 77 << 5 << false << 5;
-        QTest::newRow("planar, whole blocks only") << 64 << 2 << false << 0;
-        QTest::newRow("interleaved, a block and a tail, odd, padded") << 45 << 3 << true << 1;
+        QTest::newRow("planar, two blocks and a tail, odd, padded") << 77 << 5 << 1 << 5;
+        QTest::newRow("planar, whole blocks only") << 64 << 2 << 1 << 0;
+        QTest::newRow("interleaved, a block and a tail, odd, padded") << 45 << 3 << 2 << 1;
+        QTest::newRow("interleaved, two blocks and a tail, odd, padded") << 77 << 5 << 2 << 5;
+        // The last block's samples end where the planes end.
+        QTest::newRow("interleaved, whole blocks only") << 64 << 2 << 2 << 0;
+        // Neither planar nor Android's interleaving: gathered into planar rows first.
+        QTest::newRow("pixel stride 3, a block and a tail, padded") << 45 << 5 << 3 << 2;
         // Large enough that rows are written with streamed stores: aligned rows, then rows at every 4-byte offset.
-        QTest::newRow("planar, full HD, streamed") << 1920 << 1080 << false << 0;
-        QTest::newRow("planar, streamed, unaligned rows, a tail, padded") << 1925 << 1090 << false << 3;
+        QTest::newRow("planar, full HD, streamed") << 1920 << 1080 << 1 << 0;
+        QTest::newRow("planar, streamed, unaligned rows, a tail, padded") << 1925 << 1090 << 1 << 3;
         // Rows 16 bytes apart from 32-byte alignment every other row: whole registers streamed in halves.
-        QTest::newRow("planar, streamed, rows 16- but not 32-byte aligned") << 1924 << 1090 << false << 0;
-        QTest::newRow("interleaved, full HD, streamed") << 1920 << 1080 << true << 0;
+        QTest::newRow("planar, streamed, rows 16- but not 32-byte aligned") << 1924 << 1090 << 1 << 0;
+        QTest::newRow("interleaved, full HD, streamed") << 1920 << 1080 << 2 << 0;
+        QTest::newRow("interleaved, streamed, unaligned rows, a tail, padded") << 1925 << 1090 << 2 << 3;
     }
 
     void yuvFrame()
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(bool, interleaved);
+        QFETCH(int, pixelStride);
         QFETCH(int, padding);
-        const CameraFrame frame = test_frames::yuv420(width, height, interleaved, padding);
+        const CameraFrame frame = test_frames::yuv420(width, height, pixelStride, padding);
         const auto image = ImageUtils::convertCameraImage(frame);
         QVERIFY(image);
         QCOMPARE(image->size(), QSize(width, height));
         QCOMPARE(image->format(), ImageUtils::pixelFormat);
         const int stride = frame.planes[1].bytesPerRow;
-        const int pixelStride = *frame.planes[1].bytesPerPixel;
+        QCOMPARE(*frame.planes[1].bytesPerPixel, pixelStride);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 // Odd columns and rows share the samples of their left and upper neighbours.
@@ -202,7 +238,7 @@ private Q_SLOTS:
         CameraFrame frame = test_frames::yuv420(4, 4, false);
         frame.format = FrameFormatGroup::Unknown;
         QVERIFY(!ImageUtils::convertCameraImage(frame));
-        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::prepareFrame(frame, SdkConfig{}));
+        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertOrRefuse(frame));
     }
 
     void malformedFrameIsRefused_data()
@@ -259,6 +295,40 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertCameraImage(frame));
     }
 
+    // QImage takes no row of 2^31 bits or more: frames 2^26 pixels wide are well formed but yield no pixel image.
+    void frameTooWideForAnImageIsRefused_data()
+    {
+        QTest::addColumn<CameraFrame>("frame");
+        constexpr int width = 1 << 26;
+        constexpr int samples = width / 2;
+        QTest::newRow("BGRA") << CameraFrame{
+            FrameFormatGroup::Bgra8888, width, 1, {untouchedPlane(qsizetype(width) * 4, width * 4, 4, width)}};
+        QTest::newRow("planar") << CameraFrame{FrameFormatGroup::Yuv420,
+                                               width,
+                                               1,
+                                               {untouchedPlane(width, width, 1, width),
+                                                untouchedPlane(samples, samples, 1, samples),
+                                                untouchedPlane(samples, samples, 1, samples)}};
+        QTest::newRow("interleaved") << CameraFrame{FrameFormatGroup::Yuv420,
+                                                    width,
+                                                    1,
+                                                    {untouchedPlane(width, width, 1, width),
+                                                     untouchedPlane(width - 1, width, 2, samples),
+                                                     untouchedPlane(width - 1, width, 2, samples)}};
+    }
+
+    void frameTooWideForAnImageIsRefused()
+    {
+        QFETCH(CameraFrame, frame);
+        const std::size_t before = heldBytes();
+        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertCameraImage(frame));
+        // Refused before the image's memory is taken, so none of its 256 MiB is left behind.
+        QCOMPARE_LT(heldBytes(), before + (std::size_t(1) << 20));
+        FrameRows rows(frame);
+        QVERIFY_THROWS_EXCEPTION(FrameError, cropAndSampleUpright(rows, 0, QRect(0, 0, frame.width, 1), {}));
+        QCOMPARE_LT(heldBytes(), before + (std::size_t(1) << 20));
+    }
+
     void lumaStrideBelowTheWidthIsNamed()
     {
         CameraFrame frame = test_frames::yuv420(8, 6, false, 8);
@@ -302,16 +372,6 @@ private Q_SLOTS:
         QCOMPARE(rect, cut);
     }
 
-    void cropHoldsTheSourcePixels()
-    {
-        const QImage image = numbered(10, 20);
-        const SdkConfig config{QSizeF(10, 20), {3, 4, 5, 6}, ValidationStep::CARDFRONT, {}, Platform::Ios};
-        const QImage crop = ImageUtils::cropImage(image, config);
-        QCOMPARE(crop.size(), QSize(5, 6));
-        QCOMPARE(at(crop, 0, 0), at(image, 3, 4));
-        QCOMPARE(at(crop, 4, 5), at(image, 7, 9));
-    }
-
     void quarterTurns_data()
     {
         QTest::addColumn<int>("degrees");
@@ -338,13 +398,12 @@ private Q_SLOTS:
 
     void onlyAndroidTurnsFramesUpright()
     {
-        const CameraFrame frame = test_frames::yuv420(6, 4, true);
         SdkConfig config;
         config.camera.sensorOrientation = 90;
         config.platform = Platform::Android;
-        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(4, 6));
+        QCOMPARE(ImageUtils::uprightTurn(config), 90);
         config.platform = Platform::Ios;
-        QCOMPARE(ImageUtils::prepareFrame(frame, config).size(), QSize(6, 4));
+        QCOMPARE(ImageUtils::uprightTurn(config), 0);
     }
 
     void quarterTurnsMoveEveryPixel_data()
@@ -493,6 +552,47 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
         values.resize(2 * 2 * 3 + 1);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, sampleRgbTensor(image, QSize(2, 2), {}, values));
+    }
+
+    // What any reader decodes from the encoding is the picture: its size, its rows in order, red and blue where they
+    // were, within quality 100's rounding and the halved chroma of a smooth picture.
+    void jpegHoldsThePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("pixel image, odd size") << QSize(37, 23) << ImageUtils::pixelFormat;
+        QTest::newRow("pixel image, wide") << QSize(300, 40) << ImageUtils::pixelFormat;
+        QTest::newRow("one pixel") << QSize(1, 1) << ImageUtils::pixelFormat;
+        QTest::newRow("another format") << QSize(40, 30) << QImage::Format_ARGB32;
+    }
+
+    void jpegHoldsThePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QImage::Format, format);
+        QImage picture(size, format);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixelColor(x, y,
+                                      QColor(40 + 150 * x / size.width(), 200 - 150 * y / size.height(),
+                                             90 + 60 * (x + y) / (size.width() + size.height())));
+        QImage decoded;
+        QVERIFY(decoded.loadFromData(encodeJpeg(picture, 100), "JPG"));
+        QCOMPARE(decoded.size(), size);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = picture.pixelColor(x, y), b = decoded.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        QCOMPARE_LE(worst, 6);
+    }
+
+    void jpegOfNothingIsEmpty()
+    {
+        QVERIFY(encodeJpeg(QImage(), 100).isEmpty());
+        QVERIFY(encodeJpeg(QImage(4, 4, ImageUtils::pixelFormat), 0).isEmpty());
     }
 
     void nearestNeighbourResize()

@@ -1,4 +1,5 @@
 #include "camera/camera_types.h"
+#include "identity_checks/utils/jpeg_writer.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
 #include "shell/routes.h"
@@ -8,7 +9,6 @@
 #include "support/fake_camera.h"
 #include "support/recording_shell.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,13 +50,11 @@ QImage picture(QSize size, QColor colour)
     return image;
 }
 
+// The module's own encoding of a picture; that it is the picture is held by the encoder's test and by decoding
+// what was sent.
 QByteArray jpegAtFullQuality(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 100);
-    return bytes;
+    return encodeJpeg(image, 100);
 }
 
 // The one file part of a multipart body: what lies between its head and the closing boundary.

@@ -1,6 +1,7 @@
 #include "identity_checks/ai_service/card_validation.h"
 
 #include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/upright_bands.h"
 
 CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                                const InterpreterOptions &documentModelOptions)
@@ -11,7 +12,13 @@ CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callbac
 
 void CardValidation::detect(const CameraFrame &frame)
 {
-    detectImage(ImageUtils::cropImage(ImageUtils::prepareFrame(frame, _sdkConfig), _sdkConfig));
+    // Only the pixels under the guide frame are converted and turned upright, in one pass.
+    FrameRows rows(frame);
+    const int turn = ImageUtils::uprightTurn(_sdkConfig);
+    const QRect cut = guideFrameRect(quarterTurn(rows.size(), turn).size, _sdkConfig.screenSize, _sdkConfig.maskView);
+    if (cut.isEmpty())
+        throw FrameError("the guide frame holds none of the picture");
+    detectImage(cropAndSampleUpright(rows, turn, cut, {}, _crops));
 }
 
 void CardValidation::detectImage(const QImage &image)

@@ -3,6 +3,7 @@
 #include "identity_checks/ai_service/card_liveness.h"
 #include "identity_checks/callback/card_validation_callback.h"
 #include "identity_checks/sdk_config.h"
+#include "identity_checks/utils/image_pool.h"
 
 #include "camera/camera_types.h"
 
@@ -26,4 +27,5 @@ private:
     const SdkConfig _sdkConfig; // first: checked before the model starts loading
     CardValidationCallBack &_validationCallBack;
     CardLiveness _cardLiveness;
+    ImagePool _crops; // a crop goes on to the upload, so a press writes into one that is no longer held
 };

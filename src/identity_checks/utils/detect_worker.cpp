@@ -12,10 +12,10 @@ DetectWorker::DetectWorker(QObject *receiver, std::function<void(Reply)> onReply
 
 void DetectWorker::post(DetectWorkerData data)
 {
-    m_thread.post([this, data = std::move(data)] { replyTo(m_receiver, m_onReply, entryPoint(data)); });
+    m_thread.post([this, data = std::move(data)] { replyTo(m_receiver, m_onReply, entryPoint(data, m_buffers)); });
 }
 
-DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
+DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data, Buffers &buffers)
 {
     try {
         // A fresh detector per request: its anchors and input size come with it.
@@ -36,12 +36,12 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data)
         // upright image is never made (nothing reads it).
         const QSize input = detector.inputSize(*interpreter);
         const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
-        const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
-        const std::span<std::uint32_t> whole(resized.get(), inputPixels),
-            inCrop(resized.get() + inputPixels, inputPixels);
+        buffers.resized.resize(2 * inputPixels);
+        const std::span<std::uint32_t> whole(buffers.resized.data(), inputPixels),
+            inCrop(buffers.resized.data() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         DetectionResult result;
-        result.crop = cropAndSampleUpright(frame, turn, cut, samples);
+        result.crop = cropAndSampleUpright(frame, turn, cut, samples, buffers.crops);
         result.whole = detector.runResized(*interpreter, whole, upright);
         result.inCrop = detector.runResized(*interpreter, inCrop, cut.size());
         return result;

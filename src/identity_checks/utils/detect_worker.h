@@ -4,11 +4,14 @@
 #include "identity_checks/ai_service/runtime/interpreter.h"
 #include "identity_checks/sdk_config.h"
 #include "identity_checks/utils/detector_utils.h"
+#include "identity_checks/utils/image_pool.h"
 #include "identity_checks/utils/worker_thread.h"
 
 #include <QImage>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 // One frame for the detection worker, copied, with the interpreter its driver loaded: only the
 // worker runs it, and only for the one request in flight.
@@ -38,11 +41,19 @@ public:
 
     void post(DetectWorkerData data);
 
-    // The worker's body for one request, on whichever thread calls it.
-    static Reply entryPoint(const DetectWorkerData &data);
+    // What the worker's body keeps from one request to the next, so that a frame takes no new memory: the crop,
+    // which goes on to the liveness worker and may still be held when the next frame comes, and the detector's
+    // resized inputs, which do not leave the body.
+    struct Buffers {
+        ImagePool crops;
+        std::vector<std::uint32_t> resized;
+    };
+    // The worker's body for one request, on whichever thread calls it, with that thread's buffers.
+    static Reply entryPoint(const DetectWorkerData &data, Buffers &buffers);
 
 private:
     QObject *m_receiver;
     std::function<void(Reply)> m_onReply;
+    Buffers m_buffers; // the worker thread's only
     WorkerThread m_thread;
 };

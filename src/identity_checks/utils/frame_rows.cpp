@@ -83,7 +83,8 @@ void FrameRows::checkYuv420(const CameraFrame &frame)
     for (int i = 0; i < 3; ++i)
         m_planes[i] = bytesOf(frame.planes[i]);
 
-    if (m_chromaPixelStride != 1)
+    // Pixel strides 1 and 2 are read in place; any other is gathered into planar rows.
+    if (m_chromaPixelStride > 2)
         m_planarChroma.resize(2 * std::size_t((m_width + 1) / 2));
 }
 
@@ -155,23 +156,22 @@ void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32
     const int endSample = std::min(endBlock * blockSamples, samples);
 
     const qsizetype start = qsizetype(m_chromaRowStride) * (y / 2);
-    const std::uint8_t *u = m_planes[1] + start;
-    const std::uint8_t *v = m_planes[2] + start;
-    if (m_chromaPixelStride != 1) {
-        // Interleaved samples (Android's pixel stride 2) are gathered into planar rows first, at their places.
+    ChromaRow chroma{m_planes[1] + start, m_planes[2] + start, m_chromaPixelStride};
+    if (chroma.step > 2) {
+        // Rarer pixel strides are gathered into planar rows first, at their places.
         for (int s = firstSample; s < endSample; ++s) {
-            m_planarChroma[std::size_t(s)] = u[qsizetype(s) * m_chromaPixelStride];
-            m_planarChroma[std::size_t(samples + s)] = v[qsizetype(s) * m_chromaPixelStride];
+            m_planarChroma[std::size_t(s)] = chroma.u[qsizetype(s) * chroma.step];
+            m_planarChroma[std::size_t(samples + s)] = chroma.v[qsizetype(s) * chroma.step];
         }
-        u = m_planarChroma.data();
-        v = u + samples;
+        chroma = {m_planarChroma.data(), m_planarChroma.data() + samples, 1};
     }
     const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_lumaRowStride;
     const int wholeEnd = std::min(endBlock, whole);
     if (firstBlock < wholeEnd) {
         const int at = firstBlock * blockPixels;
         const bool aligned = reinterpret_cast<std::uintptr_t>(out + at) % 16 == 0 && m_width % 4 == 0;
-        convertBlocks(u + firstSample, v + firstSample, wholeEnd - firstBlock,
+        const qsizetype from = qsizetype(firstSample) * chroma.step;
+        convertBlocks({chroma.u + from, chroma.v + from, chroma.step}, wholeEnd - firstBlock,
                       {{luma + at, luma + m_lumaRowStride + at}, {out + at, out + m_width + at}, count},
                       aligned ? stores : Stores::Cached);
     }
@@ -184,11 +184,14 @@ void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32
     std::uint8_t tailLuma[2][blockPixels] = {};
     std::uint32_t tailOut[2][blockPixels];
     const int tailSample = whole * blockSamples;
-    std::memcpy(tailSamples[0], u + tailSample, std::size_t(samples - tailSample));
-    std::memcpy(tailSamples[1], v + tailSample, std::size_t(samples - tailSample));
+    for (int s = tailSample; s < samples; ++s) {
+        tailSamples[0][s - tailSample] = chroma.u[qsizetype(s) * chroma.step];
+        tailSamples[1][s - tailSample] = chroma.v[qsizetype(s) * chroma.step];
+    }
     for (int r = 0; r < count; ++r)
         std::memcpy(tailLuma[r], luma + qsizetype(r) * m_lumaRowStride + whole * blockPixels, std::size_t(rest));
-    convertBlocks(tailSamples[0], tailSamples[1], 1, {{tailLuma[0], tailLuma[1]}, {tailOut[0], tailOut[1]}, count});
+    convertBlocks({tailSamples[0], tailSamples[1], 1}, 1,
+                  {{tailLuma[0], tailLuma[1]}, {tailOut[0], tailOut[1]}, count});
     for (int r = 0; r < count; ++r)
         std::memcpy(out + qsizetype(r) * m_width + whole * blockPixels, tailOut[r],
                     std::size_t(rest) * sizeof(std::uint32_t));

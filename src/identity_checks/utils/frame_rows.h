@@ -41,5 +41,5 @@ private:
     int m_lumaRowStride = 0;
     int m_chromaRowStride = 0;
     int m_chromaPixelStride = 0;
-    std::vector<std::uint8_t> m_planarChroma; // interleaved samples gathered, u then v
+    std::vector<std::uint8_t> m_planarChroma; // samples of pixel strides above 2 gathered, u then v
 };

@@ -39,6 +39,42 @@ std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v)
     return opaque | channel(o.blue) << 16 | channel(o.green) << 8 | channel(o.red);
 }
 
+namespace {
+
+// QImage checks a size when it is made and, if it refuses, gives a null image without calling the clean-up of the
+// memory it was handed. A probe over one byte asks it without allocating: it reads no pixel while being made.
+void requireImageSize(QSize size, QImage::Format format)
+{
+    static const uchar probeByte = 0;
+    if (size.isEmpty() || QImage(&probeByte, size.width(), size.height(), format).isNull())
+        throw FrameError(
+            QStringLiteral("a %1 x %2 pixel image cannot be made").arg(size.width()).arg(size.height()).toStdString());
+}
+
+} // namespace
+
+QImage ImageUtils::newImage(QSize size, QImage::Format format)
+{
+    requireImageSize(size, format);
+    QImage image(size, format);
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+QImage ImageUtils::newAlignedImage(QSize size)
+{
+    requireImageSize(size, pixelFormat);
+    constexpr std::size_t alignment = 64;
+    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    void *data = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (!data)
+        throw std::bad_alloc();
+    return QImage(
+        static_cast<uchar *>(data), size.width(), size.height(), qsizetype(size.width()) * 4, pixelFormat,
+        [](void *memory) { std::free(memory); }, data);
+}
+
 QImage ImageUtils::toPixelImage(const QImage &image)
 {
     return image.format() == pixelFormat ? image : image.convertToFormat(pixelFormat);
@@ -63,25 +99,13 @@ namespace {
 // only costs the reads that fill them; smaller images are read back (cropped, sampled) while still cached.
 constexpr qsizetype streamedImageBytes = qsizetype(6) << 20;
 
-// Streamed stores of whole 32-byte registers are markedly faster than of their halves, so a large image gets
-// memory aligned for them.
-QImage alignedImage(QSize size)
-{
-    constexpr std::size_t alignment = 64;
-    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
-    void *data = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
-    if (!data)
-        throw std::bad_alloc();
-    return QImage(
-        static_cast<uchar *>(data), size.width(), size.height(), qsizetype(size.width()) * 4, ImageUtils::pixelFormat,
-        [](void *memory) { std::free(memory); }, data);
-}
-
 QImage convertAs(const CameraFrame &frame, FrameFormatGroup format)
 {
     FrameRows rows(frame, format);
     const bool streamed = qsizetype(rows.size().width()) * rows.size().height() * 4 >= streamedImageBytes;
-    QImage image = streamed ? alignedImage(rows.size()) : QImage(rows.size(), ImageUtils::pixelFormat);
+    // Streamed stores of whole 32-byte registers are markedly faster than of their halves, so a large image gets
+    // memory aligned for them.
+    QImage image = streamed ? ImageUtils::newAlignedImage(rows.size()) : ImageUtils::newImage(rows.size());
     rows.convert(0, image.height(), pixels(image), streamed ? yuv_rows::Stores::Streamed : yuv_rows::Stores::Cached);
     return image;
 }
@@ -123,15 +147,6 @@ QRect guideFrameRect(QSize image, QSizeF screen, const MaskView &mask)
     const int cutWidth = std::min(int(std::round(fw * w)), image.width() - x);
     const int cutHeight = std::min(int(std::round(fh * h)), image.height() - y);
     return {x, y, cutWidth, cutHeight};
-}
-
-QImage ImageUtils::cropImage(const QImage &image, const SdkConfig &config)
-{
-    const QRect cut = guideFrameRect(image.size(), config.screenSize, config.maskView);
-    // QImage::copy takes an empty rectangle for the whole image, which would classify the whole frame.
-    if (cut.isEmpty())
-        throw FrameError("the guide frame holds none of the picture");
-    return image.copy(cut);
 }
 
 QuarterTurn quarterTurn(QSize source, int degrees)
@@ -222,7 +237,7 @@ QImage ImageUtils::rotateClockwise(const QImage &image, int degrees)
     const QuarterTurn turn = quarterTurn(image.size(), degrees);
     if (turn.degrees == 0)
         return image;
-    QImage turned(turn.size, image.format());
+    QImage turned = newImage(turn.size, image.format());
     turnPixels(pixels(image) + turn.origin, turn.dx, turn.dy, turn.size, pixels(turned), turn.size.width());
     return turned;
 }
@@ -233,7 +248,7 @@ QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
         throw std::invalid_argument("cannot resize an empty image or to an empty size");
     if (image.width() == width && image.height() == height)
         return image;
-    QImage resized(width, height, image.format());
+    QImage resized = newImage({width, height}, image.format());
     const std::uint32_t *in = pixels(image);
     std::uint32_t *out = pixels(resized);
     std::vector<int> sourceColumns(static_cast<std::size_t>(width));
@@ -259,9 +274,4 @@ QImage ImageUtils::convertOrRefuse(const CameraFrame &frame)
     if (!image)
         throw FrameError("frames of this format are not converted");
     return *image;
-}
-
-QImage ImageUtils::prepareFrame(const CameraFrame &frame, const SdkConfig &config)
-{
-    return rotateClockwise(convertOrRefuse(frame), uprightTurn(config));
 }

@@ -28,6 +28,12 @@ public:
 
     // Images from elsewhere (files, tests) in the pixel format; a pixel image is returned as it is.
     static QImage toPixelImage(const QImage &image);
+    // An image of the size, its pixels not set. Throws FrameError, before anything is allocated, for a size QImage
+    // does not take (it refuses rows of 2^31 bits and more: a pixel image 2^26 pixels wide), and std::bad_alloc
+    // when the memory is not there.
+    static QImage newImage(QSize size, QImage::Format format = pixelFormat);
+    // The same in memory aligned to 64 bytes, for rows written with whole streamed registers.
+    static QImage newAlignedImage(QSize size);
 
     // Nothing for a format other than YUV 4:2:0 or BGRA 8888; throws FrameError for a malformed frame.
     static std::optional<QImage> convertCameraImage(const CameraFrame &frame);
@@ -35,16 +41,12 @@ public:
     static QImage convertBGRA8888ToImage(const CameraFrame &frame);
     static std::uint32_t yuv2rgb(int y, int u, int v);
 
-    // The part under the guide frame; throws FrameError when the guide frame covers none of the image.
-    static QImage cropImage(const QImage &image, const SdkConfig &config);
     // Quarter turns only: throws std::invalid_argument for any other angle.
     static QImage rotateClockwise(const QImage &image, int degrees);
     static QImage resizeNearest(const QImage &image, int width, int height);
 
     // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.
     static int uprightTurn(const SdkConfig &config);
-    // Convert, then turn upright. Throws FrameError when the frame yields no image.
-    static QImage prepareFrame(const CameraFrame &frame, const SdkConfig &config);
     // Convert only. Throws FrameError when the frame yields no image.
     static QImage convertOrRefuse(const CameraFrame &frame);
 };

@@ -158,6 +158,13 @@ void convertNeeded(FrameRows &rows, int y, const Need &upper, const Need &lower,
 
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples)
 {
+    ImagePool once(1);
+    return cropAndSampleUpright(rows, clockwiseDegrees, cut, samples, once);
+}
+
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
+                            ImagePool &pool)
+{
     const QSize source = rows.size();
     const QuarterTurn turn = quarterTurn(source, clockwiseDegrees);
     if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
@@ -178,7 +185,7 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
     const int first = int(std::find_if(needs.begin(), needs.end(), needed) - needs.begin());
     const int last = int(std::find_if(needs.rbegin(), needs.rend(), needed).base() - needs.begin()) - 1;
 
-    QImage crop(cut.size(), ImageUtils::pixelFormat);
+    QImage &crop = pool.take(cut.size());
     auto *cropPixels = reinterpret_cast<std::uint32_t *>(crop.bits());
     // Each band's pixels are converted before anything reads them, so the buffer is not zero-filled first.
     const auto bandPixels =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "identity_checks/utils/frame_rows.h"
+#include "identity_checks/utils/image_pool.h"
 
 #include <QImage>
 #include <QRect>
@@ -22,4 +23,7 @@ struct UprightSample {
 // and nothing is read back from memory. Equal to cropping and sampling the turned converted frame.
 // Throws std::invalid_argument for a turn that is not a quarter turn, a cut or sample rectangle outside the
 // upright image or of no pixels, or room for other than a sample's size's pixels.
+// The crop is written into an image taken from the pool; a new image when there is none.
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
+                            ImagePool &pool);
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples);

@@ -143,14 +143,28 @@ template <int Half> [[gnu::always_inline]] inline void halfTerms(const Bytes &us
     termsOf(terms[2], u + u - 227 + ((256 - u * 117) >> 9));
 }
 
-template <int Rows, bool Streamed>
+// The 16 samples of a block from `at`: in place when planar; interleaved, every other byte of the 31 from `at`, taken
+// as two overlapping 16-byte loads so that nothing past the last sample is read.
+template <int Step> [[gnu::always_inline]] inline void loadSamples(Bytes &to, const std::uint8_t *at)
+{
+    if constexpr (Step == 1) {
+        load(to, at);
+    } else {
+        Bytes low, high;
+        load(low, at);
+        load(high, at + 15);
+        to = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 17, 19, 21, 23, 25, 27, 29, 31);
+    }
+}
+
+template <int Rows, bool Streamed, int Step>
 [[gnu::always_inline]] inline void blocksOf(const std::uint8_t *__restrict us, const std::uint8_t *__restrict vs,
                                             int blocks, const RowPair &rows)
 {
     for (int b = 0; b < blocks; ++b) {
         Bytes u, v;
-        load(u, us + b * blockSamples);
-        load(v, vs + b * blockSamples);
+        loadSamples<Step>(u, us + b * blockSamples * Step);
+        loadSamples<Step>(v, vs + b * blockSamples * Step);
         Terms terms[2][3];
         halfTerms<0>(u, v, terms[0]);
         halfTerms<1>(u, v, terms[1]);
@@ -161,13 +175,20 @@ template <int Rows, bool Streamed>
     }
 }
 
-void portableBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores)
+template <int Step> void portableSteps(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores)
 {
     const bool streamed = stores == Stores::Streamed;
     if (rows.count == 2)
-        streamed ? blocksOf<2, true>(u, v, blocks, rows) : blocksOf<2, false>(u, v, blocks, rows);
+        streamed ? blocksOf<2, true, Step>(chroma.u, chroma.v, blocks, rows)
+                 : blocksOf<2, false, Step>(chroma.u, chroma.v, blocks, rows);
     else
-        streamed ? blocksOf<1, true>(u, v, blocks, rows) : blocksOf<1, false>(u, v, blocks, rows);
+        streamed ? blocksOf<1, true, Step>(chroma.u, chroma.v, blocks, rows)
+                 : blocksOf<1, false, Step>(chroma.u, chroma.v, blocks, rows);
+}
+
+void portableBlocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores)
+{
+    chroma.step == 2 ? portableSteps<2>(chroma, blocks, rows, stores) : portableSteps<1>(chroma, blocks, rows, stores);
 }
 
 } // namespace
@@ -186,10 +207,10 @@ std::span<const Kernel> kernels()
     return available;
 }
 
-void convertBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, RowPair rows, Stores stores)
+void convertBlocks(ChromaRow chroma, int blocks, RowPair rows, Stores stores)
 {
     static const BlocksKernel fastest = kernels().front().convert;
-    fastest(u, v, blocks, rows, stores);
+    fastest(chroma, blocks, rows, stores);
 }
 
 void finishStreamedStores()

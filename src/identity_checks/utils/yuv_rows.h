@@ -29,8 +29,17 @@ constexpr ChromaOffsets chromaOffsets(int u, int v)
 constexpr int blockPixels = 32;
 constexpr int blockSamples = blockPixels / 2;
 
-// One or two rows (rows[1] unused when count is 1) of `blocks` whole blocks from planar chroma samples, written
-// as pixel words (red in bits 0-7, then green, blue, alpha 255).
+// A chroma row's samples, read where they are: planar (step 1), or a byte apart from the other plane's as Android
+// interleaves them (step 2: U then V, V then U, or two planes each of pixel stride 2). No block reads a byte past its
+// last sample, so a block may end where the plane ends.
+struct ChromaRow {
+    const std::uint8_t *u;
+    const std::uint8_t *v;
+    int step; // 1 or 2
+};
+
+// One or two rows (rows[1] unused when count is 1) of `blocks` whole blocks, written as pixel words (red in bits
+// 0-7, then green, blue, alpha 255).
 struct RowPair {
     const std::uint8_t *luma[2];
     std::uint32_t *out[2];
@@ -40,14 +49,12 @@ struct RowPair {
 // weakly ordered, so finishStreamedStores() must come before the pixels are handed on.
 enum class Stores { Cached, Streamed };
 // With the fastest kernel this processor runs.
-void convertBlocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, RowPair rows,
-                   Stores stores = Stores::Cached);
+void convertBlocks(ChromaRow chroma, int blocks, RowPair rows, Stores stores = Stores::Cached);
 void finishStreamedStores();
 
 // The same conversion written for an instruction set: AVX2 (its saturating byte arithmetic saves about a tenth of
 // the instructions) on x86-64 processors that have it, and the compiler's portable vector types everywhere.
-using BlocksKernel = void (*)(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows,
-                              Stores stores);
+using BlocksKernel = void (*)(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores);
 struct Kernel {
     const char *name;
     BlocksKernel convert;

@@ -9,11 +9,22 @@
 namespace yuv_rows::detail {
 namespace {
 
-// 16 samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15.
-inline __m256i loadSamples(const std::uint8_t *at)
+// 16 samples widened to 16 bits in the order 0, 1, 4, 5, 8, 9, 12, 13 | 2, 3, 6, 7, 10, 11, 14, 15. Interleaved
+// samples are every other byte of the 31 from `at`, read as two overlapping 16-byte loads (nothing past the last
+// sample) whose picks, zero elsewhere, are merged.
+template <int Step> inline __m256i loadSamples(const std::uint8_t *at)
 {
-    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
-    return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)), order));
+    const auto load = [](const std::uint8_t *from) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)); };
+    if constexpr (Step == 1) {
+        const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(load(at), order));
+    } else {
+        const __m128i low =
+            _mm_shuffle_epi8(load(at), _mm_setr_epi8(0, 2, 8, 10, -1, -1, -1, -1, 4, 6, 12, 14, -1, -1, -1, -1));
+        const __m128i high =
+            _mm_shuffle_epi8(load(at + 15), _mm_setr_epi8(-1, -1, -1, -1, 1, 3, 9, 11, -1, -1, -1, -1, 5, 7, 13, 15));
+        return _mm256_cvtepu8_epi16(_mm_or_si128(low, high));
+    }
 }
 
 // What a channel adds and then takes away, saturating, each sample's value in both bytes of its lane.
@@ -29,10 +40,10 @@ inline Terms termsOf(__m256i offset)
     return {_mm256_mullo_epi16(plus, twice), _mm256_mullo_epi16(_mm256_sub_epi16(plus, offset), twice)};
 }
 
-inline void blockTerms(const std::uint8_t *us, const std::uint8_t *vs, Terms *terms)
+template <int Step> inline void blockTerms(const std::uint8_t *us, const std::uint8_t *vs, Terms *terms)
 {
-    const __m256i u = loadSamples(us);
-    const __m256i v = loadSamples(vs);
+    const __m256i u = loadSamples<Step>(us);
+    const __m256i v = loadSamples<Step>(vs);
     const __m256i red = _mm256_sub_epi16(
         _mm256_add_epi16(
             v, _mm256_srli_epi16(
@@ -85,31 +96,36 @@ template <Store How> inline void pixels(const std::uint8_t *luma, const Terms *t
     }
 }
 
-template <Store How> void blocksOf(const std::uint8_t *us, const std::uint8_t *vs, int blocks, const RowPair &rows)
+template <Store How, int Step> void blocksOf(ChromaRow chroma, int blocks, const RowPair &rows)
 {
     for (int b = 0; b < blocks; ++b) {
         Terms terms[3];
-        blockTerms(us + b * blockSamples, vs + b * blockSamples, terms);
+        blockTerms<Step>(chroma.u + b * blockSamples * Step, chroma.v + b * blockSamples * Step, terms);
         for (int r = 0; r < rows.count; ++r)
             pixels<How>(rows.luma[r] + b * blockPixels, terms, rows.out[r] + b * blockPixels);
     }
 }
 
+template <Store How> void blocksOf(ChromaRow chroma, int blocks, const RowPair &rows)
+{
+    chroma.step == 2 ? blocksOf<How, 2>(chroma, blocks, rows) : blocksOf<How, 1>(chroma, blocks, rows);
+}
+
 } // namespace
 
-void avx2Blocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores)
+void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores)
 {
     if (stores == Stores::Cached) {
-        blocksOf<Store::Cached>(u, v, blocks, rows);
+        blocksOf<Store::Cached>(chroma, blocks, rows);
         return;
     }
     std::uintptr_t rowsAt = reinterpret_cast<std::uintptr_t>(rows.out[0]);
     if (rows.count == 2)
         rowsAt |= reinterpret_cast<std::uintptr_t>(rows.out[1]);
     if (rowsAt % 32 == 0)
-        blocksOf<Store::Streamed32>(u, v, blocks, rows);
+        blocksOf<Store::Streamed32>(chroma, blocks, rows);
     else
-        blocksOf<Store::Streamed16>(u, v, blocks, rows);
+        blocksOf<Store::Streamed16>(chroma, blocks, rows);
 }
 
 } // namespace yuv_rows::detail

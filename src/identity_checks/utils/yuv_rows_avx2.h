@@ -9,7 +9,7 @@
 namespace yuv_rows::detail {
 
 #if defined(__x86_64__) && defined(__GNUC__)
-void avx2Blocks(const std::uint8_t *u, const std::uint8_t *v, int blocks, const RowPair &rows, Stores stores);
+void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores);
 #endif
 
 } // namespace yuv_rows::detail

@@ -41,11 +41,10 @@ void fillYuv(CameraFrame &frame, const QImage *rgba)
     }
 }
 
-CameraFrame emptyYuv(int width, int height, bool interleaved, int rowPadding)
+CameraFrame emptyYuv(int width, int height, int pixelStride, int rowPadding)
 {
     CameraFrame frame{FrameFormatGroup::Yuv420, width, height, {}};
     const int chromaWidth = (width + 1) / 2;
-    const int pixelStride = interleaved ? 2 : 1;
     const int uvRowStride = chromaWidth * pixelStride + rowPadding;
     const int chromaRows = (height + 1) / 2;
     // Like Android's buffers, each plane ends at its last sample, without the row padding.
@@ -62,14 +61,19 @@ CameraFrame emptyYuv(int width, int height, bool interleaved, int rowPadding)
 
 CameraFrame yuv420(int width, int height, bool interleaved, int rowPadding)
 {
-    CameraFrame frame = emptyYuv(width, height, interleaved, rowPadding);
+    return yuv420(width, height, interleaved ? 2 : 1, rowPadding);
+}
+
+CameraFrame yuv420(int width, int height, int pixelStride, int rowPadding)
+{
+    CameraFrame frame = emptyYuv(width, height, pixelStride, rowPadding);
     fillYuv(frame, nullptr);
     return frame;
 }
 
 CameraFrame yuv420FromImage(const QImage &rgba)
 {
-    CameraFrame frame = emptyYuv(rgba.width(), rgba.height(), true, 0);
+    CameraFrame frame = emptyYuv(rgba.width(), rgba.height(), 2, 0);
     fillYuv(frame, &rgba);
     return frame;
 }

@@ -12,6 +12,8 @@ namespace test_frames {
 // Chroma samples at half resolution, Y, U and V rows each padded by rowPadding bytes, with
 // U and V interleaved (pixel stride 2, as Android delivers NV21) or planar (pixel stride 1).
 CameraFrame yuv420(int width, int height, bool interleaved, int rowPadding = 0);
+// The same with chroma samples pixelStride bytes apart.
+CameraFrame yuv420(int width, int height, int pixelStride, int rowPadding);
 // Fills a YUV frame from a picture through the inverse of the module's colour formulas, close
 // enough for the models' coarse cells and code colours.
 CameraFrame yuv420FromImage(const QImage &rgba);
