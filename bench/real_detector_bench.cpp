@@ -42,7 +42,7 @@ void realDetectorPath(benchmark::State &state)
     const int turn = ImageUtils::uprightTurn(config);
     const QSize upright = quarterTurn(QSize(width, height), turn).size;
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
-    double own = 0, model = 0;
+    double pass = 0, normalise = 0, decode = 0, model = 0;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
         const QSize input = detector.inputSize(*interpreter);
@@ -51,21 +51,27 @@ void realDetectorPath(benchmark::State &state)
         const std::span<std::uint32_t> whole(resized.get(), inputPixels),
             inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
-        own += secondsOf([&] {
+        pass += secondsOf([&] {
             FrameRows rows(frame.frame());
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
         });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
-            own += secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
+            normalise +=
+                secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
             model += secondsOf([&] { interpreter->invoke(); });
-            own += secondsOf([&] {
+            decode += secondsOf([&] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }
     }
     const double n = double(state.iterations());
-    state.counters["own_ms"] = benchmark::Counter(1e3 * own / n);
-    state.counters["model_ms"] = benchmark::Counter(1e3 * model / n);
+    const double own = pass + normalise + decode;
+    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
+    state.counters["pass_ms"] = ms(pass);
+    state.counters["normalise_ms"] = ms(normalise);
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["own_ms"] = ms(own);
+    state.counters["model_ms"] = ms(model);
     state.counters["own_vs_model"] = own / model;
 }
 
