@@ -123,6 +123,30 @@ private Q_SLOTS:
         QCOMPARE(best >= 0.8f, face);
     }
 
+    // The module runs the detector on XNNPACK: its kernels, the added pool and the broadcast product among them,
+    // must give what the builtin kernels give.
+    void xnnpackAgreesWithTheBuiltinKernels()
+    {
+        const QString path = model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection);
+        const auto builtin = load(path, moduleContract);
+        const auto xnnpack = Interpreter::fromFile(path, moduleContract);
+        const std::vector<float> input = contractInput(QImage(QStringLiteral(EKYC_PORTRAIT)));
+        builtin->invoke(input);
+        xnnpack->invoke(input);
+        for (int output = 0; output < 2; ++output) {
+            const std::span<const float> expected = builtin->output(output);
+            const std::span<const float> actual = xnnpack->output(output);
+            QCOMPARE(actual.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                QVERIFY2(std::abs(expected[i] - actual[i]) <= 1e-3f * std::max(1.0f, std::abs(expected[i])),
+                         qPrintable(QStringLiteral("output %1, value %2: %3 against %4")
+                                        .arg(output)
+                                        .arg(i)
+                                        .arg(actual[i])
+                                        .arg(expected[i])));
+        }
+    }
+
     // The rewriter's object tree holds only what its schema subset declares: a model that needs more, or is
     // another network, is refused with the reason rather than written without it.
     void rewriterRefusesWhatItCannotKeep_data()
