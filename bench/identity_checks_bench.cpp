@@ -187,7 +187,7 @@ BENCHMARK(BM_ConversionKernel)->DenseRange(0, int(yuv_rows::kernels().size()) - 
 void facePath(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
-        model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection), Detector::contract);
+        model_assets::path(model_assets::standInModelDirectory(), model_assets::faceDetection), Detector::contract);
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
     const SdkConfig config{QSizeF(390, 844),
                            {0, 173, 390, 844 - 346},

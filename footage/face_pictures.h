@@ -3,26 +3,36 @@
 #include <QImage>
 #include <QSize>
 
-// Pictures of people in front of the front camera, drawn for the stand-in face models. The detector fires on a
-// cell of its input whose mean brightness is high (a bright blob on a dark ground), so each face is a mid-tone
-// face with a brightly lit middle about two of its coarse cells across: only cells near each other fire, and one
-// detection survives the suppression. The liveness classifier decides by the mean colour of the guide frame's crop,
-// which stays nearest black for a face on a dark ground and becomes olive when a cloth covers the lower half.
+// Pictures of people in front of the front camera, made from one portrait photograph for the real face detector
+// and the stand-in liveness classifier. The person is cut out of the photograph's background and shown, dimly
+// lit, in a dark room: the classifier decides by the mean colour of the guide frame's crop, which stays nearest
+// black for the dim face and becomes olive when a cloth covers the lower half. The portrait sways and breathes
+// a little through the loop, so that no two frames are alike.
 // Frames are 1280 x 720; the liveness screen's medium preset sees their middle 960 x 720.
 namespace face_pictures {
 
 constexpr QSize frameSize{1280, 720};
-// The length of a scene's loop: the head turns left and right once in it, so that the video loops seamlessly.
+// The length of a scene's loop: the person sways left and right once in it, so that the video loops seamlessly.
 constexpr double loopSeconds = 4.0;
 
 enum class Scene {
     Fill,    // one face that fills the liveness oval
     Small,   // one face far from the camera
     Two,     // two faces side by side in the oval
-    Covered, // one face, a cloth over its mouth and chin
+    Covered, // one face, a cloth over its chin and chest
 };
 
-// The scene at a time from the start of its loop.
-QImage scene(Scene which, double seconds);
+class FacePictures {
+public:
+    // A head-and-shoulders portrait of one person facing the camera, of the geometry of the Debian portrait
+    // (python-matplotlib-data's grace_hopper.jpg, 512 x 600): the scenes place it by its face.
+    explicit FacePictures(const QImage &portrait);
+
+    // The scene at a time from the start of its loop.
+    QImage scene(Scene which, double seconds) const;
+
+private:
+    QImage m_person; // the portrait cut out of its background and dimmed, transparent around
+};
 
 } // namespace face_pictures

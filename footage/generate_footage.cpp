@@ -1,6 +1,6 @@
 // Writes the virtual camera's footage: the document pictures, the documents one after the other as a video, and
-// the face videos, encoded by the virtual camera's own recorder.
-//   ekyc-generate-footage FOLDER
+// the face videos of a portrait photograph, encoded by the virtual camera's own recorder.
+//   ekyc-generate-footage FOLDER PORTRAIT
 
 #include "document_pictures.h"
 #include "face_pictures.h"
@@ -39,7 +39,7 @@ QCoro::Task<bool> record(const QString &file, int frames, std::function<QImage(i
     co_return false;
 }
 
-QCoro::Task<bool> generate(const QDir &folder)
+QCoro::Task<bool> generate(const QDir &folder, const QImage &portrait)
 {
     using namespace document_pictures;
     const QList<QImage> documents{idCardFront(), idCardBack(), passport()};
@@ -57,14 +57,15 @@ QCoro::Task<bool> generate(const QDir &folder)
         co_return false;
 
     using face_pictures::Scene;
+    const face_pictures::FacePictures people(portrait);
     const QList<std::pair<QString, Scene>> faces{{QStringLiteral("face_fill.mp4"), Scene::Fill},
                                                  {QStringLiteral("face_small.mp4"), Scene::Small},
                                                  {QStringLiteral("face_two.mp4"), Scene::Two},
                                                  {QStringLiteral("face_covered.mp4"), Scene::Covered}};
     constexpr int loopFrames = int(face_pictures::loopSeconds * framesPerSecond);
     for (const auto &[name, which] : faces) {
-        const bool recorded = co_await record(folder.filePath(name), loopFrames, [which = which](int i) {
-            return face_pictures::scene(which, double(i) / framesPerSecond);
+        const bool recorded = co_await record(folder.filePath(name), loopFrames, [which = which, &people](int i) {
+            return people.scene(which, double(i) / framesPerSecond);
         });
         if (!recorded)
             co_return false;
@@ -78,14 +79,19 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv); // text needs the font database
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: ekyc-generate-footage FOLDER\n");
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: ekyc-generate-footage FOLDER PORTRAIT\n");
         return 2;
+    }
+    const QImage portrait(arguments[2]);
+    if (portrait.isNull()) {
+        std::fprintf(stderr, "ekyc-generate-footage: cannot read the portrait %s\n", qPrintable(arguments[2]));
+        return 1;
     }
     const QDir folder(arguments[1]);
     if (!folder.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "ekyc-generate-footage: cannot make %s\n", qPrintable(folder.path()));
         return 1;
     }
-    return QCoro::waitFor(generate(folder)) ? 0 : 1;
+    return QCoro::waitFor(generate(folder, portrait)) ? 0 : 1;
 }

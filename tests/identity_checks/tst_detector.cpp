@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QList<QRect>, faces);
         QFETCH(int, count);
         QFETCH(double, boxSize);
-        Detector detector(model_assets::defaultModelDirectory());
+        Detector detector(model_assets::standInModelDirectory());
         QTRY_VERIFY(detector.interpreter());
         const auto detections = detector.predict(fixtures::blobs(size, faces));
         QVERIFY(detections);
@@ -208,7 +208,7 @@ private Q_SLOTS:
     // in the picture's own size; pixels of another size are refused.
     void resizedPixelsGiveThePicturesDetections()
     {
-        Detector detector(model_assets::defaultModelDirectory());
+        Detector detector(model_assets::standInModelDirectory());
         QTRY_VERIFY(detector.interpreter());
         Interpreter &interpreter = *detector.interpreter();
         // Off-centre and not square, so that a wrong size moves or loses the faces.

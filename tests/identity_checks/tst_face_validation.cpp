@@ -50,7 +50,7 @@ const QRect smallCentredFace(104, 220, 32, 40);
 // Records both verdict streams of one driver.
 class Recorder {
 public:
-    explicit Recorder(Platform platform, const QString &modelDirectory = model_assets::defaultModelDirectory())
+    explicit Recorder(Platform platform, const QString &modelDirectory = model_assets::standInModelDirectory())
         : validation(
               livenessScreen(platform),
               [this](const std::vector<Detection> &inCrop, const QImage &crop, bool isValid, const QString &name,
@@ -303,7 +303,7 @@ private Q_SLOTS:
     {
         QTemporaryDir models;
         QVERIFY(QDir(models.path()).mkpath(QStringLiteral("models")));
-        QVERIFY(QFile::copy(model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection),
+        QVERIFY(QFile::copy(model_assets::path(model_assets::standInModelDirectory(), model_assets::faceDetection),
                             model_assets::path(models.path(), model_assets::faceDetection)));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Error while creating interpreter: ")));
         Recorder recorder(Platform::Ios, models.path());

@@ -86,7 +86,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QImage picture = fixtures::blobs(QSize(256, 256), {{0, 64, 64, 64}, {160, 128, 64, 64}});
-        const Run run = runTool({QStringLiteral("faces"), writeImage(dir, QStringLiteral("faces.png"), picture)});
+        // Blobs are faces to the stand-in detector only.
+        const Run run = runTool({QStringLiteral("faces"), writeImage(dir, QStringLiteral("faces.png"), picture),
+                                 QStringLiteral("--models"), model_assets::standInModelDirectory()});
         QCOMPARE(run.exitCode, 0);
         const auto json = nlohmann::json::parse(run.out.toStdString());
         QCOMPARE(json["detections"].size(), std::size_t(2));

@@ -16,7 +16,7 @@ namespace {
 
 QString generated(const QString &asset)
 {
-    return model_assets::path(model_assets::defaultModelDirectory(), asset);
+    return model_assets::path(model_assets::standInModelDirectory(), asset);
 }
 
 const ModelContract classifierContract{{{1, -1, -1, 3}, {}}, {{{1, -1}, {}}}};

@@ -47,7 +47,7 @@ struct StateFixture : ApiFixture {
             QTest::qFail("no folder for the recordings", __FILE__, __LINE__);
     }
 
-    void enter(const QString &modelDirectory = model_assets::defaultModelDirectory())
+    void enter(const QString &modelDirectory = model_assets::standInModelDirectory())
     {
         listing.provide(cameras.cameras);
         state = std::make_unique<LivenessScreenState>(

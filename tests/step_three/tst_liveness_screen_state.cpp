@@ -610,7 +610,7 @@ private Q_SLOTS:
             LivenessScreenState::Dependencies{f.cameras, f.applicationState, f.notifier, f.timers, f.api, f.navigator,
                                               f.dialogs, f.toasts},
             f.listing,
-            LivenessScreenState::Settings{model_assets::defaultModelDirectory(), f.videoFolder.path(), Platform::Ios});
+            LivenessScreenState::Settings{model_assets::standInModelDirectory(), f.videoFolder.path(), Platform::Ios});
         QSignalSpy changed(f.state.get(), &ChangeNotifier::changed);
         f.state->initTRESKSDK(QSizeF(0, 0));
         QVERIFY(!f.state->isSdkReady());

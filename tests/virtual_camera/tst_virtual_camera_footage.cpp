@@ -1,5 +1,6 @@
-// The build's own footage, as the virtual camera delivers it, against the module's real checks with the stand-in
-// models: each document picture classifies as its side, each face video gives its verdicts all through its loop.
+// The build's own footage, as the virtual camera delivers it, against the module's real checks with the default
+// models (the real face detector, the stand-in classifiers): each document picture classifies as its side, each
+// face video gives its verdicts all through its loop.
 
 #include "identity_checks/ai_service/card_validation.h"
 #include "identity_checks/ai_service/face_validation.h"

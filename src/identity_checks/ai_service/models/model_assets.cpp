@@ -4,6 +4,11 @@
 
 QString model_assets::defaultModelDirectory()
 {
+    return QStringLiteral(EKYC_DEFAULT_MODEL_DIR);
+}
+
+QString model_assets::standInModelDirectory()
+{
     return QStringLiteral(EKYC_STAND_IN_MODEL_DIR);
 }
 

@@ -11,8 +11,12 @@ inline const QString cardLiveness =
 inline const QString faceLiveness = QStringLiteral("models/Faceliveness_mobilenetv2_0.25_mymodel_5_04032022.tflite");
 inline const QString faceDetection = QStringLiteral("models/face_detection_back.tflite");
 
-// The stand-in models the build generates.
+// The models the module uses unless told otherwise: MediaPipe's face detector, made to the detector's contract
+// at build time, beside the stand-in classifiers (no open model of theirs exists).
 QString defaultModelDirectory();
+
+// The stand-in models the build generates, all three: each outcome has a cause a test can draw.
+QString standInModelDirectory();
 
 // An empty model directory is the default one.
 QString path(const QString &modelDirectory, const QString &asset);

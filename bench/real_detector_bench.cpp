@@ -1,0 +1,80 @@
+// The face checks' per-frame path against the real face detector (MediaPipe's, made to the detector contract):
+// how the module's own work on a frame compares with the two detector runs it feeds. The goal is own work of at
+// most a quarter of the model's time, so that the model, not the plumbing, sets the pace.
+
+#include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/models/model_assets.h"
+#include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/upright_bands.h"
+
+#include "camera_layouts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+namespace {
+
+template <typename Work> double secondsOf(Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One NV21 frame through the detection worker's steps: the one pass that converts it and makes the crop and both
+// detector inputs, then for the whole picture and the crop the normalisation into the model's input, the model
+// run (on XNNPACK, as the module runs it) and the decoding. own_vs_model is the module's part over the model's.
+void realDetectorPath(benchmark::State &state)
+{
+    constexpr int width = 1280;
+    constexpr int height = 720;
+    const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
+        model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection), Detector::contract);
+    const auto &frame = bench_frames::ring(bench_frames::Layout::NV21, width, height, false).front();
+    const SdkConfig config{QSizeF(390, 844),
+                           {0, 173, 390, 844 - 346},
+                           ValidationStep::CARDFRONT,
+                           {QStringLiteral("front"), LensDirection::Front, 270},
+                           Platform::Android};
+    const int turn = ImageUtils::uprightTurn(config);
+    const QSize upright = quarterTurn(QSize(width, height), turn).size;
+    const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
+    double pass = 0, normalise = 0, decode = 0, model = 0;
+    for (auto _ : state) {
+        Detector detector(interpreter); // a fresh one per frame, like the worker
+        const QSize input = detector.inputSize(*interpreter);
+        const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
+        const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
+        const std::span<std::uint32_t> whole(resized.get(), inputPixels),
+            inCrop(resized.get() + inputPixels, inputPixels);
+        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
+        pass += secondsOf([&] {
+            FrameRows rows(frame.frame());
+            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
+        });
+        for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
+            normalise +=
+                secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
+            model += secondsOf([&] { interpreter->invoke(); });
+            decode += secondsOf([&] {
+                benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
+            });
+        }
+    }
+    const double n = double(state.iterations());
+    const double own = pass + normalise + decode;
+    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
+    state.counters["pass_ms"] = ms(pass);
+    state.counters["normalise_ms"] = ms(normalise);
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["own_ms"] = ms(own);
+    state.counters["model_ms"] = ms(model);
+    state.counters["own_vs_model"] = own / model;
+}
+
+} // namespace
+
+BENCHMARK(realDetectorPath)->Name("FacePath/RealDetector/1280x720")->Unit(benchmark::kMillisecond);
