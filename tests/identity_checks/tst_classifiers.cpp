@@ -168,7 +168,7 @@ private Q_SLOTS:
         for (int press = 0; press < 5; ++press) {
             const auto colour = stand_in_design::codeColour(press);
             const CameraFrame frame = test_frames::yuv420FromImage(fixtures::filled(QSize(320, 180), colour));
-            const QImage upright = ImageUtils::rotateClockwise(ImageUtils::convertOrRefuse(frame), 90);
+            const QImage upright = ImageUtils::rotateClockwise(test_frames::converted(frame), 90);
             expected.append(upright.copy(guideFrameRect(upright.size(), config.screenSize, config.maskView)));
             validation.detect(frame);
         }

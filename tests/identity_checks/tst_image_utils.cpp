@@ -238,7 +238,7 @@ private Q_SLOTS:
         CameraFrame frame = test_frames::yuv420(4, 4, false);
         frame.format = FrameFormatGroup::Unknown;
         QVERIFY(!ImageUtils::convertCameraImage(frame));
-        QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertOrRefuse(frame));
+        QVERIFY_THROWS_EXCEPTION(FrameError, test_frames::converted(frame));
     }
 
     void malformedFrameIsRefused_data()
@@ -334,7 +334,7 @@ private Q_SLOTS:
         CameraFrame frame = test_frames::yuv420(8, 6, false, 8);
         frame.planes[0].bytesPerRow = 7;
         try {
-            ImageUtils::convertOrRefuse(frame);
+            test_frames::converted(frame);
             QFAIL("converted");
         } catch (const FrameError &error) {
             QCOMPARE(QString::fromUtf8(error.what()),
@@ -445,7 +445,7 @@ private Q_SLOTS:
             {"BGRA 19 x 30", test_frames::bgra8888(numbered(19, 30))}};
         for (const auto &[name, frame] : frames) {
             for (int degrees : {0, 90, 180, 270}) {
-                const QSize upright = quarterTurn(ImageUtils::convertOrRefuse(frame).size(), degrees).size;
+                const QSize upright = quarterTurn(test_frames::converted(frame).size(), degrees).size;
                 const QByteArray row = name + ", " + QByteArray::number(degrees);
                 QTest::newRow(row + ", inner cut, sampled down")
                     << frame << degrees << QRect(3, 5, upright.width() - 7, upright.height() - 9) << QSize(16, 12);
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QFETCH(int, degrees);
         QFETCH(QRect, cut);
         QFETCH(QSize, sampled);
-        const QImage turned = ImageUtils::rotateClockwise(ImageUtils::convertOrRefuse(frame), degrees);
+        const QImage turned = ImageUtils::rotateClockwise(test_frames::converted(frame), degrees);
         const QRect whole(QPoint(), turned.size());
         const auto pixelsOf = [](const QImage &image) {
             const auto *words = reinterpret_cast<const std::uint32_t *>(image.constBits());

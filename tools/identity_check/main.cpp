@@ -256,9 +256,10 @@ int main(int argc, char **argv)
                        "  convert --format yuv420|nv12|nv21|bgra --width W --height H RAWFILE OUT.png"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("document, faces or convert"));
-    const QCommandLineOption models(QStringLiteral("models"),
-                                    QStringLiteral("Model directory (default: the stand-ins)."), QStringLiteral("DIR"),
-                                    model_assets::defaultModelDirectory());
+    const QCommandLineOption models(
+        QStringLiteral("models"),
+        QStringLiteral("Model directory (default: the real face detector beside the stand-in classifiers)."),
+        QStringLiteral("DIR"), model_assets::defaultModelDirectory());
     const QCommandLineOption side(QStringLiteral("side"), QStringLiteral("Document side the screen expects."),
                                   QStringLiteral("front|back"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("Raw frame format."),

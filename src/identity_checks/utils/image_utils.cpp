@@ -267,11 +267,3 @@ int ImageUtils::uprightTurn(const SdkConfig &config)
 {
     return config.platform == Platform::Android ? config.camera.sensorOrientation : 0;
 }
-
-QImage ImageUtils::convertOrRefuse(const CameraFrame &frame)
-{
-    std::optional<QImage> image = convertCameraImage(frame);
-    if (!image)
-        throw FrameError("frames of this format are not converted");
-    return *image;
-}

@@ -47,8 +47,6 @@ public:
 
     // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.
     static int uprightTurn(const SdkConfig &config);
-    // Convert only. Throws FrameError when the frame yields no image.
-    static QImage convertOrRefuse(const CameraFrame &frame);
 };
 
 // Where the pixels of an image turned clockwise by a quarter turn come from: pixel (x, y) of the

@@ -1,5 +1,7 @@
 #include "support/frames.h"
 
+#include "identity_checks/utils/image_utils.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +95,14 @@ CameraFrame bgra8888(const QImage &rgba)
 std::uint8_t lumaAt(const CameraFrame &frame, int x, int y)
 {
     return std::uint8_t(frame.planes[0].bytes[y * frame.planes[0].bytesPerRow + x]);
+}
+
+QImage converted(const CameraFrame &frame)
+{
+    std::optional<QImage> image = ImageUtils::convertCameraImage(frame);
+    if (!image)
+        throw FrameError("frames of this format are not converted");
+    return *image;
 }
 
 } // namespace test_frames

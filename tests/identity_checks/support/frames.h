@@ -21,4 +21,7 @@ CameraFrame bgra8888(const QImage &rgba);
 
 std::uint8_t lumaAt(const CameraFrame &frame, int x, int y);
 
+// The frame's picture; throws FrameError when it yields none, as for a format that is not converted.
+QImage converted(const CameraFrame &frame);
+
 } // namespace test_frames
