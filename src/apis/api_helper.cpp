@@ -40,6 +40,11 @@ ApiHelper::ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, Devic
 {
 }
 
+ApiHelper::~ApiHelper()
+{
+    cancelRequests();
+}
+
 QString ApiHelper::getUrl() const
 {
     return m_settings.baseUrl;
@@ -123,9 +128,21 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     return request;
 }
 
+ApiHelper::ReplyHandle ApiHelper::start(const std::function<QNetworkReply *()> &send)
+{
+    // Whatever a cancelled request's failure sets off (a retry, a screen that loads on opening) must not
+    // go out: its reply would outlive everyone waiting for it.
+    if (m_cancelling)
+        throw ApiError(QStringLiteral("the request was not sent: its owner is going away"));
+    ReplyHandle reply(send());
+    m_running.append(reply.get());
+    return reply;
+}
+
 QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
 {
     co_await reply.get();
+    m_running.removeOne(reply.get());
     const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool transportFailed =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
@@ -143,8 +160,11 @@ QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
 void ApiHelper::cancelRequests()
 {
     m_cancelling = true;
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
-        reply->abort();
+    // abort() finishes the reply at once, and its coroutine runs on before abort() returns.
+    for (const QPointer<QNetworkReply> &reply : std::exchange(m_running, {})) {
+        if (reply)
+            reply->abort();
+    }
 }
 
 void ApiHelper::toastFailure(const BaseResponseModel &envelope)
@@ -169,7 +189,7 @@ QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
     const QNetworkRequest get = request(address, getHeader());
     const DiagnosticLog log = diagnostics();
     log.request(address);
-    const HttpResponse response = co_await finish(ReplyHandle(m_network.get(get)));
+    const HttpResponse response = co_await finish(start([&] { return m_network.get(get); }));
     if (logResponse)
         log.response(response.text());
     toastFailure(decodeAnswer<BaseResponseModel>(m_toasts, response, false));
@@ -184,7 +204,8 @@ QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray
     log.request(address);
     if (body)
         log.request(QString::fromUtf8(*body));
-    const HttpResponse response = co_await finish(ReplyHandle(m_network.post(post, body.value_or(QByteArray()))));
+    const HttpResponse response =
+        co_await finish(start([&] { return m_network.post(post, body.value_or(QByteArray())); }));
     const BaseResponseModel envelope = decodeAnswer<BaseResponseModel>(m_toasts, response, false);
     log.response(response.text());
     log.response(envelope.message);
@@ -228,7 +249,7 @@ QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, Fi
         if (name == contentTypeHeader)
             value += QStringLiteral("; boundary=\"%1\"").arg(QString::fromLatin1(multiPart->boundary()));
     }
-    ReplyHandle reply(m_network.post(request(getUrl() + path, headers), multiPart.get()));
+    ReplyHandle reply = start([&] { return m_network.post(request(getUrl() + path, headers), multiPart.get()); });
     multiPart.release()->setParent(reply.get());
     const HttpResponse response = co_await finish(std::move(reply));
     log.response(response.text());

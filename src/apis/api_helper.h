@@ -6,10 +6,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,11 +36,15 @@ using HeaderList = QList<std::pair<QString, QString>>;
 // Every operation fails with ApiError (no network, an undecodable answer where one is decoded,
 // an unusable store or file). A call that gets no usable answer at all (no connection, an answer
 // that is not a JSON object where one is decoded) also tells the customer, with the generic
-// error toast. The helper must outlive the tasks it returns.
+// error toast. A helper that goes ends the requests it still runs (cancelRequests()), so each of its
+// tasks completes; the network manager must outlive it.
 class ApiHelper {
 public:
     ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
               const ModuleSettings &settings);
+    ~ApiHelper();
+    ApiHelper(const ApiHelper &) = delete;
+    ApiHelper &operator=(const ApiHelper &) = delete;
 
     QString getUrl() const;
     std::optional<QString> getJWT() const;
@@ -57,9 +63,10 @@ public:
     QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
     QCoro::Task<HttpResponse> uploadVideo(QString filePath);
 
-    // Ends every request still running, telling no one: for an owner going away. The network
-    // manager would otherwise take its replies down without finishing them, leaving each waiting
-    // coroutine suspended for good.
+    // Ends every request of this helper still running, telling no one, and fails every later one
+    // before it is sent: for an owner going away. The waiting coroutines end now, with ApiError,
+    // while the owner is still whole. A reply the network manager took down without finishing would
+    // leave its coroutine suspended for good.
     void cancelRequests();
 
     // The toasts the transport shows; the endpoints show theirs through the same helper.
@@ -80,6 +87,9 @@ private:
     using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
 
     HeaderList headerSet(const QString &contentType);
+    // Sends what `send` sends, unless the helper was cancelled; the reply is then one of this
+    // helper's running requests until finish() has it.
+    ReplyHandle start(const std::function<QNetworkReply *()> &send);
     // Waits for the whole answer; fails, after telling the customer, when none came.
     QCoro::Task<HttpResponse> finish(ReplyHandle reply);
     QString deviceType();
@@ -96,4 +106,5 @@ private:
     ToastHelper &m_toasts;
     const ModuleSettings &m_settings;
     bool m_cancelling = false;
+    QList<QPointer<QNetworkReply>> m_running;
 };

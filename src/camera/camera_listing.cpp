@@ -2,10 +2,37 @@
 
 #include "shell/logging.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
+#include <utility>
+
+// Waits in list() for the end of the listing. Not a queued signal: a queued call to a listing
+// that is gone is dropped, and its waiter would stay suspended for good. It keeps nothing of its
+// own: GCC 12 was seen to keep the awaiter of `co_return co_await` on the stack of the call that suspended,
+// so the answer goes to a local of list(), which lives in the coroutine's frame.
+class CameraListing::Arrival {
+public:
+    Arrival(std::vector<Waiter> &waiters, std::optional<QList<CameraDescriptor>> &answer)
+        : m_waiters(waiters), m_answer(answer)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> coroutine) { m_waiters.push_back({coroutine, &m_answer}); }
+    void await_resume() const noexcept {}
+
+private:
+    std::vector<Waiter> &m_waiters;
+    std::optional<QList<CameraDescriptor>> &m_answer;
+};
+
 CameraListing::CameraListing(CameraService &service, QObject *parent) : QObject(parent), m_service(service) {}
+
+CameraListing::~CameraListing()
+{
+    for (const Waiter &waiter : std::exchange(m_waiters, {}))
+        waiter.coroutine.resume();
+}
 
 void CameraListing::start()
 {
@@ -23,12 +50,14 @@ void CameraListing::provide(QList<CameraDescriptor> cameras)
     finish(std::move(cameras));
 }
 
-QCoro::Task<QList<CameraDescriptor>> CameraListing::list()
+QCoro::Task<std::optional<QList<CameraDescriptor>>> CameraListing::list()
 {
     start();
-    if (!m_finished)
-        co_await qCoro(this, &CameraListing::finished);
-    co_return QList<CameraDescriptor>(m_cameras);
+    if (m_finished)
+        co_return m_cameras;
+    std::optional<QList<CameraDescriptor>> answer;
+    co_await Arrival(m_waiters, answer);
+    co_return answer;
 }
 
 QCoro::Task<> CameraListing::run()
@@ -51,5 +80,11 @@ void CameraListing::finish(QList<CameraDescriptor> cameras)
         return;
     m_cameras = std::move(cameras);
     m_finished = true;
+    // Every waiter holds its own copy before any runs on: one of them may end the listing.
+    const std::vector<Waiter> waiters = std::exchange(m_waiters, {});
+    for (const Waiter &waiter : waiters)
+        *waiter.answer = m_cameras;
     Q_EMIT finished();
+    for (const Waiter &waiter : waiters)
+        waiter.coroutine.resume();
 }

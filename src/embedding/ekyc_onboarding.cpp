@@ -19,7 +19,11 @@ EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, Ho
 {
 }
 
-EKycOnboarding::~EKycOnboarding() = default;
+EKycOnboarding::~EKycOnboarding()
+{
+    // The engine may live on; the window's bindings must not outlive the holders they read.
+    delete m_window;
+}
 
 void EKycOnboarding::prepareApplication()
 {
@@ -49,7 +53,10 @@ QObject *EKycOnboarding::show(QQmlEngine &engine, const QList<CameraDescriptor> 
 
 QObject *EKycOnboarding::load(QQmlEngine &engine)
 {
-    if (!registerFonts())
+    // The application keeps every font it is given, for good: a host that runs the flow again must not
+    // load them again (2 MB a run).
+    static const bool fontsRegistered = registerFonts();
+    if (!fontsRegistered)
         qCWarning(lcShell) << "the bundled fonts could not be loaded; texts use the system's fonts";
     installModule(engine, *m_module);
     m_root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
@@ -58,7 +65,8 @@ QObject *EKycOnboarding::load(QQmlEngine &engine)
         qCCritical(lcShell).noquote() << "the module's root view could not be loaded:" << m_root->errorString();
         return nullptr;
     }
-    // The engine deletes the window with itself, while the state holders it shows still live.
+    // Whichever goes first, this object or the engine, takes the window with it.
     window->setParent(&engine);
+    m_window = window;
     return window;
 }

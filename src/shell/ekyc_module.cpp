@@ -33,7 +33,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
 EKycModule::~EKycModule()
 {
     // Ended while the module is whole, the coroutines waiting for an answer end with their failure instead of staying
-    // suspended for good, their frames leaked.
+    // suspended for good, their frames leaked; and what their failure sets off sends nothing more.
     m_api.cancelRequests();
 }
 

@@ -47,8 +47,8 @@ QCoro::Task<> CameraScreenSession::start(int index)
     if (!_cameras.isFinished()) {
         // A customer quicker than the listing waits for it rather than being told there is no camera.
         const QPointer<CameraScreenSession> self(this);
-        co_await _cameras.list();
-        if (!self || _left)
+        const std::optional<QList<CameraDescriptor>> listed = co_await _cameras.list();
+        if (!listed || !self || _left)
             co_return;
     }
     if (const auto camera = entry(index))

@@ -89,7 +89,7 @@ private Q_SLOTS:
         module.start(front);
         QVERIFY(module.cameraListing().isFinished());
         QCOMPARE(module.cameraListing().cameras(), front);
-        awaitTask(module.cameraListing().list());
+        QCOMPARE(awaitTask(module.cameraListing().list()), std::optional(front));
         QCOMPARE(service.listingCount, 0);
     }
 
@@ -124,7 +124,6 @@ private Q_SLOTS:
         QVERIFY(!session.entry(0));
 
         service.releaseListing();
-        // The session hears of the listing's end a turn of the event loop later.
         awaitTask(std::move(started));
         QStringList names;
         for (const auto &handle : service.opened)
@@ -145,6 +144,31 @@ private Q_SLOTS:
         service.releaseListing();
         awaitTask(std::move(started));
         QVERIFY(listing.isFinished());
+        QVERIFY(service.opened.isEmpty());
+    }
+
+    // The module may close while the listing still runs, a capture screen (removed first) or anyone
+    // else waiting for the list: their waits end with no list instead of staying suspended for good.
+    void waitsEndWhenTheListingGoes()
+    {
+        FakeCameraService service;
+        service.holdListing = true;
+        FakeApplicationState appState;
+        auto listing = std::make_unique<CameraListing>(service);
+        auto session =
+            std::make_unique<CameraScreenSession>(CameraScreenSession::Dependencies{service, appState}, *listing,
+                                                  CameraScreenSession::Options{}, CameraHandle::FrameCallback{});
+        QCoro::Task<std::optional<QList<CameraDescriptor>>> listed = listing->list();
+        QCoro::Task<> started = session->start(0);
+        session.reset();
+        listing.reset();
+        QVERIFY(listed.isReady());
+        QVERIFY(started.isReady());
+        QVERIFY(!awaitTask(std::move(listed)));
+
+        // The service answers after all; nobody is left to hear it.
+        service.releaseListing();
+        QCoreApplication::processEvents();
         QVERIFY(service.opened.isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "apis/api_error.h"
+#include "apis/device_info.h"
 #include "helpers/toast_helper.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
@@ -9,6 +10,7 @@
 #include "support/recording_shell.h"
 
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -23,6 +25,17 @@ namespace {
 StackNavigator::ViewResolver everyView()
 {
     return [](Screen::Id id) { return QUrl(QStringLiteral("qrc:/views/") + Screen::name(id)); };
+}
+
+// Posts through `api`; `failed` is set when the call ends: empty on success, else the failure.
+QCoro::Task<> postAndKeepFailure(ApiHelper &api, std::optional<QString> &failed)
+{
+    try {
+        co_await api.post(QStringLiteral("user-api/lead-auth/public/api/register"), QByteArray("{}"));
+        failed = QString();
+    } catch (const ApiError &error) {
+        failed = error.message();
+    }
 }
 
 } // namespace
@@ -77,15 +90,7 @@ private Q_SLOTS:
         RecordingHostChannel host;
         auto module = std::make_unique<EKycModule>(settings, store, host, everyView());
         std::optional<QString> failure;
-        const auto call = [](ApiHelper &api, std::optional<QString> &failed) -> QCoro::Task<> {
-            try {
-                co_await api.post(QStringLiteral("user-api/lead-auth/public/api/register"), QByteArray("{}"));
-                failed = QString();
-            } catch (const ApiError &error) {
-                failed = error.message();
-            }
-        };
-        call(module->api(), failure);
+        postAndKeepFailure(module->api(), failure);
         QVERIFY(connected.wait());
         QSignalSpy toasts(&module->toasts(), &ToastHelper::toastRequested);
 
@@ -94,6 +99,50 @@ private Q_SLOTS:
         QCOMPARE(toasts.count(), 0);
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(u"the service could not be reached"), qPrintable(*failure));
+    }
+
+    // The transport alone, owned by something other than a module: going away, it ends what it still
+    // runs; once told its owner is going, it sends nothing more (a failure's retry, a screen that
+    // loads as it opens), since nobody would end that request. Either way the caller's coroutine
+    // completes with ApiError and the customer is told nothing.
+    void requestsEndWithTheirTransport_data()
+    {
+        QTest::addColumn<bool>("sentBeforeCancelling");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("in flight when the transport goes")
+            << true << QStringLiteral("the service could not be reached");
+        QTest::newRow("sent after the owner began to go") << false << QStringLiteral("the request was not sent");
+    }
+    void requestsEndWithTheirTransport()
+    {
+        QFETCH(bool, sentBeforeCancelling);
+        QFETCH(QString, failure);
+        QTcpServer silent; // takes the request and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QSignalSpy connected(&silent, &QTcpServer::newConnection);
+        ModuleSettings settings;
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+        MemoryKeyValueStore store;
+        SystemDeviceInfo deviceInfo(settings.platform);
+        ToastHelper toasts;
+        QSignalSpy toasted(&toasts, &ToastHelper::toastRequested);
+        QNetworkAccessManager network;
+        auto api = std::make_unique<ApiHelper>(network, store, deviceInfo, toasts, settings);
+        if (!sentBeforeCancelling)
+            api->cancelRequests();
+
+        std::optional<QString> failed;
+        QCoro::Task<> call = postAndKeepFailure(*api, failed);
+        if (sentBeforeCancelling) {
+            QVERIFY(connected.wait());
+            QVERIFY(!call.isReady());
+            api.reset();
+        }
+        QVERIFY(call.isReady());
+        QVERIFY(failed);
+        QVERIFY2(failed->startsWith(failure), qPrintable(*failed));
+        QCOMPARE(toasted.count(), 0);
+        QCOMPARE(connected.count(), sentBeforeCancelling ? 1 : 0);
     }
 
     void startShowsTheBasicInformationScreen()

@@ -56,6 +56,7 @@ void RecordingServer::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_held.remove(socket);
             socket->deleteLater();
         });
     }
@@ -102,11 +103,22 @@ void RecordingServer::serve(QByteArray method, QByteArray target, ScriptedAnswer
     m_standing.append({std::move(method), std::move(target), std::move(answer)});
 }
 
+void RecordingServer::hold(QByteArray method, QByteArray target)
+{
+    m_holding.append({std::move(method), std::move(target)});
+}
+
 void RecordingServer::answer(QTcpSocket *socket, const RecordedRequest &request)
 {
     const QString received = QString::fromLatin1(request.method + ' ' + request.target);
     if (request.hasHeader("Transfer-Encoding"))
         return reject(socket, QStringLiteral("chunked bodies are not understood: ") + received);
+    const bool scriptedNext = !m_script.isEmpty() && m_script.constFirst().method == request.method &&
+                              m_script.constFirst().target == request.target;
+    if (!scriptedNext && m_holding.contains(std::pair{request.method, request.target})) {
+        m_held.insert(socket);
+        return;
+    }
     for (const Expectation &standing : std::as_const(m_standing)) {
         if (standing.method == request.method && standing.target == request.target)
             return send(socket, standing.answer);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -56,6 +57,12 @@ public:
     // Answers every request for `target` with `answer`, in any order and as often as it comes,
     // ahead of the ordered script: for screens that load several things side by side.
     void serve(QByteArray method, QByteArray target, ScriptedAnswer answer);
+    // Leaves every request for `target` that the script does not answer next unanswered, its
+    // connection open, as a service that takes its time: the request stays in flight until the
+    // client gives up on it.
+    void hold(QByteArray method, QByteArray target);
+    // Held requests whose client has not closed the connection yet.
+    qsizetype heldConnections() const { return m_held.size(); }
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // Expected requests that have not arrived yet.
     qsizetype pendingAnswers() const { return m_script.size(); }
@@ -82,5 +89,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Expectation> m_script;
     QList<Expectation> m_standing;
+    QList<std::pair<QByteArray, QByteArray>> m_holding;
+    QSet<QTcpSocket *> m_held;
     QList<RecordedRequest> m_requests;
 };
