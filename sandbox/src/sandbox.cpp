@@ -100,6 +100,9 @@ Sandbox::Sandbox(SandboxConfig config)
 {
     const int threads = m_config.threads;
     m_server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    // An answer goes out as its head and then its body; with Nagle's algorithm the body waits for
+    // the client's delayed acknowledgement of the head, 40 ms on Linux.
+    m_server.set_tcp_nodelay(true);
     m_server.set_keep_alive_timeout(5);
     m_server.set_read_timeout(30);
     m_server.set_write_timeout(30);

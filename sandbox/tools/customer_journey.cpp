@@ -40,6 +40,9 @@ void Tally::fail(const std::string &what)
 Customer::Customer(int port, Tally &tally, std::chrono::seconds timeout) : m_client("127.0.0.1", port), m_tally(tally)
 {
     m_client.set_keep_alive(true);
+    // A request goes out as its head and then its body: without this the body waits for the
+    // sandbox's delayed acknowledgement, and the figures would time Nagle's algorithm.
+    m_client.set_tcp_nodelay(true);
     m_client.set_read_timeout(timeout);
     m_client.set_write_timeout(timeout);
     m_client.set_connection_timeout(timeout);

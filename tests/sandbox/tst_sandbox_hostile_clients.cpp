@@ -244,7 +244,8 @@ private slots:
 void TestSandboxHostileClients::journeysStayFastAndMemoryBounded()
 {
     const AttackSize size = sanitized ? AttackSize{300, 3, 16, 2} : AttackSize{1000, 4, 50, 5};
-    const int journeys = sanitized ? 4 : 10;
+    const int minimumJourneys = sanitized ? 4 : 10;
+    int journeys = 0;
     const int threads = sanitized ? 64 : 256;
     const int perAddress = sanitized ? 8 : 16;
 
@@ -288,10 +289,12 @@ void TestSandboxHostileClients::journeysStayFastAndMemoryBounded()
         Attackers attack(port, size);
         QTRY_VERIFY_WITH_TIMEOUT(attack.slowOpened() >= size.slow && attack.uploadsOpened() >= size.uploads, 30000);
         // A request that waits for a worker behind the attack fails its journey in seconds rather
-        // than after the default minute.
+        // than after the default minute. The journeys go on for a few of the attack's rounds.
         sandbox::Customer customer(port, tally, std::chrono::seconds(5));
-        for (int j = 1; j <= journeys; ++j) {
+        const auto started = std::chrono::steady_clock::now();
+        for (int j = 1; j <= minimumJourneys || std::chrono::steady_clock::now() - started < 3s; ++j) {
             QVERIFY2(customer.journey(j), tally.firstFailure.c_str());
+            journeys = j;
         }
         slowEnded = attack.slowEnded();
         uploadsEnded = attack.uploadsEnded();
