@@ -124,8 +124,14 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
     Call call{request, response, crypto::randomHex(8), std::nullopt};
-    if (!refusedFromHead(call)) {
-        return httplib::Server::HandlerResponse::Unhandled;
+    try {
+        if (!refusedFromHead(call)) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+    } catch (const std::exception &error) {
+        // The token check reads the database; whatever fails there is answered here as in dispatch.
+        m_log.line("error on " + request.method + " " + request.path + ": " + error.what());
+        sendJson(response, 500, failure(call, codes::internal, texts::internal));
     }
     // The body left unread would be taken for the start of the connection's next request.
     response.set_header("Connection", "close");

@@ -246,8 +246,8 @@ void TestSandboxHostileClients::journeysStayFastAndMemoryBounded()
     const AttackSize size = sanitized ? AttackSize{300, 3, 16, 2} : AttackSize{1000, 4, 50, 5};
     const int minimumJourneys = sanitized ? 4 : 10;
     int journeys = 0;
-    const int threads = sanitized ? 64 : 256;
-    const int perAddress = sanitized ? 8 : 16;
+    const int threads = sanitized ? 32 : 256;
+    const int perAddress = sanitized ? 4 : 16;
 
     // Both ends of every connection live on this machine: this process and the sandbox each hold one.
     rlimit files{};

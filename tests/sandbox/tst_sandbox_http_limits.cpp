@@ -125,11 +125,12 @@ void TestSandboxHttpLimits::capsConnectionsPerAddress()
         holders.push_back(std::make_unique<RawConnection>("127.0.0.2", port));
         QVERIFY(holders.back()->send("GET /tutorial HTTP/1.1\r\n"));
     }
-    // Wait until the sandbox holds all three: a fourth is then closed before it is read.
+    // Wait until the sandbox holds all three: a fourth is then closed before it is read. (Each try
+    // asks to close after its answer, so that a try made too early ends at once.)
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             RawConnection fourth("127.0.0.2", port);
-            fourth.send(head("GET /tutorial", ""));
+            fourth.send(head("GET /tutorial", "Connection: close\r\n"));
             const std::string answer = fourth.readUntilClosed(10s);
             return answer.empty() && fourth.closedByPeer();
         }(),
