@@ -24,6 +24,8 @@ constexpr const char *usage =
     "  --partner-key KEY   accept only this partner key (default: any well-formed key)\n"
     "  --test-data FILE    JSON with the trusted, holdsDigitalAccount and refused cases\n"
     "  --threads N         worker threads (default 256)\n"
+    "  --connections-per-address N\n"
+    "                      open connections one client address may hold (default 16)\n"
     "  --cards OFFER       cards on offer: none, one or several (default several)\n";
 
 std::string defaultDatabase()
@@ -87,6 +89,8 @@ sandbox::SandboxConfig parse(int argc, char **argv)
             config.cardOffer = *offer;
         } else if (flags.is("--threads")) {
             config.threads = flags.number(1);
+        } else if (flags.is("--connections-per-address")) {
+            config.limits.connectionsPerAddress = flags.number(1);
         } else {
             flags.fail("unknown flag " + flags.flag());
         }

@@ -42,6 +42,7 @@ inline constexpr const char *internal = "SYS-01";
 namespace texts {
 inline constexpr const char *success = "Thành công";
 inline constexpr const char *badJson = "Dữ liệu gửi lên không hợp lệ.";
+inline constexpr const char *tooLarge = "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
 inline constexpr const char *unauthorized = "Phiên làm việc đã hết hạn hoặc không hợp lệ, vui lòng đăng nhập lại.";
 inline constexpr const char *internal = "Hệ thống đang bận, quý khách vui lòng thử lại sau.";
 inline constexpr const char *stepOrder = "Quý khách vui lòng hoàn thành các bước trước đó.";

@@ -2,12 +2,17 @@
 
 #include "crypto.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace sandbox {
 
 namespace {
 constexpr std::array<const char *, 2> clientIds{"MOBILE_KMW/ios", "MOBILE_KMW/android"};
+
+// httplib adds REMOTE_ADDR, REMOTE_PORT, LOCAL_ADDR and LOCAL_PORT to the headers a client sent.
+constexpr std::size_t serverAddedHeaders = 4;
 
 bool isClientId(const std::string &value)
 {
@@ -31,8 +36,9 @@ bool Router::isLoopback(const std::string &address)
     return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
 }
 
-Router::Router(httplib::Server &server, const Authenticator &authenticator, FaultInjector &faults, Log &log)
-    : m_authenticator(authenticator), m_faults(faults), m_log(log)
+Router::Router(httplib::Server &server, const Authenticator &authenticator, FaultInjector &faults, Log &log,
+               std::size_t maxHeaders)
+    : m_authenticator(authenticator), m_faults(faults), m_log(log), m_maxHeaders(maxHeaders)
 {
     server.set_pre_routing_handler(
         [this](const httplib::Request &request, httplib::Response &response) { return preRoute(request, response); });
@@ -56,7 +62,7 @@ Router::Router(httplib::Server &server, const Authenticator &authenticator, Faul
             sendJson(response, response.status,
                      Json{{"status", "FAIL"},
                           {"code", tooLarge ? codes::tooLarge : codes::badRequest},
-                          {"message", tooLarge ? "Dữ liệu gửi lên vượt quá dung lượng cho phép." : texts::badJson},
+                          {"message", tooLarge ? texts::tooLarge : texts::badJson},
                           {"path", request.path},
                           {"requestId", ""}});
             return httplib::Server::HandlerResponse::Handled;
@@ -75,6 +81,15 @@ void Router::raw(const std::string &method, const std::string &path, Access acce
                  std::size_t maxBody)
 {
     m_routes[{method, path}] = Route{access, maxBody, std::move(handler)};
+}
+
+std::size_t Router::largestBody() const
+{
+    std::size_t largest = defaultMaxBody;
+    for (const auto &[key, route] : m_routes) {
+        largest = std::max(largest, route.maxBody);
+    }
+    return largest;
 }
 
 namespace {
@@ -108,19 +123,48 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
-    // Planned faults answer before the body is read. Oversized bodies, though, are read (up to the
-    // server-wide cap) and refused in dispatch: a client cut off while sending never sees an answer.
+    Call call{request, response, crypto::randomHex(8), std::nullopt};
+    try {
+        if (!refusedFromHead(call)) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+    } catch (const std::exception &error) {
+        // The token check reads the database; whatever fails there is answered here as in dispatch.
+        m_log.line("error on " + request.method + " " + request.path + ": " + error.what());
+        sendJson(response, 500, failure(call, codes::internal, texts::internal));
+    }
+    // The body left unread would be taken for the start of the connection's next request.
+    response.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+}
+
+bool Router::refusedFromHead(Call &call)
+{
+    const auto &request = call.request;
+    if (request.headers.size() > m_maxHeaders + serverAddedHeaders) {
+        sendJson(call.response, 431, failure(call, codes::tooLarge, texts::tooLarge));
+        return true;
+    }
+    if (request.has_header("Transfer-Encoding")) {
+        // Every client of this service sends a length; a chunked body is measured only by reading it.
+        sendJson(call.response, 411, failure(call, codes::badRequest, "Yêu cầu phải khai báo độ dài dữ liệu."));
+        return true;
+    }
     bool pathKnown = false;
     const Route *route = find(request, pathKnown);
+    const auto declared = request.get_header_value<std::uint64_t>("Content-Length");
+    if (declared > (route ? route->maxBody : defaultMaxBody)) {
+        sendJson(call.response, 413, failure(call, codes::tooLarge, texts::tooLarge));
+        return true;
+    }
     if (route == nullptr) {
-        return httplib::Server::HandlerResponse::Unhandled;
+        return false;
     }
-    if (route->access != Access::Development && m_faults.apply(request, response)) {
-        // The body left unread would be taken for the start of the connection's next request.
-        response.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
+    // A body larger than any JSON body is read only for a caller its head admits.
+    if (declared > defaultMaxBody && !admit(*route, call)) {
+        return true;
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return route->access != Access::Development && m_faults.apply(request, call.response);
 }
 
 bool Router::admit(const Route &route, Call &call)
@@ -164,14 +208,6 @@ void Router::dispatch(const httplib::Request &request, httplib::Response &respon
         } else {
             sendJson(response, 404, failure(call, codes::notFound, "Không tìm thấy đường dẫn."));
         }
-        return;
-    }
-    std::size_t received = request.body.size();
-    for (const auto &[name, part] : request.files) {
-        received += part.content.size();
-    }
-    if (received > route->maxBody) {
-        sendJson(response, 413, failure(call, codes::tooLarge, "Dữ liệu gửi lên vượt quá dung lượng cho phép."));
         return;
     }
     try {

@@ -95,12 +95,14 @@ Sandbox::Sandbox(SandboxConfig config)
                                                           m_liveness,
                                                           m_config.partnerKey,
                                                           m_config.cardOffer},
-      m_router(m_server, m_authenticator, m_faults, m_log),
+      m_server(m_config.limits), m_router(m_server, m_authenticator, m_faults, m_log, m_config.limits.maxHeaders),
       m_handlers(std::make_unique<Handlers>(m_services, m_authenticator))
 {
     const int threads = m_config.threads;
     m_server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    m_server.set_payload_max_length(64 * 1024 * 1024);
+    // An answer goes out as its head and then its body; with Nagle's algorithm the body waits for
+    // the client's delayed acknowledgement of the head, 40 ms on Linux.
+    m_server.set_tcp_nodelay(true);
     m_server.set_keep_alive_timeout(5);
     m_server.set_read_timeout(30);
     m_server.set_write_timeout(30);
@@ -109,6 +111,9 @@ Sandbox::Sandbox(SandboxConfig config)
         m_log.line(request.method + " " + request.path + " -> " + std::to_string(response.status));
     });
     m_handlers->install(m_router);
+    // Each path's own limit is checked before its body is read; this one holds for what httplib
+    // reads on its own.
+    m_server.set_payload_max_length(m_router.largestBody());
 }
 
 Sandbox::~Sandbox()
@@ -138,7 +143,7 @@ int Sandbox::start()
 
 void Sandbox::stop()
 {
-    m_server.stop();
+    m_server.stopAll();
     if (m_thread.joinable()) {
         m_thread.join();
     }

@@ -4,6 +4,8 @@
 #include "clock.h"
 #include "fault_injector.h"
 #include "file_store.h"
+#include "guarded_server.h"
+#include "http_limits.h"
 #include "liveness_gate.h"
 #include "log.h"
 #include "otp_service.h"
@@ -33,6 +35,7 @@ struct SandboxConfig {
     std::optional<std::string> partnerKey; // empty: any well-formed partner key
     std::int64_t tokenLifetimeSeconds = 1800;
     int threads = 256;
+    HttpLimits limits;
     OtpPolicy otp;
     TestData testData;
     CardOffer cardOffer = CardOffer::Several;
@@ -70,7 +73,7 @@ private:
     LivenessGate m_liveness;
     Authenticator m_authenticator;
     Services m_services;
-    httplib::Server m_server;
+    GuardedServer m_server;
     Router m_router;
     struct Handlers;
     std::unique_ptr<Handlers> m_handlers;

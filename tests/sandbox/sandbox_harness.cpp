@@ -25,6 +25,8 @@ void SandboxHarness::startServer()
         m_log += line + "\n";
     };
     config.threads = 32;
+    // The concurrency tests are many clients on 127.0.0.1; the cap per address has tests of its own.
+    config.limits.connectionsPerAddress = config.threads;
     m_adjust(config);
     m_server = std::make_unique<sandbox::Sandbox>(config);
     m_server->start();
