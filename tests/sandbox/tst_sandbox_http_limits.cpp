@@ -126,15 +126,17 @@ void TestSandboxHttpLimits::capsConnectionsPerAddress()
         QVERIFY(holders.back()->send("GET /tutorial HTTP/1.1\r\n"));
     }
     // Wait until the sandbox holds all three: a fourth is then closed before it is read. (Each try
-    // asks to close after its answer, so that a try made too early ends at once.)
+    // asks to close after its answer, so that a try made too early ends at once.) The wait stays
+    // under the sandbox's per-read time-out (30 s), which would end the holders themselves; on a
+    // loaded machine the holders can take seconds to reach a worker.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             RawConnection fourth("127.0.0.2", port);
             fourth.send(head("GET /tutorial", "Connection: close\r\n"));
-            const std::string answer = fourth.readUntilClosed(10s);
+            const std::string answer = fourth.readUntilClosed(5s);
             return answer.empty() && fourth.closedByPeer();
         }(),
-        10000);
+        25000);
     // Other addresses are not held back by it.
     QVERIFY(served("127.0.0.1", port));
     QVERIFY(served("127.0.0.3", port));
