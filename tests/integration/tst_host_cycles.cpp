@@ -85,6 +85,11 @@ constexpr int warmUpCycles = 10;
 // with a bare QQmlEngine and ApplicationWindow); the module's own share is to be nothing. Fonts loaded
 // again for every run held 2 MB each.
 constexpr qint64 growthBoundBytes = 2048;
+// Qt Quick's image cache keeps a texture factory (a QObject) for each picture no longer shown until
+// 30 s have passed or the cache is full, so a run may find a few more of them alive than its kind did
+// after the warm-up (6 more were seen, in the slower instrumented build). An object left behind by
+// every run adds up past this within the 22 runs of each kind after the warm-up (plain build).
+constexpr qint64 imageCacheSwing = 12;
 
 QByteArray registerAnswer()
 {
@@ -201,7 +206,7 @@ private Q_SLOTS:
                 heapAfterWarmUp = heapInUse();
                 continue;
             }
-            QTRY_VERIFY2(liveObjects.load() <= objects,
+            QTRY_VERIFY2(liveObjects.load() <= objects + imageCacheSwing,
                          qPrintable(QStringLiteral("run %1: %2 objects, %3 after the warm-up")
                                         .arg(cycle)
                                         .arg(liveObjects.load())
