@@ -129,14 +129,17 @@ void TestSandboxHttpLimits::capsConnectionsPerAddress()
     // asks to close after its answer, so that a try made too early ends at once.) The wait stays
     // under the sandbox's per-read time-out (30 s), which would end the holders themselves; on a
     // loaded machine the holders can take seconds to reach a worker.
-    QTRY_VERIFY_WITH_TIMEOUT(
+    std::string lastTry = "no try";
+    QTRY_VERIFY2_WITH_TIMEOUT(
         [&] {
             RawConnection fourth("127.0.0.2", port);
             fourth.send(head("GET /tutorial", "Connection: close\r\n"));
             const std::string answer = fourth.readUntilClosed(5s);
+            lastTry = "answered with " + std::to_string(answer.size()) + " bytes, " +
+                      (fourth.closedByPeer() ? "then closed" : "left open");
             return answer.empty() && fourth.closedByPeer();
         }(),
-        25000);
+        lastTry.c_str(), 25000);
     // Other addresses are not held back by it.
     QVERIFY(served("127.0.0.1", port));
     QVERIFY(served("127.0.0.3", port));
