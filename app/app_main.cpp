@@ -26,21 +26,15 @@
 
 namespace {
 
-bool wantsHeadless(int argc, char *argv[])
+bool hasFlag(int argc, char *argv[], const char *flag)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--headless") == 0)
-            return true;
-    }
-    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return std::any_of(argv + 1, argv + argc, [flag](const char *argument) { return qstrcmp(argument, flag) == 0; });
 }
 
-// Qt reads "--platform NAME" as its own window-system flag (and aborts on a name such as "android")
-// and drops a bare "--platform", either way before the module could see its platform setting.
-bool splitsPlatformSetting(int argc, char *argv[])
+bool wantsHeadless(int argc, char *argv[])
 {
-    return std::any_of(argv + 1, argv + argc,
-                       [](const char *argument) { return qstrcmp(argument, "--platform") == 0; });
+    return hasFlag(argc, argv, "--headless") ||
+           (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 }
 
 void addOptions(QCommandLineParser &parser)
@@ -49,6 +43,9 @@ void addOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addOption(
         {QStringLiteral("headless"), QStringLiteral("Walk the flow offscreen and save a picture per screen.")});
+    parser.addOption({QStringLiteral("walk-in-window"),
+                      QStringLiteral("Walk the flow as --headless does, but in a window on the display, through the "
+                                     "window system and the OpenGL renderer a person's run uses.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures of the walk."),
                       QStringLiteral("DIR"), QStringLiteral("screens")});
     parser.addOption({QStringLiteral("walk"),
@@ -111,14 +108,18 @@ private:
 
 int main(int argc, char *argv[])
 {
-    if (splitsPlatformSetting(argc, argv)) {
+    // Qt reads "--platform NAME" as its own window-system flag (and aborts on a name such as "android")
+    // and drops a bare "--platform", either way before the module could see its platform setting.
+    if (hasFlag(argc, argv, "--platform")) {
         // Qt Core leaves the flag alone, so the usage can be printed before Qt Gui would take it.
         QCoreApplication core(argc, argv);
         QCommandLineParser parser;
         addOptions(parser);
         refuseCommandLine(parser, QStringLiteral("the platform setting takes its value after '=': --platform=NAME"));
     }
-    const bool headless = wantsHeadless(argc, argv);
+    const bool walkInWindow = hasFlag(argc, argv, "--walk-in-window");
+    const bool headless = !walkInWindow && wantsHeadless(argc, argv);
+    const bool walks = headless || walkInWindow;
     if (headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
@@ -159,8 +160,8 @@ int main(int argc, char *argv[])
     QtCameraService deviceCameras(loaded.settings->cameraSensorOrientation);
     VirtualCameraService virtualCameras(*virtualOptions.options);
     FallbackCameraService deviceOrVirtual(deviceCameras, virtualCameras);
-    // The walk shows the virtual camera its footage, so without a display it plays unless the device is asked for.
-    const auto choice = headless && loaded.settings->camera == ModuleSettings::CameraChoice::Auto
+    // The walk shows the virtual camera its footage, so on a walk it plays unless the device is asked for.
+    const auto choice = walks && loaded.settings->camera == ModuleSettings::CameraChoice::Auto
                             ? ModuleSettings::CameraChoice::Virtual
                             : loaded.settings->camera;
     CameraService *cameraService = &deviceOrVirtual;
@@ -182,11 +183,11 @@ int main(int argc, char *argv[])
         return app.exec();
     }
 
-    if (!headless)
+    if (!walks)
         return app.exec();
 
     if (cameraService != &virtualCameras) {
-        std::cerr << "ekyc: the offscreen walk shows its footage to the virtual camera: run it with --camera=virtual"
+        std::cerr << "ekyc: the walk shows its footage to the virtual camera: run it with --camera=virtual"
                   << std::endl;
         return 2;
     }

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 
 using namespace std::chrono_literals;
@@ -47,6 +48,25 @@ struct Pause {
     }
     void await_resume() const noexcept {}
 };
+
+// Whether the item's part of the window's picture holds more than one colour.
+bool drawsMoreThanOneColour(const QImage &window, const QQuickItem &item)
+{
+    const QRectF scene = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    const qreal ratio = window.devicePixelRatio();
+    const QRect area =
+        QRect((scene.topLeft() * ratio).toPoint(), (scene.bottomRight() * ratio).toPoint()) & window.rect();
+    if (area.isEmpty())
+        return false;
+    const QImage part = window.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QRgb first = part.pixel(0, 0);
+    for (int y = 0; y < part.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(part.constScanLine(y));
+        if (std::any_of(row, row + part.width(), [first](QRgb pixel) { return pixel != first; }))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -448,6 +468,11 @@ QCoro::Task<bool> HeadlessWalk::walkConfirm()
         [&] { return !page->property("loading").toBool() && page->property("loadProgress").toInt() == 100; });
     if (!loaded)
         co_return fail(QStringLiteral("the contract page never finished loading"));
+    // A loaded page reaches the window a few frames later under the OpenGL renderer, which draws
+    // through Chromium's compositor: until then the box is blank.
+    const bool drawn = co_await waitUntil([&] { return drawsMoreThanOneColour(m_driver.grab(), *page); });
+    if (!drawn)
+        co_return fail(QStringLiteral("the contract page loaded but never appeared in the window"));
     if (!saveScreen(Screen::name(Screen::Id::EKycContract)) ||
         !tap(onShownScreen(Names::in(Names::Contract::agree, Names::Kit::actionButton))))
         co_return false;
