@@ -38,6 +38,9 @@ Page {
         screenState.start();
         layOut();
     }
+    // Under the review and the screens after it, the camera is released.
+    StackView.onDeactivated: session.setCovered(true)
+    StackView.onActivated: session.setCovered(false)
     onWidthChanged: layOut()
     onHeightChanged: layOut()
 

@@ -21,6 +21,9 @@ Page {
         livenessState.start();
         livenessState.initTRESKSDK(Qt.size(width, height));
     }
+    // Under step four, the front camera is released.
+    StackView.onDeactivated: livenessState.camera.setCovered(true)
+    StackView.onActivated: livenessState.camera.setCovered(false)
     // The checks need the oval's place, which the screen's size gives.
     onWidthChanged: livenessState.initTRESKSDK(Qt.size(width, height))
     onHeightChanged: livenessState.initTRESKSDK(Qt.size(width, height))

@@ -8,8 +8,7 @@ CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListin
                                          CameraHandle::FrameCallback onFrame, QObject *parent)
     : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame))
 {
-    connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this,
-            &CameraScreenSession::onActiveChanged);
+    connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this, &CameraScreenSession::followSight);
 }
 
 CameraScreenSession::~CameraScreenSession()
@@ -77,6 +76,11 @@ QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descript
     if (!self || _left || generation != _generation)
         co_return;
     setCameraInitialized(initialised && camera->isInitialized());
+    if (_isCameraInitialized && !isSeen()) {
+        // Covered or sent to the background while it was getting ready.
+        followSight();
+        co_return;
+    }
     if (_isCameraInitialized) {
         try {
             camera->startImageStream(_onFrame);
@@ -106,11 +110,19 @@ void CameraScreenSession::leave()
     disposeController();
 }
 
-void CameraScreenSession::onActiveChanged(bool active)
+void CameraScreenSession::setCovered(bool covered)
+{
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    followSight();
+}
+
+void CameraScreenSession::followSight()
 {
     if (_left)
         return;
-    if (!active) {
+    if (!isSeen()) {
         if (_controller && _controller->isInitialized()) {
             _reopenOnReturn = _controller->description();
             disposeController();

@@ -13,8 +13,9 @@
 #include <optional>
 
 // The camera of one capture or liveness screen: which camera is open, whether its preview shows,
-// the switch between the two entries, and the app going to the background and back. The screen's
-// state owns one from the screen's start to its removal; the camera goes with it.
+// the switch between the two entries, and the screen going out of sight and back (the app in the
+// background, or the screen under the next one). The screen's state owns one from the screen's
+// start to its removal; the camera goes with it.
 class CameraScreenSession : public QObject {
     Q_OBJECT
     Q_PROPERTY(CameraHandle *controller READ controller NOTIFY changed)
@@ -58,6 +59,10 @@ public:
     // Hides the preview and opens entry 0 when the toggle is set, entry 1 when it is clear, then
     // inverts the toggle. The first press thus reopens entry 0.
     Q_INVOKABLE void switchCamera();
+    // Another screen has been opened over this one, or this one shows again. A covered screen holds
+    // no camera: the camera stops filming the customer, and the screen's checks stop, while they are
+    // on the screens that follow. The camera it had reopens when it shows again.
+    Q_INVOKABLE void setCovered(bool covered);
     // The screen is being removed: the camera is disposed and nothing reopens it.
     void leave();
 
@@ -66,7 +71,10 @@ Q_SIGNALS:
 
 private:
     void setCameraInitialized(bool initialised);
-    void onActiveChanged(bool active);
+    // The customer can see the screen: the app is in the foreground and nothing covers the screen.
+    bool isSeen() const { return !_covered && _dependencies.applicationState.isActive(); }
+    // Releases an initialised camera while the screen is out of sight, and reopens it on return.
+    void followSight();
     void disposeController();
 
     Dependencies _dependencies;
@@ -77,7 +85,8 @@ private:
     bool _isCameraInitialized = false;
     bool _cameraToggle = true;
     bool _left = false;
-    // Set while the app is in the background after an initialised camera was disposed for it.
+    bool _covered = false;
+    // Set while the screen is out of sight after an initialised camera was disposed for it.
     std::optional<CameraDescriptor> _reopenOnReturn;
     // Counts the cameras opened, so an initialisation that ends after a newer camera was opened is ignored.
     quint64 _generation = 0;

@@ -4,6 +4,7 @@
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
+#include "support/covering_stack.h"
 #include "support/fake_camera.h"
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"
@@ -172,6 +173,36 @@ private Q_SLOTS:
         QCOMPARE(fixture.cameras.liveCount(), 1);
         delete fixture.quick.root();
         QCOMPARE(fixture.cameras.liveCount(), 0);
+    }
+
+    // The screen under the review holds no camera, and has it again once the review is closed.
+    void screenUnderTheNextOneReleasesItsCamera_data()
+    {
+        QTest::addColumn<QUrl>("screen");
+        QTest::newRow("front") << frontCamera;
+        QTest::newRow("back") << backCamera;
+    }
+    void screenUnderTheNextOneReleasesItsCamera()
+    {
+        QFETCH(QUrl, screen);
+        ScreenFixture fixture;
+        CoveringStack stack(fixture.quick);
+        QVERIFY(stack.load());
+        QVERIFY(stack.open(screen));
+        QTRY_COMPARE(fixture.cameras.liveCount(), 1);
+        QVERIFY(fixture.cameras.last()->streaming());
+        FakeCameraHandle *first = fixture.cameras.last();
+
+        QVERIFY(stack.cover());
+        QCOMPARE(fixture.cameras.liveCount(), 0);
+        QVERIFY(!fixture.shown("capture.preview"));
+
+        QVERIFY(stack.uncover());
+        QTRY_COMPARE(fixture.cameras.liveCount(), 1);
+        QVERIFY(fixture.cameras.last() != first);
+        QCOMPARE(fixture.cameras.last()->description(), first->description());
+        QVERIFY(fixture.cameras.last()->streaming());
+        QTRY_VERIFY(fixture.shown("capture.preview"));
     }
 
     void reviewRows_data()

@@ -295,6 +295,66 @@ private Q_SLOTS:
         QCOMPARE(fixture.cameras.opened.size(), 1);
     }
 
+    // Under the next screen the camera is released, whatever the app does meanwhile, and the same
+    // camera comes back once the screen shows again.
+    void coveredScreenHoldsNoCamera()
+    {
+        Fixture fixture(Side::Front);
+        fixture.state.start();
+        fixture.state.session()->switchCamera();
+        fixture.state.session()->switchCamera(); // entry 1 is open now
+        FakeCameraHandle *before = fixture.cameras.last();
+        CameraScreenSession &session = *fixture.state.session();
+        session.setCovered(true);
+        QVERIFY(before->disposed());
+        QVERIFY(!session.isCameraInitialized());
+        fixture.appState.setActive(false);
+        fixture.appState.setActive(true);
+        QCOMPARE(fixture.cameras.liveCount(), 0);
+        session.setCovered(false);
+        FakeCameraHandle *after = fixture.cameras.last();
+        QVERIFY(after != before);
+        QCOMPARE(after->description(), fixture.cameras.cameras.at(1));
+        QVERIFY(session.isCameraInitialized());
+        QVERIFY(after->streaming());
+        QCOMPARE(fixture.cameras.liveCount(), 1);
+    }
+
+    // A camera that gets ready once the screen is out of sight is released then, not left filming;
+    // the screen gets it back when it shows again.
+    void cameraReadyOutOfSightIsReleased_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("covered by the next screen") << true;
+        QTest::newRow("app in the background") << false;
+    }
+    void cameraReadyOutOfSightIsReleased()
+    {
+        QFETCH(bool, covered);
+        Fixture fixture(Side::Front);
+        fixture.cameras.script.holdInitialise = true;
+        fixture.state.start();
+        QPointer<FakeCameraHandle> opening = fixture.cameras.last();
+        CameraScreenSession &session = *fixture.state.session();
+        if (covered)
+            session.setCovered(true);
+        else
+            fixture.appState.setActive(false);
+        opening->releaseInitialise();
+        QTRY_VERIFY(!opening || opening->disposed());
+        QVERIFY(!session.isCameraInitialized());
+        QCOMPARE(fixture.cameras.liveCount(), 0);
+        fixture.cameras.script.holdInitialise = false;
+        if (covered)
+            session.setCovered(false);
+        else
+            fixture.appState.setActive(true);
+        QCOMPARE(fixture.cameras.opened.size(), 2);
+        QCOMPARE(fixture.cameras.last()->description(), fixture.cameras.cameras.at(0));
+        QVERIFY(session.isCameraInitialized());
+        QVERIFY(fixture.cameras.last()->streaming());
+    }
+
     void leavingDisposesTheCamera()
     {
         Fixture fixture(Side::Front);

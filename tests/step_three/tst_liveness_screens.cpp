@@ -6,6 +6,7 @@
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "step_three/liveness_screen_state.h"
+#include "support/covering_stack.h"
 #include "support/fake_camera.h"
 #include "support/manual_timer_source.h"
 #include "support/quick_fixture.h"
@@ -262,6 +263,30 @@ private Q_SLOTS:
         QVERIFY(f.quick.click(f.item(Liveness::close)));
         QCOMPARE(f.module.navigator().depth(), 2);
         QCOMPARE(f.module.navigator().stack().last(), Routes::screen(Screen::Id::EKycStepThreeFrontCamera));
+    }
+
+    // Under step four the front camera is released and the face checks get no frame; the screen shown
+    // again has its camera back.
+    void theScreenUnderStepFourHoldsNoCamera()
+    {
+        ScreenFixture f;
+        f.module.navigator().open(Routes::screen(Screen::Id::EKycStepThreeLiveness));
+        CoveringStack stack(f.quick);
+        QVERIFY(stack.load());
+        QVERIFY(stack.open(livenessUrl));
+        QTRY_COMPARE(f.cameras.liveCount(), 1);
+        FakeCameraHandle *front = f.cameras.last();
+        QCOMPARE(front->description(), f.cameras.cameras.at(LivenessScreenState::livenessEntry));
+        QVERIFY(front->streaming());
+
+        QVERIFY(stack.cover());
+        QCOMPARE(f.cameras.liveCount(), 0);
+
+        QVERIFY(stack.uncover());
+        QTRY_COMPARE(f.cameras.liveCount(), 1);
+        QVERIFY(f.cameras.last() != front);
+        QCOMPARE(f.cameras.last()->description(), front->description());
+        QVERIFY(f.cameras.last()->streaming());
     }
 
     // The screen's state is its own: the engine's garbage collector leaves it alone while the screen is

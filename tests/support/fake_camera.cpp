@@ -11,6 +11,8 @@ FakeCameraHandle::FakeCameraHandle(CameraDescriptor description, ResolutionPrese
 
 QCoro::Task<> FakeCameraHandle::initialize()
 {
+    if (m_script.holdInitialise)
+        co_await qCoro(this, &FakeCameraHandle::initialiseReleased);
     if (m_script.initialiseError)
         throw CameraError(m_script.initialiseError->toStdString());
     m_initialised = true;

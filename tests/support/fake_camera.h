@@ -23,7 +23,9 @@ public:
         std::optional<QString> startError;
         std::optional<QString> stopError;
         bool stopYieldsNoFile = false;
-        // prepareForVideoRecording waits for releasePrepare(), as a device that takes its time does.
+        // initialize and prepareForVideoRecording wait for releaseInitialise() and releasePrepare(),
+        // as a device that takes its time does.
+        bool holdInitialise = false;
         bool holdPrepare = false;
         QSize frameSize{1280, 720};
     };
@@ -43,7 +45,8 @@ public:
 
     // As the device would: becomes the latest frame, reaches the preview and the stream.
     void deliver(const CameraFrame &frame);
-    // Ends a held prepareForVideoRecording.
+    // End a held initialize and a held prepareForVideoRecording.
+    void releaseInitialise() { Q_EMIT initialiseReleased(); }
     void releasePrepare() { Q_EMIT prepareReleased(); }
 
     const ResolutionPreset preset;
@@ -54,6 +57,7 @@ public:
     QString recordingFile; // the file of the last started recording
 
 Q_SIGNALS:
+    void initialiseReleased();
     void prepareReleased();
 
 private:
