@@ -408,5 +408,3 @@ void capturePress(benchmark::State &state, Layout layout, int width, int height,
 }();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -120,12 +119,6 @@ struct LivenessScreen {
 
 void BM_LivenessFrameOnTheUiThread(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "ekyc-bench";
-    static char *argv[] = {name, nullptr};
-    std::optional<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("ekyc.identity_checks.debug=false"));
 
     const std::vector<CameraFrame> &frames = cameraFrames();

@@ -8,7 +8,6 @@
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -53,21 +52,6 @@ BENCHMARK(BM_SearchFilter)->Unit(benchmark::kMillisecond);
 // drawing of the whole window.
 void BM_SearchKeystrokeAndRedraw(benchmark::State &state)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    static int argc = 1;
-    static char name[] = "ekyc-bench";
-    static char *argv[] = {name, nullptr};
-    std::optional<QGuiApplication> application;
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
-    else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("another benchmark left an application without a GUI");
-        return;
-    }
-
     RecordingNavigator navigator;
     SearchableListPage page(tenThousandPlaces(), navigator, [](auto) {});
     std::optional<QuickFixture> quick(std::in_place);
