@@ -1,6 +1,7 @@
 #include "headless_walk.h"
 
 #include "driver/accessibility_audit.h"
+#include "driver/readability_audit.h"
 #include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
@@ -150,6 +151,12 @@ QCoro::Task<bool> HeadlessWalk::run()
 {
     if (!m_out.mkpath(QStringLiteral(".")))
         co_return fail(QStringLiteral("cannot create ") + m_out.path());
+    // The screens act on the app being in front (a camera films only then): the walk's window takes
+    // the focus first, as a person's first click in it gives it.
+    m_driver.window().requestActivate();
+    const bool active = co_await waitUntil([&] { return m_driver.window().isActive(); });
+    if (!active)
+        co_return fail(QStringLiteral("the walk's window never came to the front"));
     const Screen::Id end = endOf(m_script);
     std::optional<Screen::Id> at = shownScreen();
     // (No co_await inside a condition: GCC 12 loses the awaiting coroutine there.)
@@ -593,6 +600,9 @@ bool HeadlessWalk::saveScreen(const QString &name)
     if (!m_driver.grab().save(path))
         return fail(QStringLiteral("cannot write ") + path);
     err() << "headless walk: saved " << path << Qt::endl;
+    const QStringList cut = ReadabilityAudit::cutTexts(m_driver.window().contentItem());
+    if (!cut.isEmpty())
+        return fail(QStringLiteral("on %1 a customer cannot read whole: %2").arg(name, cut.join(QStringLiteral("; "))));
     const QStringList unnamed = AccessibilityAudit::unnamedControls(m_driver.window().contentItem());
     if (!unnamed.isEmpty())
         return fail(QStringLiteral("on %1 a screen reader finds controls without a name or role: %2")

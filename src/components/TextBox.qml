@@ -5,10 +5,10 @@
 // text, so a redraw caused by the customer's own typing leaves the cursor and the input method's
 // composition alone.
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import EKyc
 
-TextField {
+T.TextField {
     id: box
 
     // Identity of the owner's current values.
@@ -38,6 +38,12 @@ TextField {
     // Owners with a caption give that; a bare box is called what its placeholder asks for.
     Accessible.name: placeholderText
 
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset || contentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    verticalAlignment: TextInput.AlignVCenter
+    selectionColor: palette.highlight
+    selectedTextColor: palette.highlightedText
     font.family: EKycKit.mediumFamily
     font.pixelSize: 16
     color: EKycKit.textColor
@@ -46,6 +52,26 @@ TextField {
     rightPadding: 16
     topPadding: 12
     bottomPadding: 12
+    // The hint is made smaller to fit the box rather than cut short: some hints are longer than a
+    // phone's field is wide.
+    Text {
+        objectName: "TextBox.hint"
+        x: box.leftPadding
+        y: box.topPadding
+        width: box.width - box.leftPadding - box.rightPadding
+        height: box.height - box.topPadding - box.bottomPadding
+        visible: box.length === 0 && box.preeditText === ""
+        text: box.placeholderText
+        font.family: box.font.family
+        font.pixelSize: box.font.pixelSize
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
+        elide: Text.ElideRight
+        color: box.placeholderTextColor
+        verticalAlignment: Text.AlignVCenter
+        // The field is named after it already.
+        Accessible.ignored: true
+    }
     background: Rectangle {
         implicitHeight: 48
         radius: 8

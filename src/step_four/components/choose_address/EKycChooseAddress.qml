@@ -74,9 +74,12 @@ ColumnLayout {
             width: (columns.width - columns.spacing) / 2
 
             EKycPlaceBox {
+                id: districtBox
+
                 caption: "Quận huyện"
                 shownName: picker.districtName
                 boxName: "chooseAddress.district"
+                levelWith: wardBox
                 Layout.fillWidth: true
                 onTapped: picker.openDistrict()
             }
@@ -93,9 +96,12 @@ ColumnLayout {
             width: (columns.width - columns.spacing) / 2
 
             EKycPlaceBox {
+                id: wardBox
+
                 caption: "Phường xã"
                 shownName: picker.wardName
                 boxName: "chooseAddress.ward"
+                levelWith: districtBox
                 Layout.fillWidth: true
                 onTapped: picker.openWard()
             }

@@ -53,9 +53,12 @@ ColumnLayout {
             width: (columns.width - columns.spacing) / 2
 
             EKycPlaceBox {
+                id: districtBox
+
                 caption: "Quận huyện"
                 shownName: picker.districtName
                 boxName: "chooseBranch.district"
+                levelWith: branchBox
                 Layout.fillWidth: true
                 onTapped: picker.openDistrict()
             }
@@ -69,9 +72,12 @@ ColumnLayout {
             width: (columns.width - columns.spacing) / 2
 
             EKycPlaceBox {
+                id: branchBox
+
                 caption: "Chi nhánh"
                 shownName: picker.branchName
                 boxName: "chooseBranch.branch"
+                levelWith: districtBox
                 Layout.fillWidth: true
                 onTapped: picker.openBranch()
             }

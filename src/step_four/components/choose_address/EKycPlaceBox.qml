@@ -11,6 +11,10 @@ ColumnLayout {
     property string shownName
     property string boxName
     property bool tappable: true
+    // The box beside this one, whose height this one keeps, so the pair stays level.
+    property Item levelWith: null
+    // The height this box's name needs.
+    readonly property real neededHeight: Math.max(48, name.implicitHeight + 24)
 
     signal tapped
 
@@ -32,13 +36,16 @@ ColumnLayout {
         activeFocusOnTab: root.tappable
         Keys.onSpacePressed: root.tapped()
         Layout.fillWidth: true
-        implicitHeight: 48
+        // A long name takes more lines rather than being cut short: half a phone's width holds
+        // only a short district's name on one line.
+        implicitHeight: root.levelWith ? Math.max(root.neededHeight, root.levelWith.neededHeight) : root.neededHeight
         radius: 8
         color: "#F2F4F5"
         border.width: 1
         border.color: EKycKit.fieldBorderColor
 
         EKycMediumText {
+            id: name
             objectName: "EKycPlaceBox.name"
             anchors.left: parent.left
             anchors.right: arrow.left
@@ -47,8 +54,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             text: root.shownName
             fontSize: 16
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
         Image {
             id: arrow

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QQuickItem;
+
+// What a customer cannot read whole on a screen: every text shown that is cut short (elided, or
+// fewer lines than it needs) or that runs past the window's left or right edge. A text scrolled
+// out of sight is still checked, as the customer can scroll to it; a row scrolled sideways may
+// run past the edges; a text inside a web view is the page's own.
+namespace ReadabilityAudit {
+
+// One line per text under `root` that cannot be read whole: the object names leading to it and
+// its text. Empty when every text shown can be read.
+QStringList cutTexts(QQuickItem *root);
+
+} // namespace ReadabilityAudit

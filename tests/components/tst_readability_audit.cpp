@@ -1,0 +1,78 @@
+#include "driver/readability_audit.h"
+#include "support/quick_fixture.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+// The audit on small scenes in a phone-wide window: what it must report, and what it must let pass.
+class ReadabilityAuditTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsTextsThatCannotBeReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("scene");
+        // Substrings of the audit's lines, one per text it must report, in tree order.
+        QTest::addColumn<QStringList>("reported");
+
+        const QByteArray longName = "Phường Nguyễn Thái Bình, Quận Hoàn Kiếm, Thành phố Hà Nội";
+        QTest::newRow("short text") << QByteArray("Text { text: 'Quận 1' }") << QStringList{};
+        QTest::newRow("elided") << "Item { Text { objectName: 'district'; width: 80; elide: Text.ElideRight;"
+                                   "              text: '" +
+                                       longName + "' } }"
+                                << QStringList{"district"};
+        QTest::newRow("wrapped") << "Text { width: 80; wrapMode: Text.Wrap; text: '" + longName + "' }"
+                                 << QStringList{};
+        QTest::newRow("fewer lines than it needs")
+            << "Text { objectName: 'name'; width: 80; wrapMode: Text.Wrap; maximumLineCount: 1; text: '" + longName +
+                   "' }"
+            << QStringList{"name"};
+        QTest::newRow("made smaller to fit")
+            << "Text { width: 120; height: 20; font.pixelSize: 16; fontSizeMode: Text.HorizontalFit;"
+               "       minimumPixelSize: 4; text: '" +
+                   longName + "' }"
+            << QStringList{};
+        QTest::newRow("past the right edge")
+            << "Item { Text { objectName: 'wide'; x: 300; text: '" + longName + "' } }" << QStringList{"wide"};
+        QTest::newRow("past the left edge")
+            << QByteArray("Item { Text { objectName: 'left'; x: -20; text: 'Số tài khoản' } }") << QStringList{"left"};
+        // Centred in a box narrower than its line: the line spills over both sides of the box.
+        QTest::newRow("centred past both edges")
+            << "Item { Text { objectName: 'centred'; width: 375; horizontalAlignment: Text.AlignHCenter;"
+               "              text: '" +
+                   longName + longName + "' } }"
+            << QStringList{"centred"};
+        QTest::newRow("row scrolled sideways") << "Flickable { width: 375; height: 40; contentWidth: row.width;"
+                                                  "            Row { id: row; Text { text: '" +
+                                                      longName + "' } Text { text: '" + longName + "' } } }"
+                                               << QStringList{};
+        QTest::newRow("hidden") << "Item { Text { visible: false; width: 80; elide: Text.ElideRight; text: '" +
+                                       longName + "' } }"
+                                << QStringList{};
+        QTest::newRow("transparent") << "Item { Text { opacity: 0; width: 80; elide: Text.ElideRight; text: '" +
+                                            longName + "' } }"
+                                     << QStringList{};
+        QTest::newRow("blank") << QByteArray("Text { width: 1; elide: Text.ElideRight; text: '   ' }") << QStringList{};
+        QTest::newRow("a field's long hint")
+            << QByteArray("TextBox { width: 343; placeholderText: 'Vui lòng nhập email để nhận thông tin giao dịch' }")
+            << QStringList{};
+    }
+
+    void findsTextsThatCannotBeReadWhole()
+    {
+        QFETCH(QByteArray, scene);
+        QFETCH(QStringList, reported);
+        QuickFixture fx;
+        QVERIFY(fx.loadQml(scene));
+        QVERIFY(fx.driver().settle());
+        const QStringList found = ReadabilityAudit::cutTexts(fx.root());
+        QVERIFY2(found.size() == reported.size(), qPrintable(found.join(u'\n')));
+        for (qsizetype i = 0; i < found.size(); ++i)
+            QVERIFY2(found[i].contains(reported[i]), qPrintable(found[i]));
+    }
+};
+
+QTEST_MAIN(ReadabilityAuditTest)
+#include "tst_readability_audit.moc"
