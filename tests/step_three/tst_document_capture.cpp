@@ -51,6 +51,16 @@ struct Fixture : ApiFixture {
         return listing;
     }
 
+    // Takes the screen out of the customer's sight (`hidden`) or back, by the next screen covering it
+    // or by the app going to the background.
+    void putOutOfSight(bool byCovering, bool hidden)
+    {
+        if (byCovering)
+            state.session()->setCovered(hidden);
+        else
+            appState.setActive(!hidden);
+    }
+
     // The screen started and laid out, its model loaded, a frame on the camera.
     void ready(const CameraFrame &frame)
     {
@@ -266,22 +276,37 @@ private Q_SLOTS:
         QCOMPARE(fixture.cameras.liveCount(), opened.isEmpty() ? 0 : 1);
     }
 
-    void backgroundReleasesAndReopensTheCamera()
+    // Out of sight, in the background or under the next screen, the camera is released; the other
+    // cause coming and going meanwhile brings nothing back, and the same camera returns once the
+    // screen is seen again.
+    void outOfSightReleasesAndReopensTheCamera_data()
     {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("app in the background") << false;
+        QTest::newRow("covered by the next screen") << true;
+    }
+    void outOfSightReleasesAndReopensTheCamera()
+    {
+        QFETCH(bool, covered);
         Fixture fixture(Side::Front);
+        CameraScreenSession &session = *fixture.state.session();
         fixture.state.start();
-        fixture.state.session()->switchCamera();
-        fixture.state.session()->switchCamera(); // entry 1 is open now
+        session.switchCamera();
+        session.switchCamera(); // entry 1 is open now
         FakeCameraHandle *before = fixture.cameras.last();
-        fixture.appState.setActive(false);
+        fixture.putOutOfSight(covered, true);
         QVERIFY(before->disposed());
-        QVERIFY(!fixture.state.session()->isCameraInitialized());
-        fixture.appState.setActive(true);
+        QVERIFY(!session.isCameraInitialized());
+        fixture.putOutOfSight(!covered, true);
+        fixture.putOutOfSight(!covered, false);
+        QCOMPARE(fixture.cameras.liveCount(), 0);
+        fixture.putOutOfSight(covered, false);
         FakeCameraHandle *after = fixture.cameras.last();
         QVERIFY(after != before);
         QCOMPARE(after->description(), fixture.cameras.cameras.at(1));
-        QVERIFY(fixture.state.session()->isCameraInitialized());
+        QVERIFY(session.isCameraInitialized());
         QVERIFY(after->streaming());
+        QCOMPARE(fixture.cameras.liveCount(), 1);
     }
 
     // A camera that never became ready is not reopened by a return to the foreground.
@@ -293,31 +318,6 @@ private Q_SLOTS:
         fixture.appState.setActive(false);
         fixture.appState.setActive(true);
         QCOMPARE(fixture.cameras.opened.size(), 1);
-    }
-
-    // Under the next screen the camera is released, whatever the app does meanwhile, and the same
-    // camera comes back once the screen shows again.
-    void coveredScreenHoldsNoCamera()
-    {
-        Fixture fixture(Side::Front);
-        fixture.state.start();
-        fixture.state.session()->switchCamera();
-        fixture.state.session()->switchCamera(); // entry 1 is open now
-        FakeCameraHandle *before = fixture.cameras.last();
-        CameraScreenSession &session = *fixture.state.session();
-        session.setCovered(true);
-        QVERIFY(before->disposed());
-        QVERIFY(!session.isCameraInitialized());
-        fixture.appState.setActive(false);
-        fixture.appState.setActive(true);
-        QCOMPARE(fixture.cameras.liveCount(), 0);
-        session.setCovered(false);
-        FakeCameraHandle *after = fixture.cameras.last();
-        QVERIFY(after != before);
-        QCOMPARE(after->description(), fixture.cameras.cameras.at(1));
-        QVERIFY(session.isCameraInitialized());
-        QVERIFY(after->streaming());
-        QCOMPARE(fixture.cameras.liveCount(), 1);
     }
 
     // A camera that gets ready once the screen is out of sight is released then, not left filming;
@@ -336,19 +336,13 @@ private Q_SLOTS:
         fixture.state.start();
         QPointer<FakeCameraHandle> opening = fixture.cameras.last();
         CameraScreenSession &session = *fixture.state.session();
-        if (covered)
-            session.setCovered(true);
-        else
-            fixture.appState.setActive(false);
+        fixture.putOutOfSight(covered, true);
         opening->releaseInitialise();
         QTRY_VERIFY(!opening || opening->disposed());
         QVERIFY(!session.isCameraInitialized());
         QCOMPARE(fixture.cameras.liveCount(), 0);
         fixture.cameras.script.holdInitialise = false;
-        if (covered)
-            session.setCovered(false);
-        else
-            fixture.appState.setActive(true);
+        fixture.putOutOfSight(covered, false);
         QCOMPARE(fixture.cameras.opened.size(), 2);
         QCOMPARE(fixture.cameras.last()->description(), fixture.cameras.cameras.at(0));
         QVERIFY(session.isCameraInitialized());
