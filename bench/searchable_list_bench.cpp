@@ -8,20 +8,22 @@
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"
 
+#include "bench_timing.h"
+
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_timing::msPerIteration;
+using bench_timing::secondsOf;
 
 // Ward-like names with marks, numbers and codes, so a one-digit search keeps about a tenth.
 const QList<EKycSearchableListModel> &tenThousandPlaces()
@@ -83,18 +85,18 @@ void BM_SearchKeystrokeAndRedraw(benchmark::State &state)
     double keystrokes = 0, filtered = 0;
     bool typed = false;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        if (typed)
-            quick->pressBackspace();
-        else
-            quick->typeText(QStringLiteral("5"));
-        benchmark::DoNotOptimize(quick->grab());
-        keystrokes += std::chrono::duration<double>(Clock::now() - start).count();
+        keystrokes += secondsOf([&] {
+            if (typed)
+                quick->pressBackspace();
+            else
+                quick->typeText(QStringLiteral("5"));
+            benchmark::DoNotOptimize(quick->grab());
+        });
         typed = !typed;
         filtered += page.rowCount();
     }
     const double n = double(state.iterations());
-    state.counters["keystroke_ms"] = benchmark::Counter(1e3 * keystrokes / n);
+    state.counters["keystroke_ms"] = msPerIteration(state, keystrokes);
     state.counters["rows_shown"] = benchmark::Counter(filtered / n);
     quick.reset();
 }
