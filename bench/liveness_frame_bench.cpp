@@ -3,6 +3,7 @@
 // callback, which offers it to the face checks (taken when no detection is in flight, dropped
 // otherwise), and the preview converting it into its reused picture.
 
+#include "bench_timing.h"
 #include "camera/camera_preview.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
@@ -12,8 +13,6 @@
 #include "support/fixtures.h"
 #include "support/manual_timer_source.h"
 #include "support/recording_shell.h"
-
-#include "bench_timing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,13 +2,12 @@
 // places: the filter alone, and the keystroke as the customer makes it (the field's change, the
 // filter, the list's new rows) up to the window drawn again offscreen. One frame is 16 ms.
 
+#include "bench_timing.h"
 #include "step_four/components/choose_address/ekyc_searchable_list_model.h"
 #include "step_four/components/choose_address/searchable_filter.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"
-
-#include "bench_timing.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
