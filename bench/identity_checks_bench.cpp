@@ -9,6 +9,7 @@
 #include "identity_checks/utils/upright_bands.h"
 #include "identity_checks/utils/yuv_rows.h"
 
+#include "bench_timing.h"
 #include "camera_layouts.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,6 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -29,15 +29,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using bench_frames::Layout;
-
-template <typename Work> double secondsOf(Work &&work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_timing::FacePathTimes;
+using bench_timing::msPerIteration;
+using bench_timing::secondsOf;
 
 // One 32-bit word of every cache line of the output, so that a conversion whose stores bypass the caches pays for
 // them being read afterwards, as the crop and the resize that follow it do.
@@ -143,10 +138,9 @@ void convertSideBySide(benchmark::State &state, Layout layout, int width, int he
         ++i;
     }
     benchmark::DoNotOptimize(sum);
-    const double n = double(state.iterations());
-    state.counters["module_ms"] = 1e3 * module / n;
-    state.counters["bt601_ms"] = 1e3 * bt601 / n;
-    state.counters["full_ms"] = 1e3 * fullRange / n;
+    state.counters["module_ms"] = msPerIteration(state, module);
+    state.counters["bt601_ms"] = msPerIteration(state, bt601);
+    state.counters["full_ms"] = msPerIteration(state, fullRange);
     state.counters["vs_libyuv"] = module / bt601;
     state.counters["vs_libyuv_full"] = module / fullRange;
     state.counters["write_vs_libyuv"] = moduleWrite / bt601Write;
@@ -198,7 +192,8 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
     const QSize upright = quarterTurn(QSize(width, height), turn).size;
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
     QImage limited(width, height, ImageUtils::pixelFormat), full(width, height, ImageUtils::pixelFormat);
-    double pass = 0, normalise = 0, model = 0, decode = 0, bt601 = 0, fullRange = 0;
+    FacePathTimes times;
+    double bt601 = 0, fullRange = 0;
     // Kept across frames, as the worker keeps them.
     ImagePool crops;
     std::vector<std::uint32_t> resized;
@@ -212,17 +207,17 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
             inCrop(resized.data() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         const auto &mine = frameOf(ring, i, 0);
-        pass += secondsOf([&] {
+        times.pass += secondsOf([&] {
             FrameRows rows(mine.frame());
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples, crops));
         });
         // Bindings captured by name: clang before 16 cannot capture a structured binding.
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
-            normalise += secondsOf([&, &pixels = pixels] {
+            times.normalise += secondsOf([&, &pixels = pixels] {
                 normalisePixels(pixels, Detector::normalisation, interpreter->input().data());
             });
-            model += secondsOf([&] { interpreter->invoke(); });
-            decode += secondsOf([&, &imageSize = imageSize] {
+            times.model += secondsOf([&] { interpreter->invoke(); });
+            times.decode += secondsOf([&, &imageSize = imageSize] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }
@@ -231,18 +226,11 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
         benchmark::DoNotOptimize(readBack(limited) + readBack(full));
         ++i;
     }
-    const double n = double(state.iterations());
-    const double own = pass + normalise + decode;
-    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
-    state.counters["pass_ms"] = ms(pass);
-    state.counters["normalise_ms"] = ms(normalise);
-    state.counters["decode_ms"] = ms(decode);
-    state.counters["own_ms"] = ms(own);
-    state.counters["model_ms"] = ms(model);
-    state.counters["bt601_ms"] = ms(bt601);
-    state.counters["full_ms"] = ms(fullRange);
-    state.counters["vs_libyuv"] = own / bt601;
-    state.counters["vs_libyuv_full"] = own / fullRange;
+    times.report(state);
+    state.counters["bt601_ms"] = msPerIteration(state, bt601);
+    state.counters["full_ms"] = msPerIteration(state, fullRange);
+    state.counters["vs_libyuv"] = times.own() / bt601;
+    state.counters["vs_libyuv_full"] = times.own() / fullRange;
     state.counters["frames"] = double(ring.size());
 }
 
@@ -376,12 +364,12 @@ void capturePress(benchmark::State &state, Layout layout, int width, int height,
     }
     benchmark::DoNotOptimize(sum);
     const double n = double(state.iterations());
-    state.counters["module_ms"] = 1e3 * module / n;
-    state.counters["bt601_turbo_ms"] = 1e3 * bt601 / n;
-    state.counters["full_turbo_ms"] = 1e3 * fullRange / n;
+    state.counters["module_ms"] = msPerIteration(state, module);
+    state.counters["bt601_turbo_ms"] = msPerIteration(state, bt601);
+    state.counters["full_turbo_ms"] = msPerIteration(state, fullRange);
     state.counters["vs_libyuv_turbo"] = module / bt601;
     state.counters["vs_libyuv_turbo_full"] = module / fullRange;
-    state.counters["jpeg_ms"] = 1e3 * pressed.seconds / n;
+    state.counters["jpeg_ms"] = msPerIteration(state, pressed.seconds);
     state.counters["module_faults"] = double(faults) / n;
     state.counters["crop_pixels"] = double(cut.width()) * cut.height();
     state.counters["frames"] = double(ring.size());

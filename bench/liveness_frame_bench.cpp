@@ -3,6 +3,7 @@
 // callback, which offers it to the face checks (taken when no detection is in flight, dropped
 // otherwise), and the preview converting it into its reused picture.
 
+#include "bench_timing.h"
 #include "camera/camera_preview.h"
 #include "shell/ekyc_module.h"
 #include "shell/key_value_store.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -28,14 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Work> double secondsOf(Work &&work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_timing::msPerIteration;
+using bench_timing::secondsOf;
 
 // A planar I420 frame of the picture, tightly packed, as libyuv's reference conversion reads it.
 CameraFrame i420Of(const QImage &picture)
@@ -159,11 +153,10 @@ void BM_LivenessFrameOnTheUiThread(benchmark::State &state)
     }
     benchmark::DoNotOptimize(shown);
     const double n = double(state.iterations());
-    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
-    state.counters["take_ms"] = ms(take);
-    state.counters["preview_ms"] = ms(show);
-    state.counters["replies_ms"] = ms(replies);
-    state.counters["libyuv_ms"] = ms(libyuv);
+    state.counters["take_ms"] = msPerIteration(state, take);
+    state.counters["preview_ms"] = msPerIteration(state, show);
+    state.counters["replies_ms"] = msPerIteration(state, replies);
+    state.counters["libyuv_ms"] = msPerIteration(state, libyuv);
     state.counters["frame_per_libyuv"] = (take + show) / libyuv;
     state.counters["with_replies_per_libyuv"] = (take + show + replies) / libyuv;
     state.counters["taken_share"] = double(taken) / n;

@@ -7,22 +7,18 @@
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
 
+#include "bench_timing.h"
 #include "camera_layouts.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <utility>
 
 namespace {
 
-template <typename Work> double secondsOf(Work &&work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_timing::FacePathTimes;
+using bench_timing::secondsOf;
 
 // One NV21 frame through the detection worker's steps: the one pass that converts it and makes the crop and both
 // detector inputs, then for the whole picture and the crop the normalisation into the model's input, the model
@@ -42,7 +38,7 @@ void realDetectorPath(benchmark::State &state)
     const int turn = ImageUtils::uprightTurn(config);
     const QSize upright = quarterTurn(QSize(width, height), turn).size;
     const QRect cut = guideFrameRect(upright, config.screenSize, config.maskView);
-    double pass = 0, normalise = 0, decode = 0, model = 0;
+    FacePathTimes times;
     for (auto _ : state) {
         Detector detector(interpreter); // a fresh one per frame, like the worker
         const QSize input = detector.inputSize(*interpreter);
@@ -51,28 +47,21 @@ void realDetectorPath(benchmark::State &state)
         const std::span<std::uint32_t> whole(resized.get(), inputPixels),
             inCrop(resized.get() + inputPixels, inputPixels);
         const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
-        pass += secondsOf([&] {
+        times.pass += secondsOf([&] {
             FrameRows rows(frame.frame());
             benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
         });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
-            normalise +=
+            times.normalise +=
                 secondsOf([&] { normalisePixels(pixels, Detector::normalisation, interpreter->input().data()); });
-            model += secondsOf([&] { interpreter->invoke(); });
-            decode += secondsOf([&] {
+            times.model += secondsOf([&] { interpreter->invoke(); });
+            times.decode += secondsOf([&] {
                 benchmark::DoNotOptimize(detector.decode(interpreter->output(1), interpreter->output(0), imageSize));
             });
         }
     }
-    const double n = double(state.iterations());
-    const double own = pass + normalise + decode;
-    const auto ms = [n](double seconds) { return benchmark::Counter(1e3 * seconds / n); };
-    state.counters["pass_ms"] = ms(pass);
-    state.counters["normalise_ms"] = ms(normalise);
-    state.counters["decode_ms"] = ms(decode);
-    state.counters["own_ms"] = ms(own);
-    state.counters["model_ms"] = ms(model);
-    state.counters["own_vs_model"] = own / model;
+    times.report(state);
+    state.counters["own_vs_model"] = times.own() / times.model;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // places: the filter alone, and the keystroke as the customer makes it (the field's change, the
 // filter, the list's new rows) up to the window drawn again offscreen. One frame is 16 ms.
 
+#include "bench_timing.h"
 #include "step_four/components/choose_address/ekyc_searchable_list_model.h"
 #include "step_four/components/choose_address/searchable_filter.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
@@ -13,14 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_timing::msPerIteration;
+using bench_timing::secondsOf;
 
 // Ward-like names with marks, numbers and codes, so a one-digit search keeps about a tenth.
 const QList<EKycSearchableListModel> &tenThousandPlaces()
@@ -67,18 +68,18 @@ void BM_SearchKeystrokeAndRedraw(benchmark::State &state)
     double keystrokes = 0, filtered = 0;
     bool typed = false;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        if (typed)
-            quick->pressBackspace();
-        else
-            quick->typeText(QStringLiteral("5"));
-        benchmark::DoNotOptimize(quick->grab());
-        keystrokes += std::chrono::duration<double>(Clock::now() - start).count();
+        keystrokes += secondsOf([&] {
+            if (typed)
+                quick->pressBackspace();
+            else
+                quick->typeText(QStringLiteral("5"));
+            benchmark::DoNotOptimize(quick->grab());
+        });
         typed = !typed;
         filtered += page.rowCount();
     }
     const double n = double(state.iterations());
-    state.counters["keystroke_ms"] = benchmark::Counter(1e3 * keystrokes / n);
+    state.counters["keystroke_ms"] = msPerIteration(state, keystrokes);
     state.counters["rows_shown"] = benchmark::Counter(filtered / n);
     quick.reset();
 }

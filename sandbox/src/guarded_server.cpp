@@ -27,6 +27,13 @@ GuardedServer::GuardedServer(const HttpLimits &limits)
     if (m_stopEvent < 0) {
         throw std::runtime_error("cannot create the server's stop event");
     }
+    // httplib's own options add SO_REUSEPORT, with which a second server binds to the port this one
+    // listens on, and the kernel spreads the connections between the two, each with its own count
+    // per address. SO_REUSEADDR alone still lets a restart bind past the old connections' TIME_WAIT.
+    set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 }
 
 GuardedServer::~GuardedServer()

@@ -1,6 +1,9 @@
 #include "raw_connection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -52,9 +55,32 @@ bool RawConnection::send(const std::string &bytes)
 
 std::string RawConnection::readUntilClosed(std::chrono::milliseconds timeout)
 {
+    return readUntil(timeout, [](const std::string &) { return false; });
+}
+
+std::string RawConnection::readAnswer(std::chrono::milliseconds timeout)
+{
+    return readUntil(timeout, [](const std::string &received) {
+        const auto headEnd = received.find("\r\n\r\n");
+        if (headEnd == std::string::npos) {
+            return false;
+        }
+        std::string headText = received.substr(0, headEnd + 2);
+        std::transform(headText.begin(), headText.end(), headText.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const auto field = headText.find("\r\ncontent-length:");
+        const std::size_t length =
+            field == std::string::npos ? 0 : std::stoul(headText.substr(field + std::strlen("\r\ncontent-length:")));
+        return received.size() >= headEnd + 4 + length;
+    });
+}
+
+std::string RawConnection::readUntil(std::chrono::milliseconds timeout,
+                                     const std::function<bool(const std::string &)> &complete)
+{
     std::string received;
     const auto until = std::chrono::steady_clock::now() + timeout;
-    while (m_socket >= 0 && !m_closedByPeer) {
+    while (m_socket >= 0 && !m_closedByPeer && !complete(received)) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
         pollfd watched{m_socket, POLLIN, 0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 // A plain TCP connection to the sandbox from a chosen loopback address (Linux routes all of
@@ -20,6 +21,9 @@ public:
     // tells which of the two ended it.
     std::string readUntilClosed(std::chrono::milliseconds timeout);
     bool closedByPeer() const { return m_closedByPeer; }
+    // One whole answer: its head and as much body as its Content-Length declares, leaving the
+    // connection open for the next request; less when the sandbox closes first or on timeout.
+    std::string readAnswer(std::chrono::milliseconds timeout);
     // Waits up to timeout for the sandbox to close the connection, ignoring what it sends.
     bool waitForClose(std::chrono::milliseconds timeout);
 
@@ -29,6 +33,9 @@ public:
     static std::string bodyOf(const std::string &answer);
 
 private:
+    // Reads until `complete` holds for what arrived, the sandbox closes, or timeout.
+    std::string readUntil(std::chrono::milliseconds timeout, const std::function<bool(const std::string &)> &complete);
+
     int m_socket = -1;
     bool m_closedByPeer = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QtTest>
 
 SandboxHarness::SandboxHarness() : SandboxHarness([](sandbox::SandboxConfig &) {}) {}
@@ -166,6 +167,23 @@ Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
     return session;
 }
 
+int startSandboxProcess(QProcess &process, const QString &executable, const QStringList &arguments, QString &said)
+{
+    process.start(executable, arguments);
+    if (!process.waitForStarted()) {
+        said = "not started: " + process.errorString();
+        return 0;
+    }
+    if (!QTest::qWaitFor([&process] { return process.canReadLine(); }, 20000)) {
+        said = "nothing on standard output";
+        return 0;
+    }
+    said = QString::fromUtf8(process.readLine()).trimmed();
+    static const QRegularExpression listening("^listening on http://127\\.0\\.0\\.1:(\\d+)/$");
+    const auto match = listening.match(said);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 std::string wrongOtp(const std::string &otp)
 {
     std::string wrong = otp;
@@ -173,14 +191,77 @@ std::string wrongOtp(const std::string &otp)
     return wrong;
 }
 
-Session SandboxHarness::throughStepThree(const std::string &phone, const std::string &pid)
+Session SandboxHarness::throughStepThree(const std::string &phone, const std::string &pid,
+                                         const std::string &accountNumber)
 {
     Session session = signIn(phone, pid);
-    post(selectPath, {{"accountNumber", phone}, {"isPhone", true}}, session.token);
+    const bool keepsPhone = accountNumber.empty();
+    post(selectPath, {{"accountNumber", keepsPhone ? phone : accountNumber}, {"isPhone", keepsPhone}}, session.token);
     upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
     upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
     upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
     return session;
+}
+
+nlohmann::ordered_json personalForm()
+{
+    return {{"gender", "1"},
+            {"isUSCitizen", false},
+            {"residentialProvince", "Thành phố Hà Nội"},
+            {"residentialProvinceCode", "01"},
+            {"residentialDistrict", "Quận Hoàn Kiếm"},
+            {"residentialDistrictCode", "002"},
+            {"residentialWard", "Phường Hàng Bạc"},
+            {"residentialWardCode", "00209"},
+            {"residentialAddress", "Số 12 Hàng Bạc"},
+            {"isUseCurAddress", true},
+            {"currentProvince", "Thành phố Hà Nội"},
+            {"currentDistrict", "Quận Hoàn Kiếm"},
+            {"currentWard", "Phường Hàng Bạc"},
+            {"currentProvinceCode", "01"},
+            {"currentDistrictCode", "002"},
+            {"currentWardCode", "00209"},
+            {"currentAddress", "Số 12 Hàng Bạc"},
+            {"uses", "SALARY"}};
+}
+
+nlohmann::ordered_json servicesForm(const ServicesChoice &choice)
+{
+    const bool card = choice.card;
+    const bool home = card && choice.atHome;
+    return {{"answerQuestion", card ? "Lê Thị Hoa" : ""},
+            {"cardRegister", card ? "VISA_DEBIT" : ""},
+            {"daoCode", "1234"},
+            {"emailRegisterOrlune", "an.nguyen@example.vn"},
+            {"isReceiveAtHome", choice.atHome},
+            {"isRegisterCard", card},
+            {"isRegisterCardVirtual", choice.virtualCard},
+            {"receiveAtHomeDetail", home ? choice.homeDetail : ""},
+            {"receiveAtHomeDistrict", home ? "Quận Hoàn Kiếm" : ""},
+            {"receiveAtHomeDistrictCode", home ? "002" : ""},
+            {"receiveAtHomeProvince", home ? "Thành phố Hà Nội" : ""},
+            {"receiveAtHomeProvinceCode", home ? "01" : ""},
+            {"receiveAtHomeWards", home ? "Phường Hàng Bạc" : ""},
+            {"receiveAtHomeWardsCode", home ? "00209" : ""},
+            {"receiveCardBranchCode", "SVK-HN-001"},
+            {"secretQuestion", "SQM"},
+            {"userNameRegisterOrlune", "an.nguyen_90"},
+            {"receiveCardBranchAddress", "Số 12 Hàng Bài, Phường Hàng Bài, Quận Hoàn Kiếm, Thành phố Hà Nội"},
+            {"receiveCardBranchProvince", "Thành phố Hà Nội"},
+            {"receiveCardBranchProvinceCode", "01"},
+            {"receiveCardBranchDistrict", "Quận Hoàn Kiếm"},
+            {"receiveCardBranchDistrictCode", "002"},
+            {"receiveCardBranchName", "Sorvik Chi nhánh Hoàn Kiếm"}};
+}
+
+nlohmann::ordered_json changed(nlohmann::ordered_json body, const std::string &key, const nlohmann::ordered_json &value)
+{
+    if (value.is_discarded()) {
+        body.erase(key);
+    } else {
+        body[key] = value;
+    }
+    return body;
 }
 
 std::string sampleJpeg()

@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -81,8 +82,8 @@ public:
     Reply confirm(const std::string &phone, const std::string &pid, const std::string &session, const std::string &otp);
     // Register and confirm with the OTP that was sent.
     Session signIn(const std::string &phone, const std::string &pid);
-    // Signs in, keeps the phone number as account number and passes step three.
-    Session throughStepThree(const std::string &phone, const std::string &pid);
+    // Signs in, takes `accountNumber` (none: keeps the phone number) and passes step three.
+    Session throughStepThree(const std::string &phone, const std::string &pid, const std::string &accountNumber = {});
 
 private:
     void startServer();
@@ -95,7 +96,28 @@ private:
     std::unique_ptr<sandbox::Sandbox> m_server;
 };
 
+// Starts the ekyc-sandbox `executable` with `arguments` and waits for its one line on standard
+// output; the port that line says it listens on, or 0 with `said` holding what it said instead.
+int startSandboxProcess(QProcess &process, const QString &executable, const QStringList &arguments, QString &said);
+
 std::string wrongOtp(const std::string &otp);
+
+// Step four's first form, as a customer who lives at the address on the card fills it in.
+nlohmann::ordered_json personalForm();
+
+// What step four's second form asks for. Without a card its card fields are left empty; the home
+// address is filled in only for a card sent home.
+struct ServicesChoice {
+    bool card = true;
+    bool virtualCard = false;
+    bool atHome = true;
+    std::string homeDetail = "Số 12 Hàng Bạc";
+};
+nlohmann::ordered_json servicesForm(const ServicesChoice &choice = {});
+
+// `body` with `key` set to `value`, or without `key` when `value` is discarded.
+nlohmann::ordered_json changed(nlohmann::ordered_json body, const std::string &key,
+                               const nlohmann::ordered_json &value);
 
 // Real media for uploads: a JPEG encoded by Qt, and an MP4 made of well-formed boxes.
 std::string sampleJpeg();

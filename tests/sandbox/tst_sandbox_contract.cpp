@@ -13,53 +13,21 @@ constexpr const char *personalPath = "/user-api/lead-auth/private/api/additional
 constexpr const char *servicesPath = "/user-api/lead-auth/private/api/stepFourSubmit";
 constexpr const char *leadInfoPath = "/user-api/lead-auth/private/api/leadInfo";
 
+// At another address than the card's, with markup in what the customer typed.
 json personalBody()
 {
-    return {{"gender", "1"},
-            {"isUSCitizen", true},
-            {"residentialProvince", "Thành phố Hà Nội"},
-            {"residentialProvinceCode", "01"},
-            {"residentialDistrict", "Quận Hoàn Kiếm"},
-            {"residentialDistrictCode", "002"},
-            {"residentialWard", "Phường Hàng Bạc"},
-            {"residentialWardCode", "00209"},
-            {"residentialAddress", "Số 12 <b>Hàng</b> Bạc & \"Ngõ\" 3"},
-            {"isUseCurAddress", false},
-            {"currentProvince", "Thành phố Hà Nội"},
-            {"currentDistrict", "Quận Hoàn Kiếm"},
-            {"currentWard", "Phường Hàng Bạc"},
-            {"currentProvinceCode", "01"},
-            {"currentDistrictCode", "002"},
-            {"currentWardCode", "00209"},
-            {"currentAddress", "Số 40 Hàng Bạc"},
-            {"uses", "CASH_FLOW"}};
+    json body = personalForm();
+    body.update({{"isUSCitizen", true},
+                 {"residentialAddress", "Số 12 <b>Hàng</b> Bạc & \"Ngõ\" 3"},
+                 {"isUseCurAddress", false},
+                 {"currentAddress", "Số 40 Hàng Bạc"},
+                 {"uses", "CASH_FLOW"}});
+    return body;
 }
 
 json servicesBody(bool atHome)
 {
-    return {{"answerQuestion", "Lê Thị Hoa"},
-            {"cardRegister", "VISA_DEBIT"},
-            {"daoCode", "1234"},
-            {"emailRegisterOrlune", "an.nguyen@example.vn"},
-            {"isReceiveAtHome", atHome},
-            {"isRegisterCard", true},
-            {"isRegisterCardVirtual", false},
-            {"receiveAtHomeDetail", atHome ? "Số 7 <i>Hàng</i> Bài" : ""},
-            {"receiveAtHomeDistrict", atHome ? "Quận Hoàn Kiếm" : ""},
-            {"receiveAtHomeDistrictCode", atHome ? "002" : ""},
-            {"receiveAtHomeProvince", atHome ? "Thành phố Hà Nội" : ""},
-            {"receiveAtHomeProvinceCode", atHome ? "01" : ""},
-            {"receiveAtHomeWards", atHome ? "Phường Hàng Bạc" : ""},
-            {"receiveAtHomeWardsCode", atHome ? "00209" : ""},
-            {"receiveCardBranchCode", "SVK-HN-001"},
-            {"secretQuestion", "SQM"},
-            {"userNameRegisterOrlune", "an.nguyen_90"},
-            {"receiveCardBranchAddress", "Số 12 Hàng Bài, Phường Hàng Bài, Quận Hoàn Kiếm, Thành phố Hà Nội"},
-            {"receiveCardBranchProvince", "Thành phố Hà Nội"},
-            {"receiveCardBranchProvinceCode", "01"},
-            {"receiveCardBranchDistrict", "Quận Hoàn Kiếm"},
-            {"receiveCardBranchDistrictCode", "002"},
-            {"receiveCardBranchName", "Sorvik Chi nhánh Hoàn Kiếm"}};
+    return servicesForm({.atHome = atHome, .homeDetail = "Số 7 <i>Hàng</i> Bài"});
 }
 
 // The page's table row "label | value", as the page writes it.
@@ -73,12 +41,7 @@ std::string row(const std::string &label, const std::string &value)
 std::optional<std::string> submitted(SandboxHarness &sandbox, const std::string &phone, const std::string &pid,
                                      const std::string &number, bool atHome)
 {
-    const Session session = sandbox.signIn(phone, pid);
-    const bool keepsPhone = number.empty();
-    sandbox.post(selectPath, {{"accountNumber", keepsPhone ? phone : number}, {"isPhone", keepsPhone}}, session.token);
-    sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
-    sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
-    sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", session.token);
+    const Session session = sandbox.throughStepThree(phone, pid, number);
     if (sandbox.post(personalPath, personalBody(), session.token).envelopeStatus() != "SUCCESS" ||
         sandbox.post(servicesPath, servicesBody(atHome), session.token).envelopeStatus() != "SUCCESS") {
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "sandbox_harness.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,15 +21,11 @@ void TestSandboxExecutable::printsItsAddressAndServesIt()
 {
     QTemporaryDir dir;
     QProcess process;
-    process.start(EKYC_SANDBOX_EXECUTABLE,
-                  {"--port", "0", "--db", dir.filePath("run.db"), "--fixed-otp", "246810", "--threads", "8"});
-    QVERIFY(process.waitForStarted());
-    // Wait for the condition itself: the first line on standard output.
-    QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 20000);
-    const QString line = QString::fromUtf8(process.readLine()).trimmed();
-    const auto match = QRegularExpression("^listening on http://127\\.0\\.0\\.1:(\\d+)/$").match(line);
-    QVERIFY2(match.hasMatch(), qPrintable(line));
-    const int port = match.captured(1).toInt();
+    QString said;
+    const int port = startSandboxProcess(
+        process, EKYC_SANDBOX_EXECUTABLE,
+        {"--port", "0", "--db", dir.filePath("run.db"), "--fixed-otp", "246810", "--threads", "8"}, said);
+    QVERIFY2(port > 0, qPrintable(said));
 
     httplib::Client client("127.0.0.1", port);
     auto headers = SandboxHarness::headers();

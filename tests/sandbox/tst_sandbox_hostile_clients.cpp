@@ -3,10 +3,10 @@
 // and uploads that declare 30 MB to a public path and to an upload path without a token. The
 // customer's latency and the process's peak memory must stay within bounds.
 #include "customer_journey.h"
+#include "sandbox_harness.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -271,15 +271,13 @@ void TestSandboxHostileClients::journeysStayFastAndMemoryBounded()
         environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":quarantine_size_mb=16");
         process.setProcessEnvironment(environment);
     }
-    process.start(EKYC_SANDBOX_EXECUTABLE,
-                  {"--port", "0", "--db", dir.filePath("hostile.db"), "--threads", QString::number(threads),
-                   "--connections-per-address", QString::number(perAddress)});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 20000);
-    const QString line = QString::fromUtf8(process.readLine()).trimmed();
-    const auto match = QRegularExpression("^listening on http://127\\.0\\.0\\.1:(\\d+)/$").match(line);
-    QVERIFY2(match.hasMatch(), qPrintable(line));
-    const int port = match.captured(1).toInt();
+    QString said;
+    const int port =
+        startSandboxProcess(process, EKYC_SANDBOX_EXECUTABLE,
+                            {"--port", "0", "--db", dir.filePath("hostile.db"), "--threads", QString::number(threads),
+                             "--connections-per-address", QString::number(perAddress)},
+                            said);
+    QVERIFY2(port > 0, qPrintable(said));
     const long idleKilobytes = statusKilobytes(process.processId(), "VmRSS");
 
     sandbox::Tally tally;

@@ -1,5 +1,6 @@
 // What the sandbox refuses from the head of a request, before any of the body arrives, and how long
-// and how often one client may hold a connection: raw connections from chosen loopback addresses.
+// and how often one client may hold a connection, and whose the port is: raw connections from
+// chosen loopback addresses.
 #include "raw_connection.h"
 #include "sandbox_harness.h"
 
@@ -47,6 +48,7 @@ private slots:
     void endsSlowRequests_data();
     void endsSlowRequests();
     void stopsWithoutWaitingForSlowClients();
+    void keepsItsPortToItself();
 };
 
 void TestSandboxHttpLimits::refusesFromTheHead_data()
@@ -114,38 +116,31 @@ void TestSandboxHttpLimits::refusesFromTheHead()
 
 void TestSandboxHttpLimits::capsConnectionsPerAddress()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Open: in the instrumented build, with the suite's sanitizer options and after the refusals
-    // above, every fourth connection is served for the whole wait; alone it passes. The attack test
-    // holds the cap in that build meanwhile.
-    QSKIP("the cap is not seen after the refusals in the instrumented build; being looked into");
-#endif
     SandboxHarness sandbox([](sandbox::SandboxConfig &config) {
         config.limits.connectionsPerAddress = 3;
         config.limits.headTime = 60s;
     });
     const int port = sandbox.server().port();
-    // Three connections from one address, each in the middle of a head, hold the address's share.
+    // Three connections from one address hold its share. Each is answered once before the next
+    // opens, which proves it holds a slot: the cap is counted when a worker takes a connection up,
+    // and workers can take connections up in another order than they arrived, so a connection not
+    // yet answered may still lose its slot to a later one. Each then stays in the middle of its next
+    // head, well inside the per-read time-out (30 s).
     std::vector<std::unique_ptr<RawConnection>> holders;
     for (int i = 0; i < 3; ++i) {
         holders.push_back(std::make_unique<RawConnection>("127.0.0.2", port));
+        QVERIFY(holders.back()->send(head("GET /tutorial", "")));
+        QCOMPARE(RawConnection::statusOf(holders.back()->readAnswer(10s)), 200);
         QVERIFY(holders.back()->send("GET /tutorial HTTP/1.1\r\n"));
     }
-    // Wait until the sandbox holds all three: a fourth is then closed before it is read. (Each try
-    // asks to close after its answer, so that a try made too early ends at once.) The wait stays
-    // under the sandbox's per-read time-out (30 s), which would end the holders themselves; on a
-    // loaded machine the holders can take seconds to reach a worker.
-    std::string lastTry = "no try";
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        [&] {
-            RawConnection fourth("127.0.0.2", port);
-            fourth.send(head("GET /tutorial", "Connection: close\r\n"));
-            const std::string answer = fourth.readUntilClosed(5s);
-            lastTry = "answered with " + std::to_string(answer.size()) + " bytes, " +
-                      (fourth.closedByPeer() ? "then closed" : "left open");
-            return answer.empty() && fourth.closedByPeer();
-        }(),
-        lastTry.c_str(), 25000);
+    // A fourth is closed before it is read.
+    RawConnection fourth("127.0.0.2", port);
+    QVERIFY(fourth.connected());
+    fourth.send(head("GET /tutorial", "Connection: close\r\n"));
+    const std::string answer = fourth.readUntilClosed(10s);
+    QVERIFY2(answer.empty() && fourth.closedByPeer(), ("answered with " + std::to_string(answer.size()) + " bytes, " +
+                                                       (fourth.closedByPeer() ? "then closed" : "left open"))
+                                                          .c_str());
     // Other addresses are not held back by it.
     QVERIFY(served("127.0.0.1", port));
     QVERIFY(served("127.0.0.3", port));
@@ -194,6 +189,19 @@ void TestSandboxHttpLimits::stopsWithoutWaitingForSlowClients()
     sandbox.reset();
     QVERIFY(std::chrono::steady_clock::now() - started < 30s);
     QVERIFY(slow.waitForClose(10s));
+}
+
+// A second sandbox cannot start on a port that one listens on: sharing it, the kernel would spread
+// the connections over both, each with its own count per address. A stopped one gives its port up.
+void TestSandboxHttpLimits::keepsItsPortToItself()
+{
+    auto first = std::make_unique<SandboxHarness>();
+    const int port = first->server().port();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             SandboxHarness([port](sandbox::SandboxConfig &config) { config.port = port; }));
+    QVERIFY(served("127.0.0.1", port));
+    first.reset();
+    QVERIFY(!RawConnection("127.0.0.1", port).connected());
 }
 
 QTEST_GUILESS_MAIN(TestSandboxHttpLimits)

@@ -41,63 +41,9 @@ std::vector<std::string> keysOf(const json &object)
     return keys;
 }
 
-json personalBody()
-{
-    return {{"gender", "1"},
-            {"isUSCitizen", false},
-            {"residentialProvince", "Thành phố Hà Nội"},
-            {"residentialProvinceCode", "01"},
-            {"residentialDistrict", "Quận Hoàn Kiếm"},
-            {"residentialDistrictCode", "002"},
-            {"residentialWard", "Phường Hàng Bạc"},
-            {"residentialWardCode", "00209"},
-            {"residentialAddress", "Số 12 Hàng Bạc"},
-            {"isUseCurAddress", true},
-            {"currentProvince", "Thành phố Hà Nội"},
-            {"currentDistrict", "Quận Hoàn Kiếm"},
-            {"currentWard", "Phường Hàng Bạc"},
-            {"currentProvinceCode", "01"},
-            {"currentDistrictCode", "002"},
-            {"currentWardCode", "00209"},
-            {"currentAddress", "Số 12 Hàng Bạc"},
-            {"uses", "SALARY"}};
-}
-
 json servicesBody(bool card)
 {
-    return {{"answerQuestion", card ? "Lê Thị Hoa" : ""},
-            {"cardRegister", card ? "VISA_DEBIT" : ""},
-            {"daoCode", "1234"},
-            {"emailRegisterOrlune", "an.nguyen@example.vn"},
-            {"isReceiveAtHome", true},
-            {"isRegisterCard", card},
-            {"isRegisterCardVirtual", card},
-            {"receiveAtHomeDetail", card ? "Số 12 Hàng Bạc" : ""},
-            {"receiveAtHomeDistrict", card ? "Quận Hoàn Kiếm" : ""},
-            {"receiveAtHomeDistrictCode", card ? "002" : ""},
-            {"receiveAtHomeProvince", card ? "Thành phố Hà Nội" : ""},
-            {"receiveAtHomeProvinceCode", card ? "01" : ""},
-            {"receiveAtHomeWards", card ? "Phường Hàng Bạc" : ""},
-            {"receiveAtHomeWardsCode", card ? "00209" : ""},
-            {"receiveCardBranchCode", "SVK-HN-001"},
-            {"secretQuestion", "SQM"},
-            {"userNameRegisterOrlune", "an.nguyen_90"},
-            {"receiveCardBranchAddress", "Số 12 Hàng Bài, Phường Hàng Bài, Quận Hoàn Kiếm, Thành phố Hà Nội"},
-            {"receiveCardBranchProvince", "Thành phố Hà Nội"},
-            {"receiveCardBranchProvinceCode", "01"},
-            {"receiveCardBranchDistrict", "Quận Hoàn Kiếm"},
-            {"receiveCardBranchDistrictCode", "002"},
-            {"receiveCardBranchName", "Sorvik Chi nhánh Hoàn Kiếm"}};
-}
-
-json changed(json body, const std::string &key, const json &value)
-{
-    if (value.is_discarded()) {
-        body.erase(key);
-    } else {
-        body[key] = value;
-    }
-    return body;
+    return servicesForm({.card = card, .virtualCard = card});
 }
 } // namespace
 
@@ -366,7 +312,7 @@ void TestSandboxStepFour::cardOfferFollowsTheSetting()
     const json cards = sandbox.get("/user-api/lead-auth/private/api/cardInfo", session.token).data().at("cards");
     QCOMPARE(int(cards.size()), count);
     // Only a card on offer can be ordered.
-    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalForm(), session.token).envelopeStatus(), std::string("SUCCESS"));
     for (const char *type : {"NAPAS_DEBIT", "VISA_DEBIT"}) {
         const bool offered =
             std::any_of(cards.begin(), cards.end(), [&](const json &card) { return card.at("cardType") == type; });
@@ -392,7 +338,7 @@ void TestSandboxStepFour::applicationCanBePutAtStepFour()
     QCOMPARE(session.confirmData.at("type").get<std::string>(), std::string("PHONE"));
     const json lead = sandbox.get(getLeadPath, session.token).data();
     QCOMPARE(lead.at("residentialWardCode").get<std::string>(), std::string("00209"));
-    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalForm(), session.token).envelopeStatus(), std::string("SUCCESS"));
 
     // Asking again never moves an application back, and an application signed in only moves on.
     const auto lastStepAfterPut = [&](const std::string &onPhone, const std::string &onPid) {
@@ -470,7 +416,7 @@ void TestSandboxStepFour::personalInfoIsValidated_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("mentions"); // the field a refusal names
 
-    const json good = personalBody();
+    const json good = personalForm();
     const auto row = [&](const char *name, const json &body, int httpStatus, const char *status,
                          const char *mentions = "") {
         QTest::newRow(name) << QString::fromStdString(body.dump()) << httpStatus << status << mentions;
@@ -569,7 +515,7 @@ void TestSandboxStepFour::servicesAreValidated()
     QFETCH(QString, mentions);
     SandboxHarness sandbox;
     const Session session = sandbox.throughStepThree("0916000006", "012349000006");
-    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalForm(), session.token).envelopeStatus(), std::string("SUCCESS"));
     const Reply reply = sandbox.postRaw(servicesPath, body.toStdString(), "application/json", session.token);
     QCOMPARE(reply.status, httpStatus);
     QCOMPARE(QString::fromStdString(reply.envelopeStatus()), status);
@@ -593,7 +539,7 @@ void TestSandboxStepFour::servicesAreValidated()
     });
     // A user name belongs to one application only.
     const Session other = sandbox.throughStepThree("0916000007", "012349000007");
-    sandbox.post(personalPath, personalBody(), other.token);
+    sandbox.post(personalPath, personalForm(), other.token);
     const Reply taken =
         sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "AN.NGUYEN_90"), other.token);
     QCOMPARE(taken.envelopeStatus(), std::string("FAIL"));
@@ -603,7 +549,7 @@ void TestSandboxStepFour::stepsMustComeInOrder()
 {
     SandboxHarness sandbox;
     const Session session = sandbox.signIn("0916000008", "012349000008");
-    QCOMPARE(sandbox.post(personalPath, personalBody(), session.token).code(), std::string("STEP-01"));
+    QCOMPARE(sandbox.post(personalPath, personalForm(), session.token).code(), std::string("STEP-01"));
     const Session later = sandbox.throughStepThree("0916000009", "012349000009");
     QCOMPARE(sandbox.post(servicesPath, servicesBody(false), later.token).code(), std::string("STEP-01"));
     QCOMPARE(sandbox.post(registerOtpPath, nullptr, later.token).code(), std::string("STEP-01"));
@@ -620,7 +566,7 @@ void TestSandboxStepFour::finalConfirmationAssemblesTheAccount()
     sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", first.token);
     sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", first.token);
     sandbox.upload(livenessPath, sampleMp4(), "liveness.mp4", "file/mp4", first.token);
-    QCOMPARE(sandbox.post(personalPath, personalBody(), first.token).envelopeStatus(), std::string("SUCCESS"));
+    QCOMPARE(sandbox.post(personalPath, personalForm(), first.token).envelopeStatus(), std::string("SUCCESS"));
     QCOMPARE(sandbox.post(servicesPath, servicesBody(true), first.token).envelopeStatus(), std::string("SUCCESS"));
     // The lead resumes at the card and services form across a restart; the new verification is the
     // session the final OTP belongs to.
@@ -684,7 +630,7 @@ void TestSandboxStepFour::finalOtpIsChecked()
     SandboxHarness sandbox;
     const std::string phone = "0916000011";
     const Session session = sandbox.throughStepThree(phone, "012349000011");
-    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(personalPath, personalForm(), session.token);
     sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0916"), session.token);
     QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
     const std::string otp = sandbox.latestOtp(phone);
@@ -739,7 +685,7 @@ void TestSandboxStepFour::everyCodeSentIsTextedOnTheLog()
 
     const Session session = sandbox.throughStepThree("0916000015", "012349000015");
     expectText(true, "0916000015", "REGISTER");
-    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(personalPath, personalForm(), session.token);
     sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0915"), session.token);
     for (int send = 0; send < 2; ++send) {
         QCOMPARE(sandbox.post(registerOtpPath, nullptr, session.token).envelopeStatus(), std::string("SUCCESS"));
@@ -780,7 +726,7 @@ void TestSandboxStepFour::finalOtpCanBeSentAgain()
     SandboxHarness sandbox;
     const std::string phone = "0916000016";
     const Session session = sandbox.throughStepThree(phone, "012349000016");
-    sandbox.post(personalPath, personalBody(), session.token);
+    sandbox.post(personalPath, personalForm(), session.token);
     sandbox.post(servicesPath, changed(servicesBody(false), "userNameRegisterOrlune", "khach0916b"), session.token);
     std::vector<std::string> codes;
     for (int send = 0; send < 4; ++send) {

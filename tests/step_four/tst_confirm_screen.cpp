@@ -17,8 +17,6 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <optional>
-
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
 namespace {
@@ -74,24 +72,6 @@ struct ConfirmFixture {
 
     bool load() { return quick.load(confirmUrl) && quick.driver().settle(); }
     QQuickItem *item(const QString &path) const { return quick.find(path); }
-
-    // A point of the window where the paragraph at `path` draws the link to `target`.
-    std::optional<QPoint> linkPoint(const QString &path, const QString &target) const
-    {
-        QQuickItem *paragraph = item(path);
-        if (!paragraph)
-            return std::nullopt;
-        for (qreal y = 1; y < paragraph->height(); y += 3) {
-            for (qreal x = 1; x < paragraph->width(); x += 3) {
-                QString link;
-                QMetaObject::invokeMethod(paragraph, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
-                                          Q_ARG(qreal, y));
-                if (link == target)
-                    return paragraph->mapToScene(QPointF(x, y)).toPoint();
-            }
-        }
-        return std::nullopt;
-    }
 
     QList<ShownToast> toastsShown() const
     {
@@ -217,9 +197,7 @@ private Q_SLOTS:
         ConfirmFixture f;
         f.links.launchable = launchable;
         QVERIFY(f.load());
-        const std::optional<QPoint> link = f.linkPoint(Confirm::terms, target);
-        QVERIFY2(link, "the link is not drawn");
-        QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, *link);
+        QVERIFY2(f.quick.driver().clickLink(f.item(Confirm::terms), target), "the link is not drawn");
         QCOMPARE(f.links.launched, launched);
         QCOMPARE(f.toastsShown(), toasts);
         QCOMPARE(f.stackScreens(), (underConfirm + QList{Screen::Id::EKycStepFourConfirm}));
@@ -231,9 +209,8 @@ private Q_SLOTS:
         ConfirmFixture f;
         QVERIFY(f.load());
         QSignalSpy pushed(&f.module.navigator(), &StackNavigator::pushRequested);
-        const std::optional<QPoint> link = f.linkPoint(Confirm::contract, u"contract"_qs);
-        QVERIFY2(link, "the contract link is not drawn");
-        QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, *link);
+        QVERIFY2(f.quick.driver().clickLink(f.item(Confirm::contract), u"contract"_qs),
+                 "the contract link is not drawn");
         QCOMPARE(f.stackScreens(), (underConfirm + QList{Screen::Id::EKycStepFourConfirm, Screen::Id::EKycContract}));
         QCOMPARE(pushed.size(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), contractUrl);
