@@ -9,6 +9,12 @@ Page {
     id: screen
 
     objectName: "EKycContract"
+    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
+    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
+    // Enter works without a first Tab, and no control is marked.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -84,6 +90,7 @@ Page {
         }
 
         EKycButtonAction {
+            id: mainAction
             objectName: "contract.agree"
             anchors.horizontalCenter: parent.horizontalCenter
             width: screen.width * 0.9

@@ -15,6 +15,13 @@ Page {
     // The label/value rows inside the grey card, separated by thin lines.
     default property alias rows: rowColumn.data
 
+    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
+    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
+    // Enter works without a first Tab, and no control is marked.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
+
     background: Rectangle {
         color: "white"
     }
@@ -92,6 +99,7 @@ Page {
                     onPressed: EKycStepThreeReview.retake(screen.front)
                 }
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "review.proceed"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

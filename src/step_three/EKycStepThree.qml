@@ -8,6 +8,12 @@ Page {
     id: screen
 
     objectName: "EKycStepThree"
+    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
+    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
+    // Enter works without a first Tab, and no control is marked.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -120,6 +126,15 @@ Page {
                                 Accessible.name: text.replace(/<[^>]+>/g, "")
                                 Accessible.onPressAction: EKycStepThreeNotifier.openGeneralTerms()
                                 onLinkActivated: EKycStepThreeNotifier.openGeneralTerms()
+                                activeFocusOnTab: true
+                                Keys.onSpacePressed: EKycStepThreeNotifier.openGeneralTerms()
+                                Keys.onReturnPressed: EKycStepThreeNotifier.openGeneralTerms()
+                                Keys.onEnterPressed: EKycStepThreeNotifier.openGeneralTerms()
+
+                                EKycFocusFrame {
+                                                            controlRadius: 4
+                                    shown: parent.activeFocus
+                                }
                             }
                         }
                     }
@@ -138,6 +153,7 @@ Page {
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "stepThree.start"
                     width: parent.width
                     title: "Bắt đầu"

@@ -65,6 +65,9 @@ Page {
                 anchors.centerIn: parent
                 source: EKycKit.asset("./assets/images/ic_x.png")
             }
+            EKycFocusFrame {
+                shown: parent.activeFocus
+            }
         }
 
         BorderImage {
@@ -154,6 +157,10 @@ Page {
                     visible: screen.captureButtonState === EKycStepThreeLivenessNotifier.Processing
                     running: visible
                 }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: capture.activeFocus
+                }
             }
 
             MouseArea {
@@ -175,6 +182,10 @@ Page {
                     objectName: "liveness.switchIcon"
                     anchors.fill: parent
                     source: EKycKit.asset("./assets/images/ic_switch_camera.png")
+                }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: parent.activeFocus
                 }
             }
         }

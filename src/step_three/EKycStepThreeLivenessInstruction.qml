@@ -8,6 +8,12 @@ Page {
     id: screen
 
     objectName: "EKycStepThreeLivenessInstruction"
+    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
+    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
+    // Enter works without a first Tab, and no control is marked.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -103,6 +109,7 @@ Page {
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "livenessInstruction.start"
                     Layout.fillWidth: true
                     Layout.topMargin: 8

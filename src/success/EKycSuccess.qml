@@ -13,6 +13,12 @@ Page {
     property var finishResponse
 
     objectName: "EKycSuccess"
+    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
+    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
+    // Enter works without a first Tab, and no control is marked.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -149,9 +155,19 @@ Page {
                 Accessible.name: text.replace(/<[^>]+>/g, "")
                 Accessible.onPressAction: page.openTutorial()
                 onLinkActivated: page.openTutorial()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: page.openTutorial()
+                Keys.onReturnPressed: page.openTutorial()
+                Keys.onEnterPressed: page.openTutorial()
+
+                EKycFocusFrame {
+                    controlRadius: 4
+                    shown: parent.activeFocus
+                }
             }
 
             EKycButtonAction {
+                id: mainAction
                 objectName: "success.login"
                 width: parent.width
                 title: "Đăng nhập Sorvik ORLUNE"
