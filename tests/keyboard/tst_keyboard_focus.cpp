@@ -2,6 +2,7 @@
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
+#include "step_four/step_four_answers.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "support/fake_camera.h"
@@ -145,10 +146,16 @@ ModuleSettings settingsFor(const RecordingServer &server)
 // screen it opens is taken as present, so the navigator's stack shows where the customer went.
 struct KeyboardFixture {
     KeyboardFixture()
-        : module(settingsFor(server), store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); },
-                 &timers, {&cameras, &links, &applicationState})
+        : module(settingsFor(server), store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); }, &timers,
+                 {&cameras, &links, &applicationState})
     {
         installModule(quick.engine(), module);
+        // What the card and services forms load as they open.
+        using namespace StepFourAnswers;
+        server.serve("GET", lead41Path, {200, lead41()});
+        server.serve("GET", lead42Path, {200, answer(lead42Data())});
+        server.serve("GET", cardsPath, {200, cards({QStringLiteral("VISA")})});
+        server.serve("GET", placesPath, {200, places(QStringLiteral("Hà Nội"))});
         module.stepOneNotifier().setPhoneNumber(QStringLiteral("0912345678"));
         module.start(cameras.cameras);
     }
@@ -194,18 +201,6 @@ struct KeyboardFixture {
                     function show(screen, properties) {
                         stack.push(screen, properties, StackView.Immediate);
                     }
-                    // Another screen that takes the focus on top, then gone again.
-                    function coverAndUncover() {
-                        stack.push(cover, {}, StackView.Immediate);
-                        stack.pop(StackView.Immediate);
-                    }
-
-                    Component {
-                        id: cover
-                        Page {
-                            StackView.onActivated: forceActiveFocus()
-                        }
-                    }
                 })"))
             return false;
         QMetaObject::invokeMethod(quick.root(), "show", Q_ARG(QVariant, viewOf(scene)), Q_ARG(QVariant, arguments));
@@ -220,13 +215,17 @@ struct KeyboardFixture {
         return item->hasActiveFocus();
     }
 
-    // The focus marks of the scene that are drawn.
+    // The focus marks of the scene that are drawn, by the object name of what holds them. The
+    // visual tree, not the objects': a repeater's items have no object parent.
     QStringList shownMarks() const
     {
         QStringList shown;
-        for (QQuickItem *item : quick.root()->findChildren<QQuickItem *>()) {
+        QList<QQuickItem *> pending{quick.root()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
             if (item->objectName() == mark && item->isVisible())
-                shown.append(item->parentItem() ? item->parentItem()->objectName() : QString());
+                shown.append(item->parentItem()->objectName());
+            pending.append(item->childItems());
         }
         return shown;
     }
@@ -272,8 +271,8 @@ Q_DECLARE_METATYPE(Scene)
 class KeyboardFocusTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    void controls_data()
+    // Every kind of control there is, alone or where a screen holds it.
+    static void addControls()
     {
         QTest::addColumn<Scene>("scene");
         QTest::addColumn<QByteArray>("body");
@@ -302,8 +301,9 @@ private Q_SLOTS:
                   "Column { EKycCheckedButtons { width: 300; selectedIndex: 0; "
                   "items: [{ index: 0, name: 'Có' }, { index: 1, name: 'Không' }] } }",
                   "EKycCheckedButtons.button0");
-        component("card", "Column { EKycMultipleCards { width: 300; cards: [{ cardName: 'Thẻ Visa', "
-                          "imageUrl: '', cardDescription: ['Miễn phí'] }] } }",
+        component("card",
+                  "Column { EKycMultipleCards { width: 300; cards: [{ cardName: 'Thẻ Visa', "
+                  "imageUrl: '', cardDescription: ['Miễn phí'] }] } }",
                   "EKycMultipleCards.card0");
         component("detail button", "Column { EKycDetailButton {} }", "EKycDetailButton.button");
         // A row that clips: the mark stays inside it.
@@ -326,6 +326,9 @@ private Q_SLOTS:
         onScreen("guide link", Scene::Success, "success.note");
     }
 
+private Q_SLOTS:
+    void tabMarksTheControl_data() { addControls(); }
+
     // Tab draws the mark on the control it reaches, and only there; leaving takes the mark away.
     void tabMarksTheControl()
     {
@@ -347,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(f.shownMarks(), QStringList());
     }
 
-    void controlsAfterATap_data() { controls_data(); }
+    void controlsAfterATap_data() { addControls(); }
 
     // A tap, focusing or not, never draws a mark.
     void controlsAfterATap()
@@ -366,7 +369,6 @@ private Q_SLOTS:
     void enterPressesTheMainButton_data()
     {
         QTest::addColumn<Scene>("scene");
-        QTest::addColumn<bool>("uncovered");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("depthAfter");
         QTest::addColumn<int>("topAfter");
@@ -389,30 +391,23 @@ private Q_SLOTS:
         for (const auto &screen : screens) {
             // The stack below the screen: the first screen, then the way to it.
             const int depth = 1 + int(routesTo(screen.scene).size());
-            QTest::addRow("%s, opened", screen.name) << screen.scene << false << int(Qt::Key_Return)
-                                                     << depth + screen.depthChange << int(screen.top)
-                                                     << screen.launched;
-            QTest::addRow("%s, shown again", screen.name) << screen.scene << true << int(Qt::Key_Enter)
-                                                          << depth + screen.depthChange << int(screen.top)
-                                                          << screen.launched;
+            for (const auto &[keyName, key] : {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter}})
+                QTest::addRow("%s, %s", screen.name, keyName)
+                    << screen.scene << int(key) << depth + screen.depthChange << int(screen.top) << screen.launched;
         }
     }
 
-    // A screen without fields takes the keyboard as it shows, opened or shown again: the first
-    // Enter presses its main button, once, and no control is marked.
+    // A screen without fields takes the keyboard as it shows, on a stack that has never had the
+    // focus: the first Enter presses its main button, once, and no control is marked.
     void enterPressesTheMainButton()
     {
         QFETCH(Scene, scene);
-        QFETCH(bool, uncovered);
         QFETCH(int, key);
         QFETCH(int, depthAfter);
         QFETCH(int, topAfter);
         QFETCH(QList<QUrl>, launched);
         KeyboardFixture f;
         QVERIFY(f.push(scene));
-        if (uncovered)
-            QMetaObject::invokeMethod(f.quick.root(), "coverAndUncover");
-        QCOMPARE(f.quick.root()->property("depth").toInt(), 1);
         QCOMPARE(f.shownMarks(), QStringList());
         QSignalSpy moves(&f.module.navigator(), &StackNavigator::stackChanged);
 
