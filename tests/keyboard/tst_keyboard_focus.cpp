@@ -2,6 +2,7 @@
 #include "shell/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
+#include "step_four/components/choose_address/searchable_list_page.h"
 #include "step_four/step_four_answers.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
@@ -35,6 +36,7 @@ enum class Scene {
     Liveness,
     FourPointOne,
     FourPointTwo,
+    SearchableList,
     Confirm,
     Contract,
     Success,
@@ -69,6 +71,8 @@ QUrl viewOf(Scene scene)
         return QUrl(QStringLiteral("qrc:/EKyc/step_four/EKycStepFourPointOne.qml"));
     case Scene::FourPointTwo:
         return QUrl(QStringLiteral("qrc:/EKyc/step_four/EKycStepFourPointTwo.qml"));
+    case Scene::SearchableList:
+        return QUrl(QStringLiteral("qrc:/EKyc/step_four/components/choose_address/EKycSearchableList.qml"));
     case Scene::Confirm:
         return QUrl(QStringLiteral("qrc:/EKyc/step_four/EKycStepFourConfirm.qml"));
     case Scene::Contract:
@@ -112,6 +116,8 @@ QList<Route> routesTo(Scene scene)
         return screens({Id::EKycStepFourPointOne});
     case Scene::FourPointTwo:
         return screens({Id::EKycStepFourPointOne, Id::EKycStepFourPointTwo});
+    case Scene::SearchableList:
+        return {};
     case Scene::Confirm:
         return screens({Id::EKycStepFourPointOne, Id::EKycStepFourPointTwo, Id::EKycStepFourConfirm});
     case Scene::Contract:
@@ -174,6 +180,13 @@ struct KeyboardFixture {
         } else if (scene == Scene::BackReview) {
             stepThree.setCapturedBackImage(documentPicture());
             arguments.insert(QStringLiteral("image"), documentPicture());
+        } else if (scene == Scene::SearchableList) {
+            // Owned by the module as the pickers' pages are; it lets itself go once closed.
+            auto *page = new SearchableListPage(
+                QList<EKycSearchableListModel>{makeSearchableEntry(QStringLiteral("760"), QStringLiteral("Quận 1")),
+                                               makeSearchableEntry(QStringLiteral("770"), QStringLiteral("Quận 3"))},
+                module.navigator(), [this](std::optional<EKycSearchableListModel> entry) { picked = entry; }, &module);
+            arguments.insert(QStringLiteral("page"), QVariant::fromValue<QObject *>(page));
         }
         return arguments;
     }
@@ -261,6 +274,8 @@ struct KeyboardFixture {
     FakeApplicationState applicationState;
     ManualTimerSource timers;
     EKycModule module;
+    // The entry the search page closed with.
+    std::optional<EKycSearchableListModel> picked;
     QuickFixture quick;
 };
 
@@ -321,6 +336,7 @@ class KeyboardFocusTest : public QObject {
         onScreen("liveness switch camera", Scene::Liveness, "liveness.switchCamera");
         onScreen("same address", Scene::FourPointOne, "fourPointOne.sameAddress");
         onScreen("form back arrow", Scene::FourPointTwo, "fourPointTwo.back");
+        onScreen("list entry", Scene::SearchableList, "searchableList.entry1");
         onScreen("declaration link", Scene::Confirm, "confirm.link.debitCard");
         onScreen("contract link", Scene::Confirm, "confirm.link.contract");
         onScreen("guide link", Scene::Success, "success.note");
@@ -364,6 +380,18 @@ private Q_SLOTS:
         QVERIFY(f.quick.click(target));
         f.quick.driver().settle();
         QCOMPARE(f.shownMarks(), QStringList());
+    }
+
+    // The keyboard picks from the search page's list as a tap does.
+    void enterPicksTheFocusedEntry()
+    {
+        KeyboardFixture f;
+        QVERIFY(f.load(Scene::SearchableList, {}));
+        QUICK_FIND(entry, f.quick, "searchableList.entry1");
+        QVERIFY(f.tabTo(entry));
+        QTest::keyClick(&f.quick.window(), Qt::Key_Return);
+        QTRY_VERIFY(f.picked.has_value());
+        QCOMPARE(f.picked->code, QStringLiteral("770"));
     }
 
     void enterPressesTheMainButton_data()
