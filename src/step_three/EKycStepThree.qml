@@ -8,9 +8,8 @@ Page {
     id: screen
 
     objectName: "EKycStepThree"
-    // Enter anywhere on the screen presses its main button, unless a focused control takes it.
-    // The screen has no field to start in, so it takes the focus itself whenever it is shown:
-    // Enter works without a first Tab, and no control is marked.
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
     Keys.onReturnPressed: mainAction.press()
     Keys.onEnterPressed: mainAction.press()
     StackView.onActivated: forceActiveFocus()
@@ -132,7 +131,7 @@ Page {
                                 Keys.onEnterPressed: EKycStepThreeNotifier.openGeneralTerms()
 
                                 EKycFocusFrame {
-                                                            controlRadius: 4
+                                    controlRadius: 4
                                     shown: parent.activeFocus
                                 }
                             }
