@@ -33,4 +33,30 @@ Rectangle {
     border.color: EKycKit.accentColor
     // A drawing, not a control: a screen reader has nothing to press or read here.
     Accessible.ignored: true
+
+    // A ring out of sight marks nothing, and Tab moves the focus, not the pages: each view that
+    // holds the control scrolls, as little as it takes, to bring the ring in, innermost first.
+    onShownChanged: {
+        if (!shown)
+            return;
+        for (let view = parent; view; view = view.parent) {
+            if (!(view instanceof Flickable))
+                continue;
+            const area = mapToItem(view.contentItem, 0, 0, width, height);
+            view.contentX = scrolledTo(view.contentX, view.width, view.contentWidth, area.x, area.width);
+            view.contentY = scrolledTo(view.contentY, view.height, view.contentHeight, area.y, area.height);
+        }
+    }
+
+    // Where a view showing `size` of `extent` from `start` starts once [offset, offset + length)
+    // is in it, with a little room around when there is some.
+    function scrolledTo(start, size, extent, offset, length) {
+        const room = 16;
+        let to = start;
+        if (offset < start)
+            to = offset - room;
+        else if (offset + length > start + size)
+            to = Math.min(offset - room, offset + length + room - size);
+        return Math.max(0, Math.min(to, extent - size));
+    }
 }

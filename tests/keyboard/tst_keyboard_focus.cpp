@@ -243,11 +243,10 @@ struct KeyboardFixture {
         return shown;
     }
 
-    // Whether the mark's green is on the window in the middle of the mark's top edge: drawn, and
-    // neither hidden under something nor cut off.
+    // Whether the mark's green is on the window in the middle of the mark's top edge: drawn, in
+    // sight, and neither hidden under something nor cut off.
     bool drawn(QQuickItem *frame)
     {
-        quick.driver().scrollIntoView(frame);
         quick.driver().settle();
         const QImage shot = quick.grab();
         const qreal scale = shot.devicePixelRatio();
