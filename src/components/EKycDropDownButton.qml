@@ -51,6 +51,10 @@ Item {
             color: "#F2F4F5"
             border.width: 1
             border.color: EKycKit.fieldBorderColor
+
+            EKycFocusFrame {
+                shown: box.visualFocus
+            }
         }
         delegate: ItemDelegate {
             id: entry

@@ -43,4 +43,8 @@ Item {
     TapHandler {
         onTapped: root.tap()
     }
+    // Only Tab focuses the row.
+    EKycFocusFrame {
+        shown: root.activeFocus
+    }
 }

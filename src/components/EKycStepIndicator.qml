@@ -74,6 +74,10 @@ Item {
                     anchors.centerIn: parent
                     source: EKycKit.asset("./assets/images/ic_back.png")
                 }
+                // Only Tab focuses the arrow.
+                EKycFocusFrame {
+                    shown: back.activeFocus
+                }
             }
             Text {
                 id: title

@@ -65,5 +65,8 @@ Button {
             color: "black"
             opacity: button.down ? 0.08 : 0
         }
+        EKycFocusFrame {
+            shown: button.visualFocus
+        }
     }
 }

@@ -16,6 +16,7 @@ set(ekyc_component_qml_files
   components/EKycDropDownButton.qml
   components/EKycEditText.qml
   components/EKycEditTextPhoneNumber.qml
+  components/EKycFocusFrame.qml
   components/EKycLabelInfo.qml
   components/EKycLabelInfoCMND.qml
   components/EKycMediumText.qml

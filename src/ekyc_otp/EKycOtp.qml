@@ -116,6 +116,9 @@ Page {
                     color: EKycOtpKit.resendColor(countdown.isResendEnabled)
                 }
                 onClicked: countdown.pressResend()
+                EKycFocusFrame {
+                    shown: resend.visualFocus
+                }
             }
 
             RowLayout {

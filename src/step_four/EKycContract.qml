@@ -9,6 +9,11 @@ Page {
     id: screen
 
     objectName: "EKycContract"
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -84,6 +89,7 @@ Page {
         }
 
         EKycButtonAction {
+            id: mainAction
             objectName: "contract.agree"
             anchors.horizontalCenter: parent.horizontalCenter
             width: screen.width * 0.9

@@ -29,13 +29,27 @@ Page {
         Accessible.name: text.replace(/<[^>]+>/g, "")
     }
 
-    // What a screen reader offers for one link of a declaration: the text draws the link, this
-    // names it and opens it as a tap on it would.
+    // What a screen reader and the keyboard offer for one link of a declaration: the text draws
+    // the link, this names it and opens it as a tap on it would. It covers its declaration, so the
+    // focus mark outlines the declaration.
     component DocumentLink: Item {
+        id: documentLink
+
         required property string target
 
+        objectName: "confirm.link." + target
+        anchors.fill: parent
         Accessible.role: Accessible.Link
         Accessible.onPressAction: parent.linkActivated(target)
+        activeFocusOnTab: true
+        Keys.onSpacePressed: parent.linkActivated(target)
+        Keys.onReturnPressed: parent.linkActivated(target)
+        Keys.onEnterPressed: parent.linkActivated(target)
+
+        EKycFocusFrame {
+            controlRadius: 4
+            shown: documentLink.activeFocus
+        }
     }
 
     function link(target, caption) {

@@ -161,6 +161,9 @@ Rectangle {
                     TapHandler {
                         onTapped: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
                     }
+                    EKycFocusFrame {
+                        shown: parent.activeFocus
+                    }
                 }
                 Loader {
                     objectName: "fourPointOne.current"

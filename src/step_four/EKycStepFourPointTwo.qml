@@ -58,6 +58,9 @@ Rectangle {
                 anchors.centerIn: parent
                 source: EKycKit.asset("./assets/images/ic_back.png")
             }
+            EKycFocusFrame {
+                shown: back.activeFocus
+            }
         }
         EKycMediumText {
             objectName: "fourPointTwo.title"

@@ -86,6 +86,10 @@ Page {
                     source: EKycKit.asset("./assets/images/ic_back.png")
                     sourceSize: Qt.size(24, 24)
                 }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: parent.visualFocus
+                }
             }
 
             EKycMediumText {
@@ -213,6 +217,10 @@ Page {
                         running: visible
                     }
                 }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: parent.visualFocus
+                }
             }
 
             AbstractButton {
@@ -229,6 +237,10 @@ Page {
                     fillMode: Image.PreserveAspectFit
                     source: EKycKit.asset("./assets/images/ic_switch_camera.png")
                     sourceSize: Qt.size(44, 44)
+                }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: parent.visualFocus
                 }
             }
         }

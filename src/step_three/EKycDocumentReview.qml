@@ -15,6 +15,12 @@ Page {
     // The label/value rows inside the grey card, separated by thin lines.
     default property alias rows: rowColumn.data
 
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
+
     background: Rectangle {
         color: "white"
     }
@@ -92,6 +98,7 @@ Page {
                     onPressed: EKycStepThreeReview.retake(screen.front)
                 }
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "review.proceed"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

@@ -8,6 +8,11 @@ Page {
     id: screen
 
     objectName: "EKycStepThree"
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -120,6 +125,15 @@ Page {
                                 Accessible.name: text.replace(/<[^>]+>/g, "")
                                 Accessible.onPressAction: EKycStepThreeNotifier.openGeneralTerms()
                                 onLinkActivated: EKycStepThreeNotifier.openGeneralTerms()
+                                activeFocusOnTab: true
+                                Keys.onSpacePressed: EKycStepThreeNotifier.openGeneralTerms()
+                                Keys.onReturnPressed: EKycStepThreeNotifier.openGeneralTerms()
+                                Keys.onEnterPressed: EKycStepThreeNotifier.openGeneralTerms()
+
+                                EKycFocusFrame {
+                                    controlRadius: 4
+                                    shown: parent.activeFocus
+                                }
                             }
                         }
                     }
@@ -138,6 +152,7 @@ Page {
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "stepThree.start"
                     width: parent.width
                     title: "Bắt đầu"

@@ -68,6 +68,9 @@ Page {
                 anchors.centerIn: parent
                 source: EKycKit.asset("./assets/images/ic_x.png")
             }
+            EKycFocusFrame {
+                shown: parent.activeFocus
+            }
         }
 
         BorderImage {
@@ -157,6 +160,10 @@ Page {
                     visible: screen.captureButtonState === EKycStepThreeLivenessNotifier.Processing
                     running: visible
                 }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: capture.activeFocus
+                }
             }
 
             MouseArea {
@@ -178,6 +185,10 @@ Page {
                     objectName: "liveness.switchIcon"
                     anchors.fill: parent
                     source: EKycKit.asset("./assets/images/ic_switch_camera.png")
+                }
+                EKycFocusFrame {
+                    controlRadius: parent.width / 2
+                    shown: parent.activeFocus
                 }
             }
         }

@@ -8,6 +8,11 @@ Page {
     id: screen
 
     objectName: "EKycStepThreeLivenessInstruction"
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -103,6 +108,7 @@ Page {
                 }
 
                 EKycButtonAction {
+                    id: mainAction
                     objectName: "livenessInstruction.start"
                     Layout.fillWidth: true
                     Layout.topMargin: 8

@@ -92,6 +92,9 @@ Page {
                         color: EKycKit.accentColor
                     }
                     onClicked: feeDetailModal.open()
+                    EKycFocusFrame {
+                        shown: parent.visualFocus
+                    }
                 }
 
                 EKycRadio {
@@ -212,6 +215,9 @@ Page {
                                 anchors.verticalCenter: parent.verticalCenter
                                 source: EKycKit.asset("assets/images/ic_arrow_right.png")
                             }
+                        }
+                        EKycFocusFrame {
+                            shown: parent.visualFocus
                         }
                     }
                     BusyIndicator {

@@ -13,6 +13,11 @@ Page {
     property var finishResponse
 
     objectName: "EKycSuccess"
+    // Enter presses the main button, unless a focused control takes it. With no field to start
+    // in, the screen takes the keyboard whenever it shows, so no Tab is needed first.
+    Keys.onReturnPressed: mainAction.press()
+    Keys.onEnterPressed: mainAction.press()
+    StackView.onActivated: forceActiveFocus()
     background: Rectangle {
         color: "white"
     }
@@ -149,9 +154,19 @@ Page {
                 Accessible.name: text.replace(/<[^>]+>/g, "")
                 Accessible.onPressAction: page.openTutorial()
                 onLinkActivated: page.openTutorial()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: page.openTutorial()
+                Keys.onReturnPressed: page.openTutorial()
+                Keys.onEnterPressed: page.openTutorial()
+
+                EKycFocusFrame {
+                    controlRadius: 4
+                    shown: parent.activeFocus
+                }
             }
 
             EKycButtonAction {
+                id: mainAction
                 objectName: "success.login"
                 width: parent.width
                 title: "Đăng nhập Sorvik ORLUNE"

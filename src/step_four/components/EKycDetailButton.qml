@@ -34,5 +34,11 @@ Button {
         color: root.down ? "#E6F8EE" : "transparent"
         border.width: 1
         border.color: EKycKit.accentColor
+
+        EKycFocusFrame {
+            controlRadius: parent.radius
+            outside: true
+            shown: root.visualFocus
+        }
     }
 }

@@ -70,6 +70,9 @@ Popup {
                     }
                 }
             }
+            EKycFocusFrame {
+                shown: parent.visualFocus
+            }
         }
 
         Rectangle {

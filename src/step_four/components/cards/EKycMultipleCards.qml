@@ -22,7 +22,8 @@ ColumnLayout {
     Repeater {
         model: root.cards
 
-        ColumnLayout {
+        // The block is an item around its column, so that the focus mark stands outside the layout.
+        Item {
             id: card
 
             required property var modelData
@@ -31,7 +32,8 @@ ColumnLayout {
 
             objectName: "EKycMultipleCards.card" + index
             Layout.fillWidth: true
-            spacing: 8
+            implicitWidth: column.implicitWidth
+            implicitHeight: column.implicitHeight
 
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.cardName
@@ -40,55 +42,67 @@ ColumnLayout {
             activeFocusOnTab: true
             Keys.onSpacePressed: root.changed(card.modelData, card.index)
 
-            RowLayout {
-                Layout.fillWidth: true
+            ColumnLayout {
+                id: column
+
+                anchors.left: parent.left
+                anchors.right: parent.right
                 spacing: 8
-                Image {
-                    objectName: "EKycMultipleCards.radio"
-                    source: EKycKit.asset(card.isSelected ? "assets/images/ic_radio_active.png"
-                                                          : "assets/images/ic_radio.png")
-                }
-                EKycMediumText {
-                    objectName: "EKycMultipleCards.name"
+
+                RowLayout {
                     Layout.fillWidth: true
-                    fontWeight: Font.DemiBold
-                    text: card.modelData.cardName
-                }
-            }
-            EKycDottedBox {
-                Layout.fillWidth: true
-
-                EKycCardPicture {
-                    objectName: "EKycMultipleCards.picture"
-                    Layout.alignment: Qt.AlignHCenter
-                    source: card.modelData.imageUrl
-                }
-                Repeater {
-                    model: card.modelData.cardDescription
-
-                    RowLayout {
-                        id: line
-
-                        required property string modelData
-                        required property int index
-
-                        objectName: "EKycMultipleCards.line" + index
+                    spacing: 8
+                    Image {
+                        objectName: "EKycMultipleCards.radio"
+                        source: EKycKit.asset(card.isSelected ? "assets/images/ic_radio_active.png"
+                                                              : "assets/images/ic_radio.png")
+                    }
+                    EKycMediumText {
+                        objectName: "EKycMultipleCards.name"
                         Layout.fillWidth: true
-                        spacing: 8
-                        Image {
-                            Layout.alignment: Qt.AlignTop
-                            sourceSize: Qt.size(20, 20)
-                            source: EKycKit.asset("assets/images/srk_icon.png")
-                        }
-                        EKycMediumText {
+                        fontWeight: Font.DemiBold
+                        text: card.modelData.cardName
+                    }
+                }
+                EKycDottedBox {
+                    Layout.fillWidth: true
+
+                    EKycCardPicture {
+                        objectName: "EKycMultipleCards.picture"
+                        Layout.alignment: Qt.AlignHCenter
+                        source: card.modelData.imageUrl
+                    }
+                    Repeater {
+                        model: card.modelData.cardDescription
+
+                        RowLayout {
+                            id: line
+
+                            required property string modelData
+                            required property int index
+
+                            objectName: "EKycMultipleCards.line" + index
                             Layout.fillWidth: true
-                            text: line.modelData
+                            spacing: 8
+                            Image {
+                                Layout.alignment: Qt.AlignTop
+                                sourceSize: Qt.size(20, 20)
+                                source: EKycKit.asset("assets/images/srk_icon.png")
+                            }
+                            EKycMediumText {
+                                Layout.fillWidth: true
+                                text: line.modelData
+                            }
                         }
                     }
                 }
             }
             TapHandler {
                 onTapped: root.changed(card.modelData, card.index)
+            }
+            // Only Tab focuses the block.
+            EKycFocusFrame {
+                shown: card.activeFocus
             }
         }
     }

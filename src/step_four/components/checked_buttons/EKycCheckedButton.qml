@@ -61,6 +61,11 @@ Item {
                 color: root.isSelected ? EKycKit.accentColor : EKycKit.textColor
             }
         }
+        // Around the box, not the gap after it; only Tab focuses the button.
+        EKycFocusFrame {
+            outside: true
+            shown: root.activeFocus
+        }
     }
     TapHandler {
         onTapped: root.tap(root.model)

@@ -67,5 +67,9 @@ ColumnLayout {
             enabled: root.tappable
             onTapped: root.tapped()
         }
+        // Only Tab focuses the box.
+        EKycFocusFrame {
+            shown: parent.activeFocus
+        }
     }
 }

@@ -87,6 +87,7 @@ Rectangle {
                 objectName: "searchableList.entry" + index
                 width: ListView.view.width
                 leftPadding: 16
+                focusPolicy: Qt.TabFocus
                 Accessible.name: entry.name
                 contentItem: EKycMediumText {
                     text: entry.name
@@ -94,6 +95,15 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                 }
                 onClicked: root.page.choose(entry.index)
+                // Reached with Tab after the search field, which narrows the list first; Space
+                // picks the focused entry, and Enter does too, as on a form.
+                Keys.onReturnPressed: root.page.choose(entry.index)
+                Keys.onEnterPressed: root.page.choose(entry.index)
+
+                EKycFocusFrame {
+                    controlRadius: 0
+                    shown: entry.visualFocus
+                }
             }
         }
     }
