@@ -162,6 +162,30 @@ private Q_SLOTS:
         QCOMPARE(f.shown(Pickers::addressWard), choose);
     }
 
+    // A name longer than half a phone's width takes more lines in a box as tall as it needs, and the
+    // box beside it keeps level; a short name stays on one line in the usual box.
+    void longPlaceNamesTakeMoreLines()
+    {
+        PickerFixture f;
+        QList<ProvinceInfos> places = provinces();
+        places[0].districtsInfos[0].wardsInfos = {{u"Phường Nguyễn Cư Trinh Quận Một"_qs, u"26740"_qs, {}, {}}};
+        QVERIFY(f.quick.loadQml("EKycChooseAddress {}", {{u"provinceInfos"_qs, QVariant::fromValue(places)},
+                                                         {u"cityCode"_qs, u"79"_qs},
+                                                         {u"districtCode"_qs, u"760"_qs},
+                                                         {u"wardCode"_qs, u"26740"_qs}}));
+        QVERIFY(f.quick.driver().settle());
+        QQuickItem *city = f.quick.find(Pickers::addressCity);
+        QQuickItem *district = f.quick.find(Pickers::addressDistrict);
+        QQuickItem *ward = f.quick.find(Pickers::addressWard);
+        QQuickItem *wardName = f.quick.find(in(Pickers::addressWard, Pickers::shownName));
+        QVERIFY(city && district && ward && wardName);
+        QCOMPARE(city->height(), 48.0);
+        QVERIFY(wardName->property("lineCount").toInt() > 1);
+        QVERIFY(!wardName->property("truncated").toBool());
+        QCOMPARE(ward->height(), wardName->property("contentHeight").toReal() + 24);
+        QCOMPARE(district->height(), ward->height());
+    }
+
     void theAddressPickerShowsItsOwnersErrorsAndEdits()
     {
         PickerFixture f;

@@ -1,10 +1,11 @@
 // One box of a picker: the caption above it, the name shown with the drop-down arrow, and a tap
 // that opens its list.
 import QtQuick
-import QtQuick.Layouts
 import EKyc
 
-ColumnLayout {
+// A plain column, so the box is exactly as tall as its name needs: a layout would stretch it to
+// the tallest its name ever measured, while the form was still getting its width.
+Column {
     id: root
 
     property string caption
@@ -14,17 +15,17 @@ ColumnLayout {
     // The box beside this one, whose height this one keeps, so the pair stays level.
     property Item levelWith: null
     // The height this box's name needs.
-    readonly property real neededHeight: Math.max(48, name.implicitHeight + 24)
+    readonly property real neededHeight: Math.max(48, name.contentHeight + 24)
 
     signal tapped
 
     spacing: 8
 
     EKycMediumText {
+        width: root.width
         text: root.caption
         fontSize: 14
         color: EKycKit.secondaryTextColor
-        Layout.fillWidth: true
     }
     Rectangle {
         objectName: root.boxName
@@ -35,10 +36,10 @@ ColumnLayout {
         Accessible.onPressAction: if (root.tappable) root.tapped()
         activeFocusOnTab: root.tappable
         Keys.onSpacePressed: root.tapped()
-        Layout.fillWidth: true
+        width: root.width
         // A long name takes more lines rather than being cut short: half a phone's width holds
         // only a short district's name on one line.
-        implicitHeight: root.levelWith ? Math.max(root.neededHeight, root.levelWith.neededHeight) : root.neededHeight
+        height: root.levelWith ? Math.max(root.neededHeight, root.levelWith.neededHeight) : root.neededHeight
         radius: 8
         color: "#F2F4F5"
         border.width: 1
