@@ -38,9 +38,15 @@ Page {
         screenState.start();
         layOut();
     }
-    // Under the review and the screens after it, the camera is released.
+    // Under the review and the screens after it, the camera is released. Shown, the screen takes the
+    // keyboard, where Enter takes the picture.
     StackView.onDeactivated: session.setCovered(true)
-    StackView.onActivated: session.setCovered(false)
+    StackView.onActivated: {
+        session.setCovered(false);
+        forceActiveFocus();
+    }
+    Keys.onReturnPressed: screenState.takePicture()
+    Keys.onEnterPressed: screenState.takePicture()
     onWidthChanged: layOut()
     onHeightChanged: layOut()
 

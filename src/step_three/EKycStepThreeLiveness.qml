@@ -21,9 +21,15 @@ Page {
         livenessState.start();
         livenessState.initTRESKSDK(Qt.size(width, height));
     }
-    // Under step four, the front camera is released.
+    // Under step four, the front camera is released. Shown, the screen takes the keyboard, where
+    // Enter starts the recording (when the face is ready, as a tap does).
     StackView.onDeactivated: livenessState.camera.setCovered(true)
-    StackView.onActivated: livenessState.camera.setCovered(false)
+    StackView.onActivated: {
+        livenessState.camera.setCovered(false);
+        forceActiveFocus();
+    }
+    Keys.onReturnPressed: livenessState.startVideoRecording()
+    Keys.onEnterPressed: livenessState.startVideoRecording()
     // The checks need the oval's place, which the screen's size gives.
     onWidthChanged: livenessState.initTRESKSDK(Qt.size(width, height))
     onHeightChanged: livenessState.initTRESKSDK(Qt.size(width, height))

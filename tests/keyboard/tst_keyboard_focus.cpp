@@ -336,6 +336,7 @@ class KeyboardFocusTest : public QObject {
         onScreen("same address", Scene::FourPointOne, "fourPointOne.sameAddress");
         onScreen("form back arrow", Scene::FourPointTwo, "fourPointTwo.back");
         onScreen("list entry", Scene::SearchableList, "searchableList.entry1");
+        onScreen("list back row", Scene::SearchableList, "searchableList.back");
         onScreen("declaration link", Scene::Confirm, "confirm.link.debitCard");
         onScreen("contract link", Scene::Confirm, "confirm.link.contract");
         onScreen("guide link", Scene::Success, "success.note");

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -203,6 +204,24 @@ private Q_SLOTS:
         QCOMPARE(fixture.cameras.last()->description(), first->description());
         QVERIFY(fixture.cameras.last()->streaming());
         QTRY_VERIFY(fixture.shown("capture.preview"));
+    }
+
+    // Shown on the stack, the screen takes the keyboard: Enter takes the picture, as the capture
+    // button does.
+    void enterTakesThePicture()
+    {
+        ScreenFixture fixture;
+        CoveringStack stack(fixture.quick);
+        QVERIFY(stack.load());
+        QVERIFY(stack.open(frontCamera));
+        QTRY_COMPARE(fixture.cameras.liveCount(), 1);
+        QQuickItem *screen = fixture.quick.root()->property("currentItem").value<QQuickItem *>();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->property("screenState").value<QObject *>()->property("isSdkReady").toBool());
+        fixture.cameras.last()->deliver(fakeYuvFrame({1280, 720}, 200));
+        QSignalSpy told(&fixture.module.stepThreeNotifier(), &EKycStepThreeNotifier::changed);
+        QTest::keyClick(&fixture.quick.window(), Qt::Key_Return);
+        QVERIFY(!told.isEmpty());
     }
 
     void reviewRows_data()

@@ -289,6 +289,25 @@ private Q_SLOTS:
         QVERIFY(f.cameras.last()->streaming());
     }
 
+    // Shown on the stack, the screen takes the keyboard: Enter records once the face is ready, and
+    // does nothing before, as a tap.
+    void enterRecordsOnceTheFaceIsReady()
+    {
+        ScreenFixture f;
+        f.module.navigator().open(Routes::screen(Screen::Id::EKycStepThreeLiveness));
+        CoveringStack stack(f.quick);
+        QVERIFY(stack.load());
+        QVERIFY(stack.open(livenessUrl));
+        LivenessScreenState *state = f.quick.root()->findChild<LivenessScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->isSdkReady());
+        QTest::keyClick(&f.quick.window(), Qt::Key_Return);
+        QCOMPARE(f.cameras.last()->prepareCount, 0);
+        state->onFaceLivenessCallback(true, QStringLiteral("VALID"), {});
+        QTest::keyClick(&f.quick.window(), Qt::Key_Enter);
+        QCOMPARE(f.notifier().captureButtonState(), State::Recording);
+    }
+
     // The screen's state is its own: the engine's garbage collector leaves it alone while the screen is
     // shown, and it goes, with its camera, when the screen does.
     void theStateGoesWithItsScreen()

@@ -29,25 +29,40 @@ Rectangle {
         anchors.topMargin: 16
         spacing: 16
 
-        RowLayout {
+        Item {
             objectName: "searchableList.back"
             Accessible.role: Accessible.Button
             Accessible.name: "Quay lại"
             Accessible.onPressAction: root.page.goBack()
-            spacing: 8
+            activeFocusOnTab: true
+            Keys.onSpacePressed: root.page.goBack()
+            Keys.onReturnPressed: root.page.goBack()
+            Keys.onEnterPressed: root.page.goBack()
+            implicitWidth: backRow.implicitWidth
+            implicitHeight: backRow.implicitHeight
             Layout.leftMargin: 16
             Layout.rightMargin: 16
 
-            Image {
-                source: EKycKit.asset("./assets/images/ic_back.png")
-            }
-            EKycMediumText {
-                objectName: "searchableList.backText"
-                text: "Quay la\u0323i"
-                fontSize: 16
+            RowLayout {
+                id: backRow
+
+                anchors.fill: parent
+                spacing: 8
+
+                Image {
+                    source: EKycKit.asset("./assets/images/ic_back.png")
+                }
+                EKycMediumText {
+                    objectName: "searchableList.backText"
+                    text: "Quay la\u0323i"
+                    fontSize: 16
+                }
             }
             TapHandler {
                 onTapped: root.page.goBack()
+            }
+            EKycFocusFrame {
+                shown: parent.activeFocus
             }
         }
         TextField {
