@@ -15,6 +15,12 @@ DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies
       _session(_dependencies.camera, cameras, {ResolutionPreset::High, side == Side::Back},
                [this](const CameraFrame &frame) { _treskCameraImage = frame; })
 {
+    // A press takes only what the shown camera delivered: the frame of a camera released (out of sight,
+    // switched) is from before, and the customer may have moved the card since.
+    connect(&_session, &CameraScreenSession::changed, this, [this] {
+        if (!_session.isCameraInitialized())
+            _treskCameraImage.reset();
+    });
 }
 
 DocumentCaptureScreenState::~DocumentCaptureScreenState()

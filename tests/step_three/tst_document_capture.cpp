@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -318,6 +319,30 @@ private Q_SLOTS:
         fixture.appState.setActive(false);
         fixture.appState.setActive(true);
         QCOMPARE(fixture.cameras.opened.size(), 1);
+    }
+
+    // Back in sight, a press before the reopened camera's first frame does nothing: the frame from
+    // before may no longer show the card.
+    void pressAfterReturnWaitsForANewFrame_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("covered by the next screen") << true;
+        QTest::newRow("app in the background") << false;
+    }
+    void pressAfterReturnWaitsForANewFrame()
+    {
+        QFETCH(bool, covered);
+        Fixture fixture(Side::Front);
+        fixture.ready(frameShowing(CardValidationClass::valid_front_CCCD));
+        QVERIFY(fixture.state.treskCameraImage());
+        fixture.putOutOfSight(covered, true);
+        fixture.putOutOfSight(covered, false);
+        QVERIFY(fixture.state.session()->isCameraInitialized());
+        QVERIFY(!fixture.state.treskCameraImage());
+        QSignalSpy told(&fixture.stepThree, &EKycStepThreeNotifier::changed);
+        fixture.state.takePicture();
+        QVERIFY(told.isEmpty());
+        QVERIFY(fixture.server.requests().isEmpty());
     }
 
     // A camera that gets ready once the screen is out of sight is released then, not left filming;
