@@ -1,6 +1,7 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/ai_service/runtime/interpreter.h"
 #include "identity_checks/utils/tensor_image.h"
+#include "support/outputs.h"
 
 #include <QImage>
 #include <QProcess>
@@ -104,20 +105,12 @@ private Q_SLOTS:
         network->invoke(pooled(input));
         module->invoke(input);
 
-        const auto close = [tolerance](float expected, float actual) {
-            return std::abs(expected - actual) <= tolerance * std::max(1.0f, std::abs(expected));
-        };
-        const std::span<const float> networkScores = network->output(1);
         const std::span<const float> moduleScores = module->output(1);
-        QCOMPARE(moduleScores.size(), networkScores.size());
-        for (std::size_t i = 0; i < networkScores.size(); ++i)
-            QVERIFY2(close(networkScores[i], moduleScores[i]), qPrintable(QStringLiteral("score %1").arg(i)));
-        const std::span<const float> networkBoxes = network->output(0);
-        const std::span<const float> moduleBoxes = module->output(0);
-        QCOMPARE(moduleBoxes.size(), networkBoxes.size());
-        for (std::size_t i = 0; i < networkBoxes.size(); ++i)
-            QVERIFY2(close(2.0f * networkBoxes[i], moduleBoxes[i]),
-                     qPrintable(QStringLiteral("regressor %1 of anchor %2").arg(i % 16).arg(i / 16)));
+        const QString scores = outputs::firstDifference(network->output(1), moduleScores, tolerance);
+        QVERIFY2(scores.isEmpty(), qPrintable(QStringLiteral("scores, ") + scores));
+        // 16 regressor values an anchor, each twice the network's.
+        const QString boxes = outputs::firstDifference(network->output(0), module->output(0), tolerance, 2.0f);
+        QVERIFY2(boxes.isEmpty(), qPrintable(QStringLiteral("regressors, ") + boxes));
 
         const float best = sigmoid(*std::max_element(moduleScores.begin(), moduleScores.end()));
         QCOMPARE(best >= 0.8f, face);
@@ -134,16 +127,9 @@ private Q_SLOTS:
         builtin->invoke(input);
         xnnpack->invoke(input);
         for (int output = 0; output < 2; ++output) {
-            const std::span<const float> expected = builtin->output(output);
-            const std::span<const float> actual = xnnpack->output(output);
-            QCOMPARE(actual.size(), expected.size());
-            for (std::size_t i = 0; i < expected.size(); ++i)
-                QVERIFY2(std::abs(expected[i] - actual[i]) <= 1e-3f * std::max(1.0f, std::abs(expected[i])),
-                         qPrintable(QStringLiteral("output %1, value %2: %3 against %4")
-                                        .arg(output)
-                                        .arg(i)
-                                        .arg(actual[i])
-                                        .arg(expected[i])));
+            const QString difference =
+                outputs::firstDifference(builtin->output(output), xnnpack->output(output), 1e-3f);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("output %1, %2").arg(output).arg(difference)));
         }
     }
 

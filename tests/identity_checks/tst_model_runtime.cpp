@@ -2,6 +2,7 @@
 #include "identity_checks/ai_service/models/stand_in_design.h"
 #include "identity_checks/ai_service/runtime/background_model.h"
 #include "identity_checks/ai_service/runtime/interpreter.h"
+#include "support/outputs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,7 +11,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -100,16 +100,9 @@ private Q_SLOTS:
         accelerated->invoke(input);
         builtin->invoke(input);
         for (int output = 0; output < accelerated->outputCount(); ++output) {
-            const auto fast = accelerated->output(output);
-            const auto reference = builtin->output(output);
-            QCOMPARE(fast.size(), reference.size());
-            for (std::size_t i = 0; i < fast.size(); ++i)
-                QVERIFY2(std::abs(fast[i] - reference[i]) <= 1e-5f * std::max(1.0f, std::abs(reference[i])),
-                         qPrintable(QStringLiteral("output %1 value %2: %3 against %4")
-                                        .arg(output)
-                                        .arg(i)
-                                        .arg(fast[i])
-                                        .arg(reference[i])));
+            const QString difference =
+                outputs::firstDifference(builtin->output(output), accelerated->output(output), 1e-5f);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("output %1, %2").arg(output).arg(difference)));
         }
     }
 

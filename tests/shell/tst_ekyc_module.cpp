@@ -7,12 +7,11 @@
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "support/quick_fixture.h"
+#include "support/recording_server.h"
 #include "support/recording_shell.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -27,11 +26,13 @@ StackNavigator::ViewResolver everyView()
     return [](Screen::Id id) { return QUrl(QStringLiteral("qrc:/views/") + Screen::name(id)); };
 }
 
+const QByteArray registerPath = "/user-api/lead-auth/public/api/register";
+
 // Posts through `api`; `failed` is set when the call ends: empty on success, else the failure.
 QCoro::Task<> postAndKeepFailure(ApiHelper &api, std::optional<QString> &failed)
 {
     try {
-        co_await api.post(QStringLiteral("user-api/lead-auth/public/api/register"), QByteArray("{}"));
+        co_await api.post(QString::fromLatin1(registerPath.mid(1)), QByteArray("{}"));
         failed = QString();
     } catch (const ApiError &error) {
         failed = error.message();
@@ -81,11 +82,11 @@ private Q_SLOTS:
     // suspended for good, their frames and everything those hold leaked.
     void closingTheModuleEndsTheRequestsInFlight()
     {
-        QTcpServer silent; // takes the request and never answers
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QSignalSpy connected(&silent, &QTcpServer::newConnection);
+        RecordingServer silent; // takes the request and never answers
+        silent.hold("POST", registerPath);
+        QSignalSpy connected(&silent, &RecordingServer::requestRecorded);
         ModuleSettings settings;
-        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+        settings.baseUrl = silent.baseUrl();
         MemoryKeyValueStore store;
         RecordingHostChannel host;
         auto module = std::make_unique<EKycModule>(settings, store, host, everyView());
@@ -117,11 +118,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, sentBeforeCancelling);
         QFETCH(QString, failure);
-        QTcpServer silent; // takes the request and never answers
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QSignalSpy connected(&silent, &QTcpServer::newConnection);
+        RecordingServer silent; // takes the request and never answers
+        silent.hold("POST", registerPath);
+        QSignalSpy connected(&silent, &RecordingServer::requestRecorded);
         ModuleSettings settings;
-        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+        settings.baseUrl = silent.baseUrl();
         MemoryKeyValueStore store;
         SystemDeviceInfo deviceInfo(settings.platform);
         ToastHelper toasts;
