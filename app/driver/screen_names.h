@@ -282,12 +282,16 @@ inline QString packageLine(int n)
 {
     return QStringLiteral("detailSorvikORLUNE.line%1").arg(n);
 }
+// What a form shows when its loads failed, and its retry button.
+inline const QString loadFailedText = QStringLiteral("EKycLoadFailed.text");
+inline const QString loadFailedRetry = QStringLiteral("EKycLoadFailed.retry");
 } // namespace StepFourKit
 
 namespace FourPointOne {
 inline const QString screen = QStringLiteral("EKycStepFourPointOne");
 inline const QString indicator = QStringLiteral("fourPointOne.indicator");
 inline const QString heading = QStringLiteral("fourPointOne.heading");
+inline const QString loadFailed = QStringLiteral("fourPointOne.loadFailed");
 inline const QString gender = QStringLiteral("fourPointOne.gender");
 inline const QString genderError = QStringLiteral("fourPointOne.genderError");
 inline const QString usCitizen = QStringLiteral("fourPointOne.usCitizen");
@@ -304,6 +308,7 @@ namespace FourPointTwo {
 inline const QString screen = QStringLiteral("EKycStepFourPointTwo");
 inline const QString back = QStringLiteral("fourPointTwo.back");
 inline const QString title = QStringLiteral("fourPointTwo.title");
+inline const QString loadFailed = QStringLiteral("fourPointTwo.loadFailed");
 inline const QString accountNumber = QStringLiteral("fourPointTwo.accountNumber");
 inline const QString fee = QStringLiteral("fourPointTwo.fee");
 inline const QString detail = QStringLiteral("fourPointTwo.detail");

@@ -67,6 +67,12 @@ Rectangle {
                     fontSize: 18
                     fontWeight: Font.Bold
                 }
+                EKycLoadFailed {
+                    objectName: "fourPointOne.loadFailed"
+                    Layout.fillWidth: true
+                    visible: EKycStepFourNotifier.fourPointOneLoadFailed
+                    onRetry: EKycStepFourNotifier.retryFourPointOne()
+                }
 
                 EKycStepFourTitleText {
                     Layout.fillWidth: true

@@ -107,6 +107,13 @@ Rectangle {
             width: parent.width - 40
             spacing: 12
 
+            EKycLoadFailed {
+                objectName: "fourPointTwo.loadFailed"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: EKycStepFourNotifier.fourPointTwoLoadFailed
+                onRetry: EKycStepFourNotifier.retryFourPointTwo()
+            }
             EKycStepFourTitleWithPointer {
                 Layout.fillWidth: true
                 Layout.topMargin: 8

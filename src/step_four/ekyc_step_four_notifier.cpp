@@ -493,6 +493,8 @@ QCoro::Task<> EKycStepFourNotifier::loadPlaces()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41()
 {
+    m_leadLoad41Failed = false;
+    notifyListeners();
     try {
         const LeadInfoResponseModel41 lead = co_await m_deps.makeApi().getLeadInfo41();
         m_leadInfoResponseModel41 = granted(lead, "the 4.1 lead");
@@ -501,8 +503,11 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41()
         m_isLoadedLeadInfo41 = true;
         notifyListeners();
     } catch (const std::exception &error) {
-        // The endpoint has told the customer; the screen keeps its placeholders.
+        // The endpoint has told the customer; the screen keeps its placeholders and offers to
+        // load again.
         qCDebug(lcStepFour) << "4.1 lead load failed:" << error.what();
+        m_leadLoad41Failed = true;
+        notifyListeners();
     }
 }
 
@@ -590,6 +595,7 @@ void EKycStepFourNotifier::mapLeadInfo42()
 QCoro::Task<> EKycStepFourNotifier::getListCards()
 {
     m_isLoadingListCards = true;
+    m_cardListFailed = false;
     notifyListeners();
     try {
         const CardInfoResponseModel answer = co_await m_deps.makeApi().getListCards();
@@ -598,6 +604,7 @@ QCoro::Task<> EKycStepFourNotifier::getListCards()
         Q_EMIT cardsChanged();
     } catch (const std::exception &error) {
         qCDebug(lcStepFour) << "card list load failed:" << error.what();
+        m_cardListFailed = true;
     }
     // Also after a failure: the card area does not wait for a list that will not come.
     m_isLoadingListCards = false;
@@ -840,12 +847,32 @@ void EKycStepFourNotifier::enterFourPointTwo()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Quietly()
 {
+    m_leadLoad42Failed = false;
+    notifyListeners();
     try {
         co_await loadLeadInfo42();
     } catch (const std::exception &error) {
-        // The endpoint has told the customer; the screen keeps its placeholders.
+        // The endpoint has told the customer; the screen keeps its placeholders and offers to
+        // load again.
         qCDebug(lcStepFour) << "4.2 lead load failed:" << error.what();
+        m_leadLoad42Failed = true;
+        notifyListeners();
     }
+}
+
+void EKycStepFourNotifier::retryFourPointOne()
+{
+    if (m_leadLoad41Failed)
+        loadLeadInfo41();
+}
+
+void EKycStepFourNotifier::retryFourPointTwo()
+{
+    // Only what failed: a card list that arrived is not asked for again.
+    if (m_leadLoad42Failed)
+        loadLeadInfo42Quietly();
+    if (m_cardListFailed)
+        getListCards();
 }
 
 void EKycStepFourNotifier::continueFourPointOne()

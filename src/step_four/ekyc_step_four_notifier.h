@@ -42,6 +42,10 @@ class EKycStepFourNotifier : public ChangeNotifier {
     Q_PROPERTY(bool isLoadedLeadInfo41 READ isLoadedLeadInfo41 NOTIFY changed)
     // The 4.2 lead and both place lists have arrived (once; never false again).
     Q_PROPERTY(bool isLoadedLeadInfo42 READ isLoadedLeadInfo42 NOTIFY changed)
+    // The last 4.1 load, or the last 4.2 lead or card list load, ended in a failure: the screen
+    // offers to load again (retryFourPointOne / retryFourPointTwo). Cleared when that load starts.
+    Q_PROPERTY(bool fourPointOneLoadFailed READ fourPointOneLoadFailed NOTIFY changed)
+    Q_PROPERTY(bool fourPointTwoLoadFailed READ fourPointTwoLoadFailed NOTIFY changed)
     // The forms and leads as maps keyed by their wire names; empty before their first load.
     Q_PROPERTY(QVariantMap fourPointOneRequest READ fourPointOneRequestItem NOTIFY changed)
     Q_PROPERTY(QVariantMap fourPointTwoRequest READ fourPointTwoRequestItem NOTIFY changed)
@@ -145,6 +149,8 @@ public:
 
     bool isLoadedLeadInfo41() const { return m_isLoadedLeadInfo41; }
     bool isLoadedLeadInfo42() const { return m_isLoadedLeadInfo42; }
+    bool fourPointOneLoadFailed() const { return m_leadLoad41Failed; }
+    bool fourPointTwoLoadFailed() const { return m_leadLoad42Failed || m_cardListFailed; }
     const QList<EKycCard> &listCards() const { return m_listCards; }
     int selectedCardIndex() const;
     bool errorGender() const { return m_errorGender; }
@@ -277,6 +283,9 @@ public:
     Q_INVOKABLE void enterFourPointOne();
     // Starts the 4.2 lead and the card list side by side.
     Q_INVOKABLE void enterFourPointTwo();
+    // Loads again what failed, once: a press while nothing has failed (or the load runs) is ignored.
+    Q_INVOKABLE void retryFourPointOne();
+    Q_INVOKABLE void retryFourPointTwo();
     Q_INVOKABLE void continueFourPointOne();
     Q_INVOKABLE void continueFourPointTwo();
     Q_INVOKABLE void confirmFinalStep();
@@ -327,6 +336,9 @@ private:
     QList<ProvinceInfos> m_provinceInfosHasBrannch;
     bool m_isLoadedLeadInfo41 = false;
     bool m_isLoadedLeadInfo42 = false;
+    bool m_leadLoad41Failed = false;
+    bool m_leadLoad42Failed = false;
+    bool m_cardListFailed = false;
     QList<EKycCard> m_listCards;
     bool m_errorGender = false;
     bool m_usePermantAddressAsCurrentAddress = true;

@@ -323,16 +323,23 @@ public:
         case Request::Liveness:
             m_liveness->startVideoRecording();
             break;
+        // The screen's loads start as it opens; after a failed one the customer presses "Thử lại".
         case Request::Lead41:
         case Request::Places:
-            module.stepFourNotifier().enterFourPointOne();
+            if (module.stepFourNotifier().fourPointOneLoadFailed())
+                module.stepFourNotifier().retryFourPointOne();
+            else
+                module.stepFourNotifier().enterFourPointOne();
             break;
         case Request::Submit41:
             module.stepFourNotifier().continueFourPointOne();
             break;
         case Request::Lead42:
         case Request::Cards:
-            module.stepFourNotifier().enterFourPointTwo();
+            if (module.stepFourNotifier().fourPointTwoLoadFailed())
+                module.stepFourNotifier().retryFourPointTwo();
+            else
+                module.stepFourNotifier().enterFourPointTwo();
             break;
         case Request::Submit42:
             module.stepFourNotifier().continueFourPointTwo();
@@ -390,6 +397,21 @@ public:
             return module.stepFourNotifier().isLoadingRegisterOTP();
         }
         return false;
+    }
+
+    // A screen whose load failed offers to load again; a press needs nothing of the kind.
+    bool offersRetry(Request request)
+    {
+        switch (request) {
+        case Request::Lead41:
+        case Request::Places:
+            return module.stepFourNotifier().fourPointOneLoadFailed();
+        case Request::Lead42:
+        case Request::Cards:
+            return module.stepFourNotifier().fourPointTwoLoadFailed();
+        default:
+            return true;
+        }
     }
 
     // The request succeeded: the flow went on (the next screen, or what the screen waits for).
@@ -591,6 +613,7 @@ private Q_SLOTS:
         QTRY_VERIFY2(customer.messagesShown().contains(message) || customer.stepShows(request, message),
                      qPrintable(QStringLiteral("told: %1").arg(customer.messagesShown().join(u" | "))));
         QTRY_VERIFY(!customer.busy(request));
+        QTRY_VERIFY(customer.offersRetry(request));
         QVERIFY(!customer.wentOn(request));
         QCOMPARE(customer.shown(), at);
 

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -166,6 +167,83 @@ private Q_SLOTS:
         awaitTask(f.notifier.loadLeadInfo41());
         QCOMPARE(f.server.requests().size(), 1);
         QVERIFY(!f.notifier.isLoadedLeadInfo41());
+    }
+
+    // A 4.1 load that failed at any of its three requests is offered again: one press asks
+    // once, from the start, and the form loads; a press when nothing failed asks nothing.
+    void aFailed41LoadIsRetriedOnce_data()
+    {
+        QTest::addColumn<int>("failingStep");
+        QTest::addRow("the lead") << 0;
+        QTest::addRow("the places") << 1;
+        QTest::addRow("the places with branches") << 2;
+    }
+
+    void aFailed41LoadIsRetriedOnce()
+    {
+        QFETCH(int, failingStep);
+        Fixture f;
+        const QList<QByteArray> steps{lead41Path, placesPath, branchPlacesPath};
+        const QList<QByteArray> answers{lead41(), places("Hà Nội"), places("Hà Nội (chi nhánh)")};
+        for (int step = 0; step <= failingStep; ++step)
+            f.server.expect("GET", steps.at(step), {step == failingStep ? 500 : 200, answers.at(step)});
+        f.notifier.enterFourPointOne();
+        QTRY_VERIFY(f.notifier.fourPointOneLoadFailed());
+        QVERIFY(!f.notifier.isLoadedLeadInfo41());
+
+        for (int step = 0; step < 3; ++step)
+            f.server.expect("GET", steps.at(step), {200, answers.at(step)});
+        f.notifier.retryFourPointOne();
+        f.notifier.retryFourPointOne();
+        QVERIFY(!f.notifier.fourPointOneLoadFailed());
+        QTRY_VERIFY(f.notifier.isLoadedLeadInfo41());
+        f.notifier.retryFourPointOne();
+        QCOMPARE(f.server.requests().size(), failingStep + 1 + 3);
+        QCOMPARE(f.server.pendingAnswers(), 0);
+        QVERIFY(!f.notifier.fourPointOneLoadFailed());
+    }
+
+    // Of the two 4.2 loads, the retry asks again only for the one that failed.
+    void aFailed42LoadIsRetriedAlone_data()
+    {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::addRow("the lead") << lead42Path;
+        QTest::addRow("the card list") << cardsPath;
+    }
+
+    void aFailed42LoadIsRetriedAlone()
+    {
+        QFETCH(QByteArray, failing);
+        Fixture f;
+        const QByteArray other = failing == cardsPath ? lead42Path : cardsPath;
+        const auto answerFor = [](const QByteArray &path) {
+            return path == cardsPath ? cards({"A", "B"}) : answer(lead42Data());
+        };
+        // The two loads run side by side: the one that succeeds is served whenever it asks.
+        f.server.serve("GET", other, {200, answerFor(other)});
+        f.server.serve("GET", placesPath, {200, places("Hà Nội")});
+        f.server.serve("GET", branchPlacesPath, {200, places("Hà Nội (chi nhánh)")});
+        f.server.expect("GET", failing, {500, "{}"});
+        f.notifier.enterFourPointTwo();
+        QTRY_VERIFY(f.notifier.fourPointTwoLoadFailed());
+        QTRY_VERIFY(!f.notifier.isLoadingListCards());
+        if (failing == cardsPath)
+            QTRY_VERIFY(f.notifier.isLoadedLeadInfo42());
+
+        f.server.expect("GET", failing, {200, answerFor(failing)});
+        f.notifier.retryFourPointTwo();
+        f.notifier.retryFourPointTwo();
+        QVERIFY(!f.notifier.fourPointTwoLoadFailed());
+        QTRY_VERIFY(f.notifier.isLoadedLeadInfo42() && !f.notifier.isLoadingListCards() &&
+                    f.notifier.listCards().size() == 2);
+        const auto asked = [&](const QByteArray &path) {
+            return std::count_if(f.server.requests().cbegin(), f.server.requests().cend(),
+                                 [&](const RecordedRequest &request) { return request.target == path; });
+        };
+        QCOMPARE(asked(failing), 2);
+        QCOMPARE(asked(other), 1);
+        QCOMPARE(f.notifier.fourPointTwoRequestModel()->cardRegister, "A");
+        QVERIFY(!f.notifier.fourPointTwoLoadFailed());
     }
 
     // The purpose the drop-down shows is the one the form sends.

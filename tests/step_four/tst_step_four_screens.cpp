@@ -242,6 +242,27 @@ private Q_SLOTS:
         QCOMPARE(f.module.navigator().stack().last().screen, Screen::Id::EKycStepThreeLiveness);
     }
 
+    // A form whose loads failed says so and loads again on the customer's press, without leaving.
+    void aFailedLoadIsRetriedFromTheForm()
+    {
+        ScreenFixture f;
+        f.server.expect("GET", lead41Path, {500, "{}"});
+        f.module.navigator().open(Routes::screen(Screen::Id::EKycStepFourPointOne));
+        QVERIFY(f.quick.load(fourPointOneView));
+        const QString block = onOne(FourPointOne::loadFailed);
+        QTRY_VERIFY(f.visible(block));
+        QCOMPARE(f.text(in(block, StepFourKit::loadFailedText)),
+                 "Chưa tải được thông tin của hồ sơ. Vui lòng thử lại.");
+        QVERIFY(f.visible(onOne(in(FourPointOne::permanent, Pickers::loadingCity))));
+
+        f.server.expect("GET", lead41Path, {200, lead41()});
+        QVERIFY(f.quick.click(f.item(in(block, StepFourKit::loadFailedRetry))));
+        QTRY_VERIFY(f.stepFour().isLoadedLeadInfo41());
+        QVERIFY(!f.visible(block));
+        QVERIFY(!f.item(onOne(in(FourPointOne::permanent, Pickers::loadingCity))));
+        QCOMPARE(f.server.pendingAnswers(), 0);
+    }
+
     void fourPointTwoLines_data()
     {
         QTest::addColumn<QString>("type");

@@ -10,6 +10,7 @@ list(APPEND EKYC_QML_FILES
   step_four/components/cards/EKycSingleCard.qml
   step_four/components/cards/EKycMultipleCards.qml
   step_four/components/cards/EKycOpenVirtualCard.qml
+  step_four/components/EKycLoadFailed.qml
   step_four/components/EKycDetailButton.qml
   step_four/components/DetailSorvikORLUNE.qml
   step_four/components/titles/EKycStepFourIconTitle.qml
