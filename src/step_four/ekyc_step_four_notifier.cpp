@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -493,8 +494,8 @@ QCoro::Task<> EKycStepFourNotifier::loadPlaces()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41()
 {
-    m_leadLoad41Failed = false;
-    notifyListeners();
+    if (std::exchange(m_leadLoad41Failed, false))
+        notifyListeners();
     try {
         const LeadInfoResponseModel41 lead = co_await m_deps.makeApi().getLeadInfo41();
         m_leadInfoResponseModel41 = granted(lead, "the 4.1 lead");
@@ -847,8 +848,8 @@ void EKycStepFourNotifier::enterFourPointTwo()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Quietly()
 {
-    m_leadLoad42Failed = false;
-    notifyListeners();
+    if (std::exchange(m_leadLoad42Failed, false))
+        notifyListeners();
     try {
         co_await loadLeadInfo42();
     } catch (const std::exception &error) {
