@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <iostream>
 
+namespace ekyc {
+
 namespace {
 
 bool hasFlag(int argc, char *argv[], const char *flag)
@@ -105,6 +107,10 @@ private:
 };
 
 } // namespace
+
+} // namespace ekyc
+
+using namespace ekyc;
 
 int main(int argc, char *argv[])
 {

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <coroutine>
 
+namespace ekyc {
+
 using namespace std::chrono_literals;
 namespace Names = ScreenNames;
 
@@ -656,3 +658,5 @@ bool HeadlessWalk::tapBlankArea()
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(12, window.height() - 12));
     return true;
 }
+
+} // namespace ekyc

@@ -10,9 +10,12 @@
 #include <functional>
 #include <optional>
 
-class EKycModule;
 class QQuickItem;
 class QQuickWindow;
+
+namespace ekyc {
+
+class EKycModule;
 
 // The scripted walk of the standalone app without a display: it drives the real screens the
 // way a customer would (keys and taps on the offscreen window, through the ScreenDriver the
@@ -109,3 +112,5 @@ private:
     QString m_failure;
     std::optional<Screen::Id> m_missingView; // the last screen asked for that this build lacks
 };
+
+} // namespace ekyc

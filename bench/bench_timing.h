@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace ekyc {
+
 // Timing of the parts of one benchmark iteration, and the per-iteration counters they report.
 namespace bench_timing {
 
@@ -43,3 +45,5 @@ struct FacePathTimes {
 };
 
 } // namespace bench_timing
+
+} // namespace ekyc

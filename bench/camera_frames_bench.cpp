@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+using namespace ekyc;
+
 namespace {
 
 QVideoFrame cameraLikeFrame(QVideoFrameFormat::PixelFormat format, QSize size)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <tuple>
 
+namespace ekyc {
+
 namespace bench_frames {
 
 namespace {
@@ -107,3 +109,5 @@ const std::vector<FrameBuffer> &ring(Layout layout, int width, int height, bool 
 }
 
 } // namespace bench_frames
+
+} // namespace ekyc

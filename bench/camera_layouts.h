@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace ekyc {
+
 // Camera frames for the benchmarks in the layouts phones deliver: YUV 4:2:0 with padded rows, the chroma planar
 // (I420) or interleaved with a pixel stride of 2 in either order (NV12: U first; NV21: V first), both chroma planes of
 // an interleaved frame views of one buffer as Android hands them over.
@@ -57,3 +59,5 @@ private:
 const std::vector<FrameBuffer> &ring(Layout layout, int width, int height, bool fresh);
 
 } // namespace bench_frames
+
+} // namespace ekyc

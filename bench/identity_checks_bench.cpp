@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+using namespace ekyc;
+
 namespace {
 
 using bench_frames::Layout;

@@ -26,6 +26,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace ekyc;
+
 namespace {
 
 using bench_timing::msPerIteration;

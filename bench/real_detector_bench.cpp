@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+using namespace ekyc;
+
 namespace {
 
 using bench_timing::FacePathTimes;

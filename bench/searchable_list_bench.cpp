@@ -18,6 +18,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 using bench_timing::msPerIteration;

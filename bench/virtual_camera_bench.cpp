@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+using namespace ekyc;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace ekyc {
+
 namespace document_pictures {
 
 namespace {
@@ -211,3 +213,5 @@ QImage passport()
 }
 
 } // namespace document_pictures
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace ekyc {
+
 // Pictures of documents held up to the back camera, drawn for the stand-in document classifier, which decides by
 // the mean colour of the guide frame's crop: every shade of a document lies in the colour box around its
 // outcome's code colour, so any crop that falls within the document averages out inside that box however its
@@ -17,3 +19,5 @@ QImage idCardBack();  // valid_back_CCCD
 QImage passport();    // valid_PASSPORT
 
 } // namespace document_pictures
+
+} // namespace ekyc

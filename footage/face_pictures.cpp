@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ekyc {
+
 namespace face_pictures {
 
 namespace {
@@ -134,3 +136,5 @@ QImage FacePictures::scene(Scene which, double seconds) const
 }
 
 } // namespace face_pictures
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace ekyc {
+
 // Pictures of people in front of the front camera, made from one portrait photograph for the real face detector
 // and the stand-in liveness classifier. The person is cut out of the photograph's background and shown, dimly
 // lit, in a dark room: the classifier decides by the mean colour of the guide frame's crop, which stays nearest
@@ -36,3 +38,5 @@ private:
 };
 
 } // namespace face_pictures
+
+} // namespace ekyc

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace ekyc {
+
 namespace {
 
 constexpr int framesPerSecond = 30;
@@ -74,6 +76,10 @@ QCoro::Task<bool> generate(const QDir &folder, const QImage &portrait)
 }
 
 } // namespace
+
+} // namespace ekyc
+
+using namespace ekyc;
 
 int main(int argc, char *argv[])
 {

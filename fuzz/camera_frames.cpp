@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace ekyc;
+
 namespace {
 
 enum class Layout { I420, Nv12, Nv21, Bgra, Arbitrary };

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace ekyc;
+
 namespace {
 
 template <typename Model> void decodeAnswer(const QByteArray &body)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace ekyc {
+
 // The footage each camera entry shows, shared by the service and the cameras it opened, which switch to new
 // footage as soon as it is set, and say when its first frame reached them.
 class FootageBoard : public QObject {
@@ -31,3 +33,5 @@ Q_SIGNALS:
 private:
     std::array<QString, 2> m_footage;
 };
+
+} // namespace ekyc

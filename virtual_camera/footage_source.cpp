@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace ekyc {
+
 namespace {
 
 const QStringList pictureSuffixes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
@@ -52,3 +54,5 @@ std::unique_ptr<FootageSource> makeFootageSource(const Footage &footage, const F
         return std::make_unique<PictureFootage>(footage.pictures, layout, pictureFrameRate, std::move(sink));
     return std::make_unique<VideoFootage>(footage.path, layout, std::move(sink), VideoFootage::Pacing::FootageRate);
 }
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // What a footage path names: a video file, or pictures (a single picture file, or the pictures of a folder in the
 // order of their names). Pictures are PNG or JPEG files, told by their suffix; any other file is taken as a video.
 struct Footage {
@@ -44,3 +46,5 @@ Q_SIGNALS:
 // Pictures are shown at pictureFrameRate, videos at their own rate.
 std::unique_ptr<FootageSource> makeFootageSource(const Footage &footage, const FrameLayout &layout,
                                                  FootageSource::FrameSink sink, double pictureFrameRate);
+
+} // namespace ekyc

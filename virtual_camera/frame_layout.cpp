@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 
 int alignedStride(int rowBytes, int padding)
@@ -174,3 +176,5 @@ void packI420(const CameraFrame &frame, std::uint8_t *out)
     libyuv::Android420ToI420(planeBytes(y), y.bytesPerRow, planeBytes(u), u.bytesPerRow, planeBytes(v), u.bytesPerRow,
                              *u.bytesPerPixel, out, w, outU, cw, outV, cw, w, h);
 }
+
+} // namespace ekyc

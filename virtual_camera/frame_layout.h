@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace ekyc {
+
 // How the chroma samples of a YUV 4:2:0 frame lie in memory: in two planes of their own, or interleaved in
 // one, U first (NV12) or V first (NV21, what most Android cameras deliver).
 enum class ChromaLayout { I420, Nv12, Nv21 };
@@ -68,3 +70,5 @@ QImage coverImage(const QImage &picture, QSize size);
 // YUV 4:2:0 or whose planes are shorter than its strides and size need.
 qsizetype i420Size(QSize size);
 void packI420(const CameraFrame &frame, std::uint8_t *out);
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 namespace gstreamer {
 
 void ensureInitialised()
@@ -214,3 +216,5 @@ GstBusSyncReply Pipeline::onMessage(GstBus *, GstMessage *message, gpointer self
     // Nothing pops this bus, so every message is dropped here rather than kept.
     return GST_BUS_DROP;
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <mutex>
 
+namespace ekyc {
+
 namespace gstreamer {
 
 // Initialises GStreamer once per process, from whichever thread comes first.
@@ -51,3 +53,5 @@ private:
     std::mutex m_errorMutex;
     QString m_firstError; // guarded: written on a streaming thread, read by play()
 };
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "virtual_camera/latest_frame_mailbox.h"
 
+namespace ekyc {
+
 void LatestFrameMailbox::offer(CameraFrame frame)
 {
     bool queueDelivery = false;
@@ -34,3 +36,5 @@ void LatestFrameMailbox::deliver()
         return;
     Q_EMIT frameReady(*frame);
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 
+namespace ekyc {
+
 // Hands frames from a producing thread to the thread that owns the mailbox, newest only: a frame offered while
 // the one before has not been taken replaces it (that one is dropped), so at most one delivery ever waits in the
 // owner's event queue, however long the owner is busy.
@@ -39,3 +41,5 @@ private:
     std::atomic<quint64> m_offered = 0;
     std::atomic<quint64> m_delivered = 0;
 };
+
+} // namespace ekyc

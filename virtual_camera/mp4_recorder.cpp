@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace ekyc {
+
 namespace {
 
 const QStringList recordingElements{QStringLiteral("appsrc"), QStringLiteral("openh264enc"),
@@ -115,3 +117,5 @@ void Mp4Recorder::fail(const QString &reason)
     QFile::remove(m_file);
     m_end.fail(QStringLiteral("the recording to \"%1\" failed: %2").arg(m_file, reason));
 }
+
+} // namespace ekyc

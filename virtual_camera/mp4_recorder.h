@@ -14,6 +14,8 @@
 #include <chrono>
 #include <memory>
 
+namespace ekyc {
+
 // Records camera frames to an MP4 file holding H.264, through GStreamer's LGPL plugins only:
 // appsrc ! openh264enc ! h264parse ! mp4mux ! filesink. Each frame is packed to I420 (the encoder's only input)
 // on the caller's thread, which is its one copy, and encoded on GStreamer's. The file is whole only once finish()
@@ -60,3 +62,5 @@ private:
     bool m_ending = false;
     std::atomic<quint64> m_dropped = 0;
 };
+
+} // namespace ekyc

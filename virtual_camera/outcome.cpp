@@ -2,6 +2,8 @@
 
 #include "camera/camera_types.h"
 
+namespace ekyc {
+
 void Outcome::succeed()
 {
     settle(std::nullopt);
@@ -43,3 +45,5 @@ void Outcome::Awaiter::await_resume() const
     if (m_failure)
         throw CameraError(m_failure->toStdString());
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // The one result coroutines wait for, such as a camera's first frame or the end of a recording: it settles once,
 // as a success or as a failure with its reason, and `co_await outcome` then completes, or throws CameraError with
 // the reason. Waiters resume inside succeed() or fail(), before it returns: an owner that fails its outcomes as it
@@ -43,3 +45,5 @@ private:
     std::optional<QString> m_failure;
     std::vector<Awaiter *> m_waiting; // each lives in its suspended coroutine's frame
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 PictureFootage::PictureFootage(QStringList files, FrameLayout layout, double frameRate, FrameSink sink)
     : m_files(std::move(files)), m_layout(layout),
       m_period(frameRate > 0 ? std::chrono::nanoseconds(qint64(1e9 / frameRate)) : std::chrono::nanoseconds(0)),
@@ -75,3 +77,5 @@ bool PictureFootage::waitUntil(std::chrono::steady_clock::time_point deadline)
     std::unique_lock lock(m_mutex);
     return !m_wake.wait_until(lock, deadline, [this] { return m_stopping; });
 }
+
+} // namespace ekyc

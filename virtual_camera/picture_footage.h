@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace ekyc {
+
 // Pictures shown as camera frames, one after the other at a frame rate, round and round. Each is decoded and
 // converted to the layout once, on the source's thread before the first frame; every frame after that shares its
 // picture's bytes.
@@ -37,3 +39,5 @@ private:
     bool m_stopping = false; // guarded
     std::thread m_thread;
 };
+
+} // namespace ekyc

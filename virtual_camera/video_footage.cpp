@@ -6,6 +6,8 @@
 #include <cstring>
 #include <numeric>
 
+namespace ekyc {
+
 namespace {
 
 bool isLibav(GstElementFactory *factory)
@@ -169,3 +171,5 @@ void VideoFootage::copyOut(GstSample *sample)
     gst_video_frame_unmap(&video);
     m_sink(m_layout.frameOver(buffer));
 }
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 // A video file played as camera frames through GStreamer: decoded, cropped to the layout's aspect ratio and
 // scaled to its size, converted to its chroma layout, then copied once into a buffer of the layout on the
 // streaming thread. Played at its own rate, or as fast as it decodes; from its start again at its end.
@@ -33,3 +35,5 @@ private:
     const Pacing m_pacing;
     std::unique_ptr<Pipeline> m_pipeline;
 };
+
+} // namespace ekyc

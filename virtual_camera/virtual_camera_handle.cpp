@@ -2,6 +2,8 @@
 
 #include "shell/logging.h"
 
+namespace ekyc {
+
 VirtualCameraHandle::VirtualCameraHandle(CameraDescriptor description, Setup setup, QObject *parent)
     : CameraHandle(std::move(description), parent), m_entry(setup.entry), m_layout(setup.layout),
       m_pictureFrameRate(setup.pictureFrameRate), m_board(std::move(setup.board))
@@ -163,3 +165,5 @@ void VirtualCameraHandle::onFrame(const CameraFrame &frame)
     if (first && !m_disposed)
         m_opening->succeed();
 }
+
+} // namespace ekyc

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 // One open virtual camera: its entry's footage played as frames of the layout, delivered on the thread that owns
 // the handle (newest only: a frame the thread had no time for is dropped), and recorded to MP4 on demand.
 class VirtualCameraHandle final : public CameraHandle {
@@ -74,3 +76,5 @@ private:
     bool m_disposed = false;
     bool m_switchingFootage = false; // until the first frame of footage set while open
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace ekyc {
+
 std::array<QString, 2> VirtualCameraOptions::defaultFootage()
 {
     const QDir folder(footageDirectory());
@@ -47,3 +49,5 @@ VirtualCameraSettings::Result VirtualCameraSettings::options() const
     }
     return {chosen, {}};
 }
+
+} // namespace ekyc

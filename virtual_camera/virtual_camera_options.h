@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace ekyc {
+
 // How the virtual camera behaves.
 struct VirtualCameraOptions {
     // The footage the build generates: the document sides and the passport one after the other for entry 0, a
@@ -42,3 +44,5 @@ struct VirtualCameraSettings {
     // Paths are not looked at here: a camera refuses missing footage when it opens.
     Result options() const;
 };
+
+} // namespace ekyc

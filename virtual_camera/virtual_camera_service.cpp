@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 VirtualCameraService::VirtualCameraService(VirtualCameraOptions options)
     : m_options(std::move(options)), m_board(std::make_shared<FootageBoard>(m_options.footage))
 {
@@ -51,3 +53,5 @@ void VirtualCameraService::setFootage(int entry, const QString &path)
     Footage::at(path);
     m_board->setFootage(entry, path);
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 // Cameras that play footage instead of a sensor, for machines without one: entry 0 "for documents" (a back
 // camera), entry 1 "for the face" (a front camera), both upright. Frames are YUV 4:2:0 in the chosen layout and
 // padding, as a phone delivers them; recordings are H.264 in MP4.
@@ -37,3 +39,5 @@ private:
     const VirtualCameraOptions m_options;
     const std::shared_ptr<FootageBoard> m_board;
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <QMetaEnum>
 #include <QQuickItem>
 
+namespace ekyc {
+
 namespace {
 
 // The roles through which a screen reader can press or edit an item.
@@ -157,3 +159,5 @@ QStringList AccessibilityAudit::unnamedControls(QQuickItem *root)
         collect(root, unnamed);
     return unnamed;
 }
+
+} // namespace ekyc

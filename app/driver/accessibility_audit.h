@@ -4,6 +4,8 @@
 
 class QQuickItem;
 
+namespace ekyc {
+
 // What a screen reader would find unusable on a screen: every control a customer can press or
 // type into (a mouse area, an item with a tap handler, a button, a drop-down, a text input, a
 // text with links) that is shown and enabled but has no accessible name or no role a control
@@ -16,3 +18,5 @@ namespace AccessibilityAudit {
 QStringList unnamedControls(QQuickItem *root);
 
 } // namespace AccessibilityAudit
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace ekyc {
+
 namespace {
 
 QString describe(const QQuickItem *item, const QString &why)
@@ -63,3 +65,5 @@ QStringList ReadabilityAudit::cutTexts(QQuickItem *root)
         collect(root, false, cut);
     return cut;
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 class QQuickItem;
 
+namespace ekyc {
+
 // What a customer cannot read whole on a screen: every text shown that is cut short (elided, or
 // fewer lines than it needs) or that runs past the window's left or right edge. A text scrolled
 // out of sight is still checked, as the customer can scroll to it; a row scrolled sideways may
@@ -15,3 +17,5 @@ namespace ReadabilityAudit {
 QStringList cutTexts(QQuickItem *root);
 
 } // namespace ReadabilityAudit
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace ekyc {
+
 namespace {
 
 void collectNamed(QQuickItem *base, const QString &name, QList<QQuickItem *> &found)
@@ -192,3 +194,5 @@ QImage ScreenDriver::grab() const
 {
     return m_window.grabWindow();
 }
+
+} // namespace ekyc

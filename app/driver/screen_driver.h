@@ -6,6 +6,8 @@
 class QQuickItem;
 class QQuickWindow;
 
+namespace ekyc {
+
 // Drives the screens of a Qt Quick window the way a customer does: taps, focus and keys. The
 // offscreen walk of the standalone app and the screen tests share it, so both find controls by
 // the same names (screen_names.h) and act on them the same way.
@@ -60,3 +62,5 @@ private:
 
     QQuickWindow &m_window;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The object names by which the offscreen walk and the screen tests find the controls of the
 // screens, in one place. The QML files declare them; a renamed control is renamed here too.
 // A path "owner/part" finds `part` inside `owner` (ScreenDriver).
@@ -395,3 +397,5 @@ inline const QString agree = QStringLiteral("contract.agree");
 } // namespace Contract
 
 } // namespace ScreenNames
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 // Every failure of a service call: no network, an unusable status code, an answer that cannot
 // be decoded, a store or file that cannot be read. The message is for logs and callers, never
 // for the customer, and never carries the token.
@@ -20,3 +22,5 @@ class DecodeError : public ApiError {
 public:
     using ApiError::ApiError;
 };
+
+} // namespace ekyc

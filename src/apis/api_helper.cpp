@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 const QString ApiHelper::genericErrorMessage = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
 
 namespace {
@@ -257,3 +259,5 @@ QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, Fi
         m_toasts.showError(genericErrorMessage);
     co_return response;
 }
+
+} // namespace ekyc

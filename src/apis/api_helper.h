@@ -16,11 +16,14 @@
 #include <optional>
 #include <utility>
 
-class DeviceInfo;
-class KeyValueStore;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+
+namespace ekyc {
+
+class DeviceInfo;
+class KeyValueStore;
 class ToastHelper;
 struct BaseResponseModel;
 struct ModuleSettings;
@@ -108,3 +111,5 @@ private:
     bool m_cancelling = false;
     QList<QPointer<QNetworkReply>> m_running;
 };
+
+} // namespace ekyc

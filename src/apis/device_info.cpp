@@ -6,7 +6,10 @@
 
 #if defined(Q_OS_ANDROID)
 #include <QJniObject>
+
 #endif
+
+namespace ekyc {
 
 namespace {
 std::optional<QString> nonEmpty(QString text)
@@ -47,3 +50,5 @@ std::optional<QString> SystemDeviceInfo::deviceModel() const
     return nonEmpty(QString::fromUtf8(file.readAll()));
 #endif
 }
+
+} // namespace ekyc

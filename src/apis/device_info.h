@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // What the service is told the device is (the "deviceType" header when the host left none).
 class DeviceInfo {
 public:
@@ -28,3 +30,5 @@ private:
     Platform m_platform;
     QString m_productNameFile;
 };
+
+} // namespace ekyc

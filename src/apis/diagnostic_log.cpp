@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 const QString redactedMark = QStringLiteral("[REDACTED]");
 const QString tooDeepMark = QStringLiteral("[REDACTED: nested deeper than %1 levels]").arg(wire::maxNesting);
@@ -77,3 +79,5 @@ void DiagnosticLog::write(QLatin1StringView prefix, const QString &text) const
     if (m_enabled)
         qCDebug(lcApi).noquote() << prefix + redact(text, m_storedToken);
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // The "API_REQUEST: " / "API_RESPONSE: " lines of development builds. Answers carry tokens
 // (confirmOTP hands out a new one), so every line is scrubbed before it is written: values
 // under token-like keys of a JSON text, and any occurrence of the stored token. A JSON text nested
@@ -21,3 +23,5 @@ private:
     bool m_enabled;
     std::optional<QString> m_storedToken;
 };
+
+} // namespace ekyc

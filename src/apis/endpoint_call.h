@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // The answer's model (the transport's envelope too). An answer that does not decode fails the
 // call; the customer learns of it from the generic error toast, unless `alreadyTold` (the
 // transport has shown it for the status).
@@ -46,3 +48,5 @@ QCoro::Task<Model> postForModel(ApiHelper &api, ToastHelper &toasts, QString pat
 {
     return modelOf<Model>(toasts, api.post(std::move(path), std::move(body)));
 }
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace ekyc {
+
 // What every transport operation hands back: the answer as the service sent it. Callers decode
 // the bytes themselves; text() is for display and logs.
 struct HttpResponse {
@@ -11,3 +13,5 @@ struct HttpResponse {
 
     QString text() const { return QString::fromUtf8(body); }
 };
+
+} // namespace ekyc

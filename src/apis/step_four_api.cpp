@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+namespace ekyc {
+
 namespace {
 const QString leadInfo41Path = QStringLiteral("user-api/lead-auth/private/api/get-lead");
 const QString leadInfo42Path = QStringLiteral("user-api/lead-auth/private/api/leadInfo");
@@ -75,3 +77,5 @@ QCoro::Task<FinishResponseModel> StepFourApi::stepFourConfirmOtp(QString session
     const StepFourOTPConfirmRequestModel request{std::move(sessionToConfirmed), std::move(otp)};
     return postForModel<FinishResponseModel>(m_api, m_toasts, confirmOtpPath, wire::encode(request.toJson()));
 }
+
+} // namespace ekyc

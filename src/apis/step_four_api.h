@@ -14,6 +14,8 @@
 
 #include <QCoroTask>
 
+namespace ekyc {
+
 class ApiHelper;
 class ToastHelper;
 
@@ -45,3 +47,5 @@ private:
     ApiHelper &m_api;
     ToastHelper &m_toasts;
 };
+
+} // namespace ekyc

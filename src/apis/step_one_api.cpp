@@ -4,6 +4,8 @@
 #include "apis/models/request/step_one_confirm_otp_request_model.h"
 #include "shell/module_settings.h"
 
+namespace ekyc {
+
 namespace {
 const QString registerPath = QStringLiteral("user-api/lead-auth/public/api/register");
 const QString updatePhonePath = QStringLiteral("user-api/lead-auth/public/api/update-phone");
@@ -42,3 +44,5 @@ QCoro::Task<StepOneConfirmOTPResponseModel> StepOneApi::stepOneConfirmOtp(QStrin
     return postForModel<StepOneConfirmOTPResponseModel>(m_api, m_toasts, confirmOtpPath,
                                                         wire::encode(request.toJson()));
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+namespace ekyc {
+
 class ApiHelper;
 class ToastHelper;
 struct ModuleSettings;
@@ -31,3 +33,5 @@ private:
     ToastHelper &m_toasts;
     const ModuleSettings &m_settings;
 };
+
+} // namespace ekyc

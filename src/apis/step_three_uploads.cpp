@@ -3,6 +3,8 @@
 #include "apis/api_helper.h"
 #include "apis/endpoint_call.h"
 
+namespace ekyc {
+
 namespace {
 const QString frontPath = QStringLiteral("user-api/lead-auth/private/api/pid/front");
 const QString backPath = QStringLiteral("user-api/lead-auth/private/api/pid/back");
@@ -32,3 +34,5 @@ QCoro::Task<CaptureLivenessResponseModel> uploadLivenessVideo(ApiHelper &api, QS
 {
     return decoded<CaptureLivenessResponseModel>(api.toasts(), api.uploadVideo(std::move(mp4File)));
 }
+
+} // namespace ekyc

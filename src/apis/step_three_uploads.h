@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+namespace ekyc {
+
 class ApiHelper;
 
 // The three files of step three, sent by the step-three state holders through their transport.
@@ -18,3 +20,5 @@ class ApiHelper;
 QCoro::Task<CaptureFrontResponseModel> uploadDocumentFront(ApiHelper &api, QString jpegFile);
 QCoro::Task<CaptureBackResponseModel> uploadDocumentBack(ApiHelper &api, QString jpegFile);
 QCoro::Task<CaptureLivenessResponseModel> uploadLivenessVideo(ApiHelper &api, QString mp4File);
+
+} // namespace ekyc

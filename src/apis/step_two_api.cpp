@@ -3,6 +3,8 @@
 #include "apis/endpoint_call.h"
 #include "apis/models/request/select_special_account_request_model.h"
 
+namespace ekyc {
+
 namespace {
 const QString selectPath = QStringLiteral("user-api/lead-auth/private/api/select/special-account");
 const QString searchPath = QStringLiteral("user-api/lead-auth/private/api/search/special-account");
@@ -28,3 +30,5 @@ QCoro::Task<StepTwoUnSelectSpecialAccountResponseModal> StepTwoApi::uselectedSpe
 {
     return postForModel<StepTwoUnSelectSpecialAccountResponseModal>(m_api, m_toasts, unSelectPath, std::nullopt);
 }
+
+} // namespace ekyc

@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+namespace ekyc {
+
 class ApiHelper;
 class ToastHelper;
 
@@ -28,3 +30,5 @@ private:
     ApiHelper &m_api;
     ToastHelper &m_toasts;
 };
+
+} // namespace ekyc

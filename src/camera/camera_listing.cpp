@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace ekyc {
+
 // Waits in list() for the end of the listing. Not a queued signal: a queued call to a listing
 // that is gone is dropped, and its waiter would stay suspended for good. It keeps nothing of its
 // own: GCC 12 was seen to keep the awaiter of `co_return co_await` on the stack of the call that suspended,
@@ -88,3 +90,5 @@ void CameraListing::finish(QList<CameraDescriptor> cameras)
     for (const Waiter &waiter : waiters)
         waiter.coroutine.resume();
 }
+
+} // namespace ekyc

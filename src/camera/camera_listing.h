@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // The cameras of one run of the module, listed once in the background: listing them loads the
 // platform's multimedia back end, which the first screen does not need. Its state changes only
 // through start() and provide(), and `finished` follows the one change.
@@ -53,3 +55,5 @@ private:
     QList<CameraDescriptor> m_cameras;
     std::vector<Waiter> m_waiters;
 };
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
 
+namespace ekyc {
+
 CameraPreview::CameraPreview(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
@@ -117,3 +119,5 @@ QSGNode *CameraPreview::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     node->setFiltering(QSGTexture::Linear);
     return node;
 }
+
+} // namespace ekyc

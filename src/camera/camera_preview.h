@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+namespace ekyc {
+
 // Shows the latest frame of an open camera, centred and scaled to cover the item (the parts that
 // stick out are cut off). Qt's VideoOutput draws nothing under the software renderer, which the
 // screenshots and the offscreen walk use; this item draws under every renderer.
@@ -45,3 +47,5 @@ private:
     int m_shown = 0;
     int m_framesShown = 0;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include "shell/logging.h"
 
+namespace ekyc {
+
 QCoro::Task<QList<CameraDescriptor>> listCamerasAtStartUp(CameraService &service)
 {
     try {
@@ -12,3 +14,5 @@ QCoro::Task<QList<CameraDescriptor>> listCamerasAtStartUp(CameraService &service
     }
     co_return QList<CameraDescriptor>();
 }
+
+} // namespace ekyc

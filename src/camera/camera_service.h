@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // How much picture a screen asks for; each camera service decides the resolution behind it.
 enum class ResolutionPreset { Medium, High };
 
@@ -76,3 +78,5 @@ public:
 // The start-up listing: a camera error is logged and the module goes on without cameras;
 // any other failure propagates and ends start-up.
 QCoro::Task<QList<CameraDescriptor>> listCamerasAtStartUp(CameraService &service);
+
+} // namespace ekyc

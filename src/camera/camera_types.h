@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace ekyc {
+
 enum class LensDirection { Front, Back, External };
 
 // One camera of the device, as the camera service lists it.
@@ -41,3 +43,5 @@ class CameraError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "camera/qt_camera_devices.h"
 
+namespace ekyc {
+
 namespace {
 
 LensDirection lensDirection(QCameraDevice::Position position)
@@ -36,3 +38,5 @@ std::optional<QCameraDevice> findCameraDevice(const CameraDescriptor &camera, co
     }
     return byDescription;
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+namespace ekyc {
+
 namespace {
 
 constexpr float smoothFrameRate = 24;
@@ -44,3 +46,5 @@ std::optional<qsizetype> chooseCameraFormat(const QList<CameraFormatOffer> &offe
     }
     return best;
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // What the format choice needs of a QCameraFormat, which only a camera device can make.
 struct CameraFormatOffer {
     QVideoFrameFormat::PixelFormat pixelFormat = QVideoFrameFormat::Format_Invalid;
@@ -22,3 +24,5 @@ QSize presetResolution(ResolutionPreset preset);
 // the pixel format that costs least to read (see FrameReading); the resolution closest above `wanted`, else the
 // largest below it; at least 24 frames a second, the fewest such, else the most there are; the earlier offer.
 std::optional<qsizetype> chooseCameraFormat(const QList<CameraFormatOffer> &offers, QSize wanted);
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 #include <QMediaDevices>
 #include <QVideoSink>
 
+namespace ekyc {
+
 struct QtCameraHandle::Capture {
     explicit Capture(const QCameraDevice &device) : camera(device) {}
 
@@ -176,3 +178,5 @@ void QtCameraHandle::dispose()
     m_wait.notify();
     Q_EMIT changed();
 }
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // A device camera through Qt Multimedia: a QCamera on the descriptor's device in a QMediaCaptureSession, frames
 // through a QVideoSink (Qt queues them to the handle's thread), recordings through QtVideoRecorder. dispose() ends
 // an operation still waiting with a CameraError; destroying the handle disposes it, but an operation waiting then
@@ -62,3 +64,5 @@ private:
     bool m_recording = false;
     bool m_disposed = false;
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <QMediaDevices>
 
+namespace ekyc {
+
 QCoro::Task<QList<CameraDescriptor>> QtCameraService::availableCameras()
 {
     QList<CameraDescriptor> cameras;
@@ -18,3 +20,5 @@ std::unique_ptr<CameraHandle> QtCameraService::open(const CameraDescriptor &came
 {
     return std::make_unique<QtCameraHandle>(camera, preset, enableAudio);
 }
+
+} // namespace ekyc

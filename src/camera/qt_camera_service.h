@@ -2,6 +2,8 @@
 
 #include "camera/camera_service.h"
 
+namespace ekyc {
+
 // The device's cameras through Qt Multimedia (see QtCameraHandle).
 class QtCameraService final : public CameraService {
 public:
@@ -16,3 +18,5 @@ public:
 private:
     int m_sensorOrientation;
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace ekyc {
+
 // Lets a coroutine wait for a condition on state that Qt Multimedia's signals change: the owner calls notify()
 // after each change and every waiting coroutine checks its condition again. QCoro resumes a waiter from the event
 // loop, so a waiter whose QtStateWait is destroyed before that is never resumed.
@@ -25,3 +27,5 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace ekyc {
+
 Mp4Encoders platformMp4Encoders()
 {
     QMediaFormat mp4(QMediaFormat::MPEG4); // Qt 6.4 asks it through non-const members
@@ -86,3 +88,5 @@ void QtVideoRecorder::abandon()
     m_file.clear();
     m_wait.notify();
 }
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 // What this platform can encode into MP4.
 struct Mp4Encoders {
     bool h264 = false;
@@ -46,3 +48,5 @@ private:
     QString m_error;
     QString m_file;
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <libyuv.h>
 #include <turbojpeg.h>
 
+namespace ekyc {
+
 void JpegDecoder::Destroy::operator()(void *handle) const
 {
     tjDestroy(handle);
@@ -72,3 +74,5 @@ bool JpegDecoder::decode(std::span<const std::uint8_t> jpeg, const I420Planes &o
     }
     }
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace ekyc {
+
 // Three planes of an I420 picture to write into.
 struct I420Planes {
     std::uint8_t *y;
@@ -43,3 +45,5 @@ private:
     std::unique_ptr<void, Destroy> m_handle;
     std::vector<std::uint8_t> m_scratch;
 };
+
+} // namespace ekyc

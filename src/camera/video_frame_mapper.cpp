@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace ekyc {
+
 namespace {
 
 // Part of a buffer as an array of its own that shares the buffer's block, so that the planes of one frame hold one
@@ -240,3 +242,5 @@ CameraFrame VideoFrameMapper::jpeg(const QVideoFrame &frame)
         return {};
     return i420(size->width(), size->height(), [&](const I420Planes &out) { return m_jpeg.decode(picture, out); });
 }
+
+} // namespace ekyc

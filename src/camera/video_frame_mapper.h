@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace ekyc {
+
 // How the mapper reads frames of one pixel format, cheapest first.
 enum class FrameReading {
     Copied,    // YUV 4:2:0 and BGRA planes, copied as they are
@@ -46,3 +48,5 @@ private:
     std::size_t m_nextReplaced = 0;
     JpegDecoder m_jpeg;
 };
+
+} // namespace ekyc

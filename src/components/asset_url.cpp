@@ -1,5 +1,7 @@
 #include "components/asset_url.h"
 
+namespace ekyc {
+
 QUrl assetUrl(QStringView designPath)
 {
     if (designPath.startsWith(u"./"))
@@ -8,3 +10,5 @@ QUrl assetUrl(QStringView designPath)
         return {};
     return QUrl(QStringLiteral("qrc:/").append(designPath));
 }
+
+} // namespace ekyc

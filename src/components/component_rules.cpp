@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace ekyc {
+
 namespace ComponentRules {
 
 QString phoneCounterText(qsizetype length)
@@ -64,3 +66,5 @@ QList<qreal> dashPositions(qreal width)
 }
 
 } // namespace ComponentRules
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // What the form components compute from their inputs. The QML files only draw the results, so
 // every rule here can be checked without a scene.
 namespace ComponentRules {
@@ -51,3 +53,5 @@ inline const QColor kFieldBorder{Qt::white};
 inline const QColor kActionButton{0xC4, 0xC4, 0xC4};
 inline const QColor kActionButtonDisabled{0xC4, 0xC4, 0xC4, 76};
 } // namespace Palette
+
+} // namespace ekyc

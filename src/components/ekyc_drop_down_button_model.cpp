@@ -1,5 +1,7 @@
 #include "components/ekyc_drop_down_button_model.h"
 
+namespace ekyc {
+
 QList<EKycDropDownButtonModel> makeDropDownItems(const QList<std::pair<QString, QString>> &namesAndValues)
 {
     QList<EKycDropDownButtonModel> items;
@@ -8,3 +10,5 @@ QList<EKycDropDownButtonModel> makeDropDownItems(const QList<std::pair<QString, 
         items.append({int(items.size()), name, value});
     return items;
 }
+
+} // namespace ekyc

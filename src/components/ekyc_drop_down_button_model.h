@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
+namespace ekyc {
+
 // One choice of a drop-down. `index` is the choice's position in its list: the drop-down shows
 // items[selectedIndex] and reports the picked choice's `index`, so the two must agree.
 struct EKycDropDownButtonModel {
@@ -24,3 +26,5 @@ public:
 
 // A list whose indices are 0..n-1, from the names and codes in their order.
 QList<EKycDropDownButtonModel> makeDropDownItems(const QList<std::pair<QString, QString>> &namesAndValues);
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace ekyc {
+
 EKycImageView::EKycImageView(QQuickItem *parent) : QQuickPaintedItem(parent) {}
 
 void EKycImageView::setImage(const QImage &image)
@@ -20,3 +22,5 @@ void EKycImageView::paint(QPainter *painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(QRectF(0, 0, width(), height()), m_image);
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+namespace ekyc {
+
 // Draws a pixel image held in C++ (a captured document side), stretched over the item. QML's Image
 // only loads from addresses; the held pictures never leave memory.
 class EKycImageView : public QQuickPaintedItem {
@@ -24,3 +26,5 @@ Q_SIGNALS:
 private:
     QImage m_image;
 };
+
+} // namespace ekyc

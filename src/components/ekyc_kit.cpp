@@ -4,6 +4,8 @@
 #include "components/component_rules.h"
 #include "fonts.h"
 
+namespace ekyc {
+
 int EKycKit::phoneNumberLength() const
 {
     return ComponentRules::kPhoneNumberLength;
@@ -106,3 +108,5 @@ QVariantList EKycKit::dashPositions(qreal width) const
         positions.append(x);
     return positions;
 }
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtQml/qqml.h>
 
+namespace ekyc {
+
 // The components' window on their rules, colours, fonts and images, so that the QML files stay
 // declarative. Stateless: every engine gets its own instance.
 class EKycKit : public QObject {
@@ -64,3 +66,5 @@ struct EKycDropDownButtonModelForeign {
     QML_FOREIGN(EKycDropDownButtonModel)
     QML_VALUE_TYPE(eKycDropDownButtonModel)
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+namespace ekyc {
+
 namespace {
 
 // Each design family maps to the legacy family name of one Inter weight ("Inter Medium"), which
@@ -41,3 +43,5 @@ bool registerFonts()
     QGuiApplication::setFont(font);
     return loaded;
 }
+
+} // namespace ekyc

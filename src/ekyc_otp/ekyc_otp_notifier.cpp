@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace ekyc {
+
 namespace {
 const QString incompleteOtpMessage = QStringLiteral("Mã OTP phải có độ dài 6 ký tự.");
 const QString tooManyAttemptsMessage =
@@ -221,3 +223,5 @@ void EKycOTPNotifier::showServiceMessageDialog(const QString &message)
 {
     m_deps.dialogs.showAlert({QStringLiteral("alert_dialog_lead_05"), dialogTitle, {message}, {{dialogButton, {}}}});
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <QCoroTask>
 #include <QStringList>
 
+namespace ekyc {
+
 class StepOneApi;
 class StepFourApi;
 class EKycStepOneNotifier;
@@ -111,3 +113,5 @@ private:
     bool m_isLoading = false;
     QStringList m_digits = QStringList(otpLength, QString());
 };
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "ekyc_otp/otp_countdown.h"
 
+namespace ekyc {
+
 using namespace std::chrono_literals;
 
 OtpCountdown::OtpCountdown(QObject *parent) : QObject(parent) {}
@@ -40,3 +42,5 @@ void OtpCountdown::tick()
     }
     Q_EMIT changed();
 }
+
+} // namespace ekyc

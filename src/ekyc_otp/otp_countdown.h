@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 // The OTP screen's countdown to the moment the customer may ask for a new OTP: 180 seconds
 // from the screen's opening or from the last accepted resend press. One per screen; its timer
 // ends with it.
@@ -43,3 +45,5 @@ private:
     int m_seconds = startSeconds;
     bool m_resendEnabled = false;
 };
+
+} // namespace ekyc

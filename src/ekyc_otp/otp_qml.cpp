@@ -2,6 +2,8 @@
 
 #include "ekyc_otp/otp_rules.h"
 
+namespace ekyc {
+
 int EKycOtpKit::boxCount() const
 {
     return OtpRules::boxCount;
@@ -21,3 +23,5 @@ QColor EKycOtpKit::resendColor(bool isResendEnabled) const
 {
     return OtpRules::resendColor(isResendEnabled);
 }
+
+} // namespace ekyc

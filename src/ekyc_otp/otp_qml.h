@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QQmlParserStatus>
 
+namespace ekyc {
+
 struct EKycOTPNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycOTPNotifier)
@@ -47,3 +49,5 @@ public:
     Q_INVOKABLE QString explanation(const QString &leadCode, const QString &phoneT24) const;
     Q_INVOKABLE QColor resendColor(bool isResendEnabled) const;
 };
+
+} // namespace ekyc

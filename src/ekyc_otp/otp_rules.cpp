@@ -2,6 +2,8 @@
 
 #include "components/component_rules.h"
 
+namespace ekyc {
+
 namespace OtpRules {
 
 int focusAfterChange(int box, const QString &content)
@@ -38,3 +40,5 @@ QColor resendColor(bool isResendEnabled)
 }
 
 } // namespace OtpRules
+
+} // namespace ekyc

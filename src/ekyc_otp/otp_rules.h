@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+namespace ekyc {
+
 // What the OTP screen computes from the state it shows.
 namespace OtpRules {
 
@@ -23,3 +25,5 @@ QString explanation(const QString &leadCode, const QString &phoneT24);
 QColor resendColor(bool isResendEnabled);
 
 } // namespace OtpRules
+
+} // namespace ekyc

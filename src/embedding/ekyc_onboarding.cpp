@@ -11,6 +11,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+namespace ekyc {
+
 EKycOnboarding::EKycOnboarding(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                                ModuleFacilities facilities)
     : m_module(std::make_unique<EKycModule>(std::move(settings), store, hostChannel,
@@ -70,3 +72,5 @@ QObject *EKycOnboarding::load(QQmlEngine &engine)
     m_window = window;
     return window;
 }
+
+} // namespace ekyc

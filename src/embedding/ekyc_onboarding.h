@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 class HostChannel;
 class KeyValueStore;
 
@@ -49,3 +51,5 @@ private:
     std::unique_ptr<QQmlComponent> m_root;
     QPointer<QObject> m_window;
 };
+
+} // namespace ekyc

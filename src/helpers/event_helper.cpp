@@ -2,6 +2,8 @@
 
 #include "shell/logging.h"
 
+namespace ekyc {
+
 QCoro::Task<> EventHelper::registerEvent(QString name, QString argument)
 {
     try {
@@ -10,3 +12,5 @@ QCoro::Task<> EventHelper::registerEvent(QString name, QString argument)
         qCDebug(lcShell) << "host event" << name << "was not delivered:" << e.what();
     }
 }
+
+} // namespace ekyc

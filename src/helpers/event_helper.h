@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QObject>
 
+namespace ekyc {
+
 // Reports named events to the host app. The module never depends on the host listening.
 class EventHelper : public QObject {
     Q_OBJECT
@@ -19,3 +21,5 @@ public:
 private:
     HostChannel &m_channel;
 };
+
+} // namespace ekyc

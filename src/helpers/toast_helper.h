@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace ekyc {
+
 // Short messages at the bottom of the screen. The colour alone tells the customer whether the
 // message is an error, so the two kinds differ in nothing else.
 class ToastHelper : public QObject {
@@ -23,3 +25,5 @@ public:
 Q_SIGNALS:
     void toastRequested(const QString &message, bool isError);
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace ekyc {
+
 SdkConfig laidOut(SdkConfig config)
 {
     const QSizeF screen = config.screenSize;
@@ -20,3 +22,5 @@ SdkConfig laidOut(SdkConfig config)
             throw ConfigError("the guide frame's place and size must be numbers");
     return config;
 }
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 // The guide frame in screen points.
 struct MaskView {
     double left = 0;
@@ -37,3 +39,5 @@ public:
 
 // The config as it is; throws ConfigError unless its screen size is positive and its guide frame's values are numbers.
 SdkConfig laidOut(SdkConfig config);
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace ekyc {
+
 QtApplicationState::QtApplicationState(QObject *parent) : ApplicationState(parent)
 {
     // A program without a GUI application (a test of the flow's requests) has no foreground to
@@ -18,3 +20,5 @@ QtApplicationState::QtApplicationState(QObject *parent) : ApplicationState(paren
         Q_EMIT activeChanged(active);
     });
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace ekyc {
+
 // Whether the app is in the foreground. Screens that hold a camera release it while the app is
 // inactive and reopen it on return.
 class ApplicationState : public QObject {
@@ -27,3 +29,5 @@ public:
 private:
     bool m_active = true;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace ekyc {
+
 // Base of the step state holders: state changes only through the holder's operations, which
 // call notifyListeners() where the screens must redraw. `revision` changes with every
 // notification, so a text field can take the owner's current values again even when they
@@ -28,3 +30,5 @@ protected:
 private:
     int m_revision = 0;
 };
+
+} // namespace ekyc

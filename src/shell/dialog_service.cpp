@@ -1,5 +1,7 @@
 #include "shell/dialog_service.h"
 
+namespace ekyc {
+
 void ModalDialogService::showAlert(AlertDialog dialog)
 {
     m_dialog = std::move(dialog);
@@ -26,3 +28,5 @@ QStringList ModalDialogService::buttonTitles() const
     }
     return titles;
 }
+
+} // namespace ekyc

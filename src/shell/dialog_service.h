@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace ekyc {
+
 // A modal alert with a title, one or more paragraphs and its buttons. Every button closes the
 // dialog first and then runs its action.
 struct AlertDialog {
@@ -54,3 +56,5 @@ Q_SIGNALS:
 private:
     std::optional<AlertDialog> m_dialog;
 };
+
+} // namespace ekyc

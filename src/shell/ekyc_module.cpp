@@ -12,6 +12,8 @@
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
+namespace ekyc {
+
 EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChannel &hostChannel,
                        StackNavigator::ViewResolver views, TimerSource *timers, ModuleFacilities facilities,
                        QObject *parent)
@@ -127,3 +129,5 @@ ConfirmationLinks &EKycModule::confirmationLinks()
                                          m_settings.eBankingTermsUrl});
     return *m_confirmationLinks;
 }
+
+} // namespace ekyc

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 class EKycStepOneNotifier;
 class EKycOTPNotifier;
 class FeeDetailModalNotifier;
@@ -134,3 +136,5 @@ private:
     std::unique_ptr<StepThreeScreens> m_stepThreeScreens;
     std::unique_ptr<ConfirmationLinks> m_confirmationLinks;
 };
+
+} // namespace ekyc

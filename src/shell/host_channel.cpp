@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 QCoro::Task<> JsonLinesHostChannel::invoke(QString method, QString argument)
 {
     const QJsonObject line{{QStringLiteral("channel"), QStringLiteral("event")},
@@ -16,3 +18,5 @@ QCoro::Task<> JsonLinesHostChannel::invoke(QString method, QString argument)
         throw std::runtime_error("the host event could not be written");
     co_return;
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace ekyc {
+
 // The "event" method channel to the host app: one call per event, the method name is the
 // event's name and the single argument its text.
 class HostChannel {
@@ -24,3 +26,5 @@ public:
 private:
     FILE *m_stream;
 };
+
+} // namespace ekyc

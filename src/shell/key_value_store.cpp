@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace ekyc {
+
 namespace {
 constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions ownerOnlyFolder = ownerOnlyFile | QFile::ExeOwner;
@@ -83,3 +85,5 @@ void SettingsKeyValueStore::write(const QString &key, const QString &value)
     if (m_settings->status() != QSettings::NoError)
         throw StoreError("the key-value store cannot be written: " + m_settings->fileName().toStdString());
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace ekyc {
+
 // Keys the host app and the module share in the key-value store.
 namespace HostKeys {
 inline const QString jwt = QStringLiteral("JWT");
@@ -53,3 +55,5 @@ public:
 private:
     std::unique_ptr<QSettings> m_settings;
 };
+
+} // namespace ekyc

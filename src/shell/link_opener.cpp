@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace ekyc {
+
 bool DesktopLinkOpener::canLaunch(const QUrl &url) const
 {
     // Nothing but web pages: a file: or custom-scheme address from a setting could start a local program.
@@ -13,3 +15,5 @@ bool DesktopLinkOpener::launch(const QUrl &url)
 {
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
+
+} // namespace ekyc

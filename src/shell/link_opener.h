@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+namespace ekyc {
+
 // Hands web addresses (terms documents, the app download page) to the system's browser.
 class LinkOpener {
 public:
@@ -18,3 +20,5 @@ public:
     bool canLaunch(const QUrl &url) const override;
     bool launch(const QUrl &url) override;
 };
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "shell/logging.h"
 
+namespace ekyc {
+
 Q_LOGGING_CATEGORY(lcShell, "ekyc.shell")
 Q_LOGGING_CATEGORY(lcApi, "ekyc.api")
 Q_LOGGING_CATEGORY(lcCamera, "ekyc.camera")
@@ -9,3 +11,5 @@ Q_LOGGING_CATEGORY(lcStepTwo, "ekyc.step_two")
 Q_LOGGING_CATEGORY(lcStepThree, "ekyc.step_three")
 Q_LOGGING_CATEGORY(lcStepFour, "ekyc.step_four")
 Q_LOGGING_CATEGORY(lcIdentityChecks, "ekyc.identity_checks")
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+namespace ekyc {
+
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 Q_DECLARE_LOGGING_CATEGORY(lcApi)
 Q_DECLARE_LOGGING_CATEGORY(lcCamera)
@@ -11,3 +13,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcStepTwo)
 Q_DECLARE_LOGGING_CATEGORY(lcStepThree)
 Q_DECLARE_LOGGING_CATEGORY(lcStepFour)
 Q_DECLARE_LOGGING_CATEGORY(lcIdentityChecks)
+
+} // namespace ekyc

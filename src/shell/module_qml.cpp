@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace ekyc {
+
 namespace {
 constexpr const char *moduleProperty = "_ekycModule";
 }
@@ -23,3 +25,5 @@ EKycModule &moduleOf(QQmlEngine *engine)
         qFatal("the EKyc QML module was used before installModule() gave it its module");
     return *module;
 }
+
+} // namespace ekyc

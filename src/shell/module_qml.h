@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
+namespace ekyc {
+
 // Makes `module` the one the engine's QML singletons come from. The module must outlive the
 // engine's use of them; it keeps ownership of everything it hands out.
 void installModule(QQmlEngine &engine, EKycModule &module);
@@ -63,3 +65,5 @@ struct EventHelperForeign {
 public:
     static EventHelper *create(QQmlEngine *engine, QJSEngine *) { return fromModule<&EKycModule::events>(engine); }
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace ekyc {
+
 namespace {
 
 // One row per setting: the name used in the file and as the flag, and how to store a value.
@@ -192,3 +194,5 @@ QStringList ModuleSettingsLoader::flagNames()
         names << QString::fromLatin1(field.name);
     return names;
 }
+
+} // namespace ekyc

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // What the operator configures. Nothing here is configured by the customer.
 struct ModuleSettings {
     // Where the sandbox listens by default; the defaults below lead there.
@@ -62,3 +64,5 @@ public:
     // Names of the flags this loader understands, for --help texts.
     static QStringList flagNames();
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace ekyc {
+
 StackNavigator::StackNavigator(ViewResolver resolveView, QObject *parent)
     : QObject(parent), m_resolveView(std::move(resolveView))
 {
@@ -116,3 +118,5 @@ StackNavigator::ViewResolver StackNavigator::moduleResources(const QString &qrcR
         return QFileInfo::exists(u':' + path) ? QUrl(QStringLiteral("qrc:") + path) : QUrl();
     };
 }
+
+} // namespace ekyc

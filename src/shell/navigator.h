@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace ekyc {
+
 // The moves of the screen stack. State holders get one by injection, so the flow's forward and
 // backward moves can be checked without any view.
 class Navigator {
@@ -71,3 +73,5 @@ private:
     ViewResolver m_resolveView;
     QList<Route> m_stack;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The platform the module believes it runs on. It is a setting rather than a compile-time
 // switch so that the Android- and iOS-only behaviour can be exercised on a desktop.
 enum class Platform { Android, Ios, Desktop };
@@ -22,3 +24,5 @@ inline QString clientIdentifier(Platform platform)
 {
     return platform == Platform::Ios ? QStringLiteral("MOBILE_KMW/ios") : QStringLiteral("MOBILE_KMW/android");
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include "shell/routes.h"
 
+namespace ekyc {
+
 std::optional<Route> resumeRoute(ResumeFrom from, const QString &lastStep, const QString &accountType)
 {
     // An application holding a reserved special number goes back to the account number choice,
@@ -44,3 +46,5 @@ void navigateResume(Navigator &navigator, ResumeFrom from, const QString &lastSt
     else
         navigator.open(*route);
 }
+
+} // namespace ekyc

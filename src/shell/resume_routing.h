@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // Where an application continues, from the last step the service recorded for it.
 enum class ResumeFrom {
     PhoneVerified,    // the OTP screen after the phone number is verified: replaces itself
@@ -18,3 +20,5 @@ std::optional<Route> resumeRoute(ResumeFrom from, const QString &lastStep, const
 
 // Applies resumeRoute with the move that belongs to `from`; an unknown code changes nothing.
 void navigateResume(Navigator &navigator, ResumeFrom from, const QString &lastStep, const QString &accountType = {});
+
+} // namespace ekyc

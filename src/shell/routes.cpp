@@ -1,5 +1,7 @@
 #include "shell/routes.h"
 
+namespace ekyc {
+
 namespace Routes {
 
 Route stepOne()
@@ -54,3 +56,5 @@ QString otpTypeText(OtpType type)
 {
     return type == OtpType::StepOne ? QStringLiteral("OTP_STEP_ONE") : QStringLiteral("OTP_STEP_FOUR");
 }
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+namespace ekyc {
+
 // Which confirmation the OTP screen runs.
 enum class OtpType { StepOne, StepFour };
 
@@ -24,3 +26,5 @@ Route screen(Screen::Id id); // a screen without arguments
 
 // The texts the OTP screen receives as `otpType`.
 QString otpTypeText(OtpType type);
+
+} // namespace ekyc

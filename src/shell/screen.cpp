@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QMetaEnum>
 
+namespace ekyc {
+
 namespace Screen {
 
 QString name(Id id)
@@ -58,3 +60,5 @@ QDebug operator<<(QDebug debug, const Route &route)
     debug.nospace() << Screen::name(route.screen) << route.arguments;
     return debug;
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // Every full screen of the flow. A screen is opened by its identifier and typed arguments
 // (see Routes), never by a file name.
 namespace Screen {
@@ -49,3 +51,5 @@ struct Route {
     bool operator==(const Route &) const = default;
 };
 QDebug operator<<(QDebug debug, const Route &route);
+
+} // namespace ekyc

@@ -16,6 +16,8 @@
 #include <array>
 #include <utility>
 
+namespace ekyc {
+
 namespace {
 
 const QString success = QStringLiteral("SUCCESS");
@@ -967,3 +969,5 @@ QVariantList EKycStepFourNotifier::cardModelItems() const
 {
     return toVariantList(makeCardModels(m_listCards, m_deps.baseUrl));
 }
+
+} // namespace ekyc

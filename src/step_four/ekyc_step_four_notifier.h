@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+namespace ekyc {
+
 class DialogService;
 class Navigator;
 class TimerSource;
@@ -369,3 +371,5 @@ private:
     bool m_isLoading = false;
     bool m_isLoadingRegisterOTP = false;
 };
+
+} // namespace ekyc

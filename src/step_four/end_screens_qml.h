@@ -3,6 +3,8 @@
 #include "shell/module_qml.h"
 #include "step_four/confirm/confirmation_links.h"
 
+namespace ekyc {
+
 struct ConfirmationLinksForeign {
     Q_GADGET
     QML_FOREIGN(ConfirmationLinks)
@@ -14,3 +16,5 @@ public:
         return fromModule<&EKycModule::confirmationLinks>(engine);
     }
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "shell/module_qml.h"
 #include "step_four/ekyc_step_four_notifier.h"
 
+namespace ekyc {
+
 struct EKycStepFourNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycStepFourNotifier)
@@ -14,3 +16,5 @@ public:
         return fromModule<&EKycModule::stepFourNotifier>(engine);
     }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace ekyc {
+
 namespace StepFourRules {
 
 QString userNameError(const QString &userName)
@@ -124,3 +126,5 @@ QString openingFeeText(const QString &amount, const QString &currency)
 }
 
 } // namespace StepFourRules
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // The rules of the step's online-banking fields and its account purposes, free of any state.
 namespace StepFourRules {
 
@@ -46,3 +48,5 @@ QString accountNumberText(const QString &type, const QString &accountNumber);
 QString openingFeeText(const QString &amount, const QString &currency);
 
 } // namespace StepFourRules
+
+} // namespace ekyc

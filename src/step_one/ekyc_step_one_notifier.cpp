@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace {
 
 template <typename T> const T &required(const std::optional<T> &field, const char *name)
@@ -167,3 +169,5 @@ void EKycStepOneNotifier::showExistingApplicationDialog(const QString &phoneDB)
                               {{QStringLiteral("Sử dụng SĐT mới"), [this] { callStepOne(true); }},
                                {QStringLiteral("Tiếp tục sử dụng SĐT cũ"), {}}}});
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 class StepOneApi;
 class KeyValueStore;
 class Navigator;
@@ -82,3 +84,5 @@ private:
     std::optional<StepOneResponseModel> m_stepOneResponseModel;
     std::optional<QString> m_sessionToConfirmed;
 };
+
+} // namespace ekyc

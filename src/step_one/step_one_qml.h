@@ -3,6 +3,8 @@
 #include "shell/module_qml.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
+namespace ekyc {
+
 struct EKycStepOneNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycStepOneNotifier)
@@ -14,3 +16,5 @@ public:
         return fromModule<&EKycModule::stepOneNotifier>(engine);
     }
 };
+
+} // namespace ekyc

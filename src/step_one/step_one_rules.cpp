@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace ekyc {
+
 namespace StepOneRules {
 
 bool isValidPhoneNumber(const QString &phoneNumber)
@@ -16,3 +18,5 @@ bool isValidIdNumber(const QString &idNumber)
 }
 
 } // namespace StepOneRules
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The form rules of the basic information step.
 namespace StepOneRules {
 
@@ -16,3 +18,5 @@ bool isValidPhoneNumber(const QString &phoneNumber);
 bool isValidIdNumber(const QString &idNumber);
 
 } // namespace StepOneRules
+
+} // namespace ekyc

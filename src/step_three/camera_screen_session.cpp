@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+namespace ekyc {
+
 CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListing &cameras, Options options,
                                          CameraHandle::FrameCallback onFrame, QObject *parent)
     : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame))
@@ -152,3 +154,5 @@ void CameraScreenSession::disposeController()
     _controller.release()->deleteLater();
     ++_generation;
 }
+
+} // namespace ekyc

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace ekyc {
+
 // The camera of one capture or liveness screen: which camera is open, whether its preview shows,
 // the switch between the two entries, and the screen going out of sight and back (the app in the
 // background, or the screen under the next one). The screen's state owns one from the screen's
@@ -91,3 +93,5 @@ private:
     // Counts the cameras opened, so an initialisation that ends after a newer camera was opened is ignored.
     quint64 _generation = 0;
 };
+
+} // namespace ekyc

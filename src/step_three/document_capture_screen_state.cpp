@@ -8,6 +8,8 @@
 #include "shell/navigator.h"
 #include "step_three/ekyc_step_three_notifier.h"
 
+namespace ekyc {
+
 DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies, Side side, CameraListing &cameras,
                                                        QObject *parent)
     : QObject(parent), _dependencies(std::move(dependencies)), _side(side),
@@ -115,3 +117,5 @@ void DocumentCaptureScreenState::Callback::takePicture(const QImage &image, Card
             stepThree.uploadImageBack(image);
     }
 }
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace ekyc {
+
 class EKycStepThreeNotifier;
 class EventHelper;
 class Navigator;
@@ -77,3 +79,5 @@ private:
     bool _isSdkReady = false;
     bool _left = false;
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include "shell/routes.h"
 #include "step_three/ekyc_step_three_notifier.h"
 
+namespace ekyc {
+
 DocumentReviewActions::DocumentReviewActions(EKycStepThreeNotifier &stepThree, Navigator &navigator, QObject *parent)
     : QObject(parent), _stepThree(stepThree), _navigator(navigator)
 {
@@ -23,3 +25,5 @@ void DocumentReviewActions::proceed(bool front)
     _navigator.open(
         Routes::screen(front ? Screen::Id::EKycStepThreeBackCamera : Screen::Id::EKycStepThreeLivenessInstruction));
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace ekyc {
+
 class EKycStepThreeNotifier;
 class Navigator;
 
@@ -22,3 +24,5 @@ private:
     EKycStepThreeNotifier &_stepThree;
     Navigator &_navigator;
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "shell/navigator.h"
 #include "shell/routes.h"
 
+namespace ekyc {
+
 EKycStepThreeLivenessNotifier::EKycStepThreeLivenessNotifier(Dependencies dependencies, QObject *parent)
     : ChangeNotifier(parent), m_deps(dependencies)
 {
@@ -24,3 +26,5 @@ void EKycStepThreeLivenessNotifier::startLiveness()
 {
     m_deps.navigator.open(Routes::screen(Screen::Id::EKycStepThreeLiveness));
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 class Navigator;
 
 // The liveness check's state shared by its screens: whether the capture control takes a press
@@ -45,3 +47,5 @@ private:
     CaptureButtonState m_captureButtonState = NotReady;
     QString m_livenessMessage;
 };
+
+} // namespace ekyc

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace ekyc {
+
 namespace {
 
 const QString frontFileName = QStringLiteral("front.jpg");
@@ -244,3 +246,5 @@ void EKycStepThreeNotifier::endUpload()
     if (--m_runningUploads == 0)
         setIsLoading(false);
 }
+
+} // namespace ekyc

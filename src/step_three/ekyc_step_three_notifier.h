@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 class ApiHelper;
 class LinkOpener;
 class Navigator;
@@ -122,3 +124,5 @@ private:
     int m_runningUploads = 0;
     std::optional<CaptureFrontResponseModel> m_captureFrontResponseModel;
 };
+
+} // namespace ekyc

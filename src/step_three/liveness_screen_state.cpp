@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -350,3 +352,5 @@ void LivenessScreenState::setCountdown(int seconds)
     _countdown = seconds;
     notifyListeners();
 }
+
+} // namespace ekyc

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 class ApiHelper;
 class ApplicationState;
 class DialogService;
@@ -120,3 +122,5 @@ private:
     QString _videoFile; // of the recording under way
     bool _left = false;
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include "step_three/document_review_actions.h"
 #include "step_three/ekyc_step_three_notifier.h"
 
+namespace ekyc {
+
 struct EKycStepThreeNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycStepThreeNotifier)
@@ -47,3 +49,5 @@ struct CameraHandleForeign {
     QML_FOREIGN(CameraHandle)
     QML_ANONYMOUS
 };
+
+} // namespace ekyc

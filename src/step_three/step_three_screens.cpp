@@ -4,6 +4,8 @@
 #include "step_three/document_capture_screen_state.h"
 #include "step_three/liveness_screen_state.h"
 
+namespace ekyc {
+
 StepThreeScreens::StepThreeScreens(EKycModule &module, QObject *parent) : QObject(parent), m_module(module) {}
 
 DocumentCaptureScreenState *StepThreeScreens::documentCapture(QObject *screen, bool front)
@@ -29,3 +31,5 @@ LivenessScreenState *StepThreeScreens::liveness(QObject *screen)
          m_module.api(), m_module.navigator(), m_module.dialogs(), m_module.toasts()},
         m_module.cameraListing(), {settings.modelDirectory, m_module.privateFolder(), settings.platform}, screen);
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace ekyc {
+
 class DocumentCaptureScreenState;
 class EKycModule;
 class LivenessScreenState;
@@ -23,3 +25,5 @@ public:
 private:
     EKycModule &m_module;
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include "step_three/liveness_screen_state.h"
 #include "step_three/step_three_screens.h"
 
+namespace ekyc {
+
 struct EKycStepThreeLivenessNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycStepThreeLivenessNotifier)
@@ -36,3 +38,5 @@ struct LivenessScreenStateForeign {
     QML_NAMED_ELEMENT(LivenessScreenState)
     QML_UNCREATABLE("made by EKycStepThreeScreens for its screen")
 };
+
+} // namespace ekyc

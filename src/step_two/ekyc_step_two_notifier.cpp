@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace {
 
 QString groupName(int length)
@@ -243,3 +245,5 @@ QVariantList EKycStepTwoNotifier::accountListRowItems() const
 {
     return toVariantList(accountListRows(m_accountList, getCurrentSelectedAccountLength(), m_selectingAccountNumber));
 }
+
+} // namespace ekyc

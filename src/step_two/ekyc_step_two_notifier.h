@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QVariantList>
 
+namespace ekyc {
+
 class StepTwoApi;
 class EKycStepOneNotifier;
 class Navigator;
@@ -124,3 +126,5 @@ private:
     QList<EKycStepTwoSelectButtonModel> m_selectButtonModels;
     QString m_selectingAccountNumber;
 };
+
+} // namespace ekyc

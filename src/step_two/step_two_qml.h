@@ -5,6 +5,8 @@
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
+namespace ekyc {
+
 struct EKycStepTwoNotifierForeign {
     Q_GADGET
     QML_FOREIGN(EKycStepTwoNotifier)
@@ -53,3 +55,5 @@ struct FeeDetailModelForeign {
     QML_FOREIGN(FeeDetailModel)
     QML_VALUE_TYPE(feeDetailModel)
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace ekyc {
+
 SuccessLinks::SuccessLinks(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
 QUrl SuccessLinks::tutorialUrl() const
@@ -28,3 +30,5 @@ void SuccessLinks::openAppDownload()
     else
         m_deps.toasts.show(QStringLiteral("Lỗi không tìm thấy Sorvik ORLUNE"));
 }
+
+} // namespace ekyc

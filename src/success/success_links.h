@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace ekyc {
+
 class LinkOpener;
 class ToastHelper;
 
@@ -31,3 +33,5 @@ public:
 private:
     Dependencies m_deps;
 };
+
+} // namespace ekyc

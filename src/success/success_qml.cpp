@@ -2,6 +2,8 @@
 
 #include "shell/module_qml.h"
 
+namespace ekyc {
+
 void EKycSuccessPage::setFinishResponse(const QVariant &finishResponse)
 {
     m_finishResponse = finishResponse.value<FinishResponseModel>();
@@ -34,3 +36,5 @@ void EKycSuccessPage::openAppDownload()
     if (m_links)
         m_links->openAppDownload();
 }
+
+} // namespace ekyc

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 struct SuccessRowForeign {
     Q_GADGET
     QML_FOREIGN(SuccessRow)
@@ -49,3 +51,5 @@ private:
     FinishResponseModel m_finishResponse;
     std::optional<SuccessLinks> m_links;
 };
+
+} // namespace ekyc

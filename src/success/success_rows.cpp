@@ -2,6 +2,8 @@
 
 #include "components/component_rules.h"
 
+namespace ekyc {
+
 namespace {
 
 SuccessRow pair(const char *name, const QString &label, const QString &value, const QColor &colour = Palette::kText)
@@ -45,3 +47,5 @@ QList<SuccessRow> successRows(const FinishResponseModel::Data &result)
         rows.append(pair("addressBranch", QStringLiteral("Chi nhánh giao dịch"), result.addressBranch));
     return rows;
 }
+
+} // namespace ekyc

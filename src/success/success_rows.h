@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+namespace ekyc {
+
 // One line of the new account's details as the success screen draws it: a label/value pair or,
 // when `isSeparator`, a dashed line between the groups.
 struct SuccessRow {
@@ -31,3 +33,5 @@ public:
 // The lines of the result box for the service's finish answer, in screen order. A text counts
 // as present when it is not empty; absent ones leave their lines out.
 QList<SuccessRow> successRows(const FinishResponseModel::Data &result);
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ekyc {
+
 namespace {
 
 // "#,##0" in en_US: digits grouped by three with ",", no fraction.
@@ -29,3 +31,5 @@ QString moneyText(const QString &amount, const QString &currency)
     grouped.replace(u',', u' ').replace(u'.', u' ');
     return grouped + u' ' + currency;
 }
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "utils/throttler.h"
 
+namespace ekyc {
+
 Throttler::Throttler(std::chrono::milliseconds interval, TimerSource &timers)
     : m_interval(interval), m_timer(timers.createTimer(TimerSource::Kind::OneShot))
 {
@@ -32,3 +34,5 @@ void Debouncer::dispose()
 {
     m_timer->cancel();
 }
+
+} // namespace ekyc

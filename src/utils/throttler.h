@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // Lets an action run at most once per interval: a call while the interval of the last accepted
 // call is still running is dropped, not postponed.
 class Throttler {
@@ -32,3 +34,5 @@ private:
     std::chrono::milliseconds m_interval;
     std::unique_ptr<Timer> m_timer;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+namespace ekyc {
+
 namespace {
 
 class QtTimer final : public Timer {
@@ -35,3 +37,5 @@ std::unique_ptr<Timer> QtTimerSource::createTimer(Kind kind)
 {
     return std::make_unique<QtTimer>(kind == Kind::Repeating);
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // A cancellable timer. Screens and helpers take their timers from a TimerSource so that tests
 // drive time by hand instead of sleeping.
 class Timer {
@@ -28,3 +30,5 @@ class QtTimerSource final : public TimerSource {
 public:
     std::unique_ptr<Timer> createTimer(Kind kind) override;
 };
+
+} // namespace ekyc

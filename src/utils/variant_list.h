@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace ekyc {
+
 // A list of gadgets as QML takes it: compiled bindings hand a typed list to a Repeater as it
 // is, and a Repeater only takes variant lists.
 template <typename T> QVariantList toVariantList(const QList<T> &values)
@@ -14,3 +16,5 @@ template <typename T> QVariantList toVariantList(const QList<T> &values)
         list.append(QVariant::fromValue(value));
     return list;
 }
+
+} // namespace ekyc

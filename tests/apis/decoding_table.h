@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace ekyc {
+
 // Table-driven decoder tests: each row is an answer as the service might send it and either
 // what the model must make of it or the key its DecodeError must name. What a model made of an
 // answer is read back through its own encoder, and a row names only the values it is about.
@@ -99,3 +101,5 @@ inline void verifyRow(const QHash<QString, Decoder> &models)
 }
 
 } // namespace decoding
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 const QByteArray success = R"({"status":"SUCCESS","code":"OK","message":"Thành công"})";
 const QString generic = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");

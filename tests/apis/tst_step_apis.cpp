@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace ekyc;
+
 namespace {
 const QString generic = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
 const QString partnerKey = QStringLiteral("TEST_PARTNER_KEY_0123456789_abcdefghijklmnopqrstu");

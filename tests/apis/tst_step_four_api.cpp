@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace ekyc;
+
 namespace {
 const QString generic = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
 // Acceptable to every step-four answer model.

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 using decoding::decodes;
 using decoding::fails;

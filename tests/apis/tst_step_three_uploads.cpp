@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace ekyc;
+
 namespace {
 using decoding::decodes;
 using decoding::fails;

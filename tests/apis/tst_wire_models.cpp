@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace ekyc;
+
 namespace {
 // Decodes with the model's rules and encodes again, so one text shows every field's value.
 template <typename Model> QByteArray roundTrip(const wire::Json &json)

@@ -26,6 +26,8 @@
 
 #include <string>
 
+using namespace ekyc;
+
 // A model decoded from a message in which every key holds a value no other key holds must write
 // each value back under the key it came from. A key read into another key's member, two keys
 // sharing one member, or values taken by member order instead of by key all fail here.

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 Q_DECLARE_METATYPE(CameraFormatOffer)
 Q_DECLARE_METATYPE(ResolutionPreset)
 

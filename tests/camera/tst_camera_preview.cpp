@@ -5,6 +5,8 @@
 #include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
 
+using namespace ekyc;
+
 namespace {
 
 // A picture with distinct colours in its quarters, so that a swapped chroma order or a sheared row shows.

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 
 const CameraDescriptor nowhere{QStringLiteral("no-such-camera"), LensDirection::Back, 90};

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace ekyc;
+
 Q_DECLARE_METATYPE(QVideoFrameFormat::PixelFormat)
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace ekyc;
+
 namespace {
 
 struct Tool {

@@ -6,6 +6,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 // The audit on small scenes: what it must report, and what it must let pass.
 class AccessibilityAuditTest : public QObject {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using namespace ekyc;
+
 // Every picture the screens name, as the screens name it.
 const char *const kImages[] = {
     "bg_liveness_msg.png",

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 using namespace ComponentRules;
 
 class ComponentRulesTest : public QObject {

@@ -9,6 +9,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 using namespace ScreenNames;
 
 namespace {

@@ -5,6 +5,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 // The fixture's own promises, which every screen test leans on.
 class QuickFixtureTest : public QObject {
     Q_OBJECT

@@ -10,6 +10,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 using namespace ScreenNames;
 
 namespace {

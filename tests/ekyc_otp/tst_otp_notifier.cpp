@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace ekyc;
+
 using Move = RecordingNavigator::Move;
 using Step = RecordingNavigator::Step;
 

@@ -19,6 +19,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 using namespace std::chrono_literals;
 
 namespace {

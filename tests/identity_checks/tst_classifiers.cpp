@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace ekyc;
+
 namespace {
 
 struct Picture {

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace ekyc;
+
 using namespace detector_utils;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ekyc;
+
 namespace {
 
 constexpr int contractSize = 256;

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace ekyc;
+
 namespace {
 
 struct Run {

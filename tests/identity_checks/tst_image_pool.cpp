@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace ekyc;
+
 namespace {
 
 // Takes an image of the size and fills it with one value, as a frame's conversion writes every pixel; returns the

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace ekyc;
+
 namespace {
 
 // The conversion formula as written, in floating point, to hold the fixed-point one to it.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace ekyc;
+
 namespace {
 
 QString generated(const QString &asset)

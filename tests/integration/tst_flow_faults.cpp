@@ -28,6 +28,8 @@
 
 #include <memory>
 
+using namespace ekyc;
+
 using namespace std::chrono_literals;
 
 namespace {

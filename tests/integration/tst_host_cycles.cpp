@@ -24,6 +24,8 @@
 #include <memory>
 
 #include <malloc.h>
+
+using namespace ekyc;
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizers' allocator interface; GCC ships no header for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();

@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace ekyc;
+
 namespace {
 const QString fixedOtp = QStringLiteral("246813");
 const QString otpPhone = QStringLiteral("0912000301");

@@ -21,6 +21,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 // The scene a case starts on: a component of the kit alone, or a screen as the flow reaches it.

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace ekyc;
+
 class TestSandboxStandInPages : public QObject {
     Q_OBJECT
 

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+using namespace ekyc;
+
 namespace {
 int userVersion(const std::string &path)
 {

@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+using namespace ekyc;
+
 namespace {
 
 StackNavigator::ViewResolver everyView()

@@ -19,6 +19,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 StackNavigator::ViewResolver everyView()

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+using namespace ekyc;
+
 class HostInterfacesTest : public QObject {
     Q_OBJECT
 

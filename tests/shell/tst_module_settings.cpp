@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace ekyc;
+
 class ModuleSettingsTest : public QObject {
     Q_OBJECT
 

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 
 // Every screen has a view except the ones listed.

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 using Move = RecordingNavigator::Move;
 using Step = RecordingNavigator::Step;
 

@@ -12,6 +12,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 const QString markup = QStringLiteral("<img src=\"https://elsewhere.example/x.png\"><b>Hồ sơ</b>");
 constexpr int plainText = 0; // Text.PlainText

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 using namespace std::chrono_literals;
 
 // Calls arrive at the given times (ms); the test records at which time each action ran.

@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace ekyc {
+
 namespace StepFourAnswers {
 
 inline const QByteArray lead41Path = "/user-api/lead-auth/private/api/get-lead";
@@ -159,3 +161,5 @@ inline QByteArray pictureBytes()
 }
 
 } // namespace StepFourAnswers
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 
 const QByteArray placesTarget = "/user-api/static/province/find-all?hasBranch=false";

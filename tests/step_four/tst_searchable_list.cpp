@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace ekyc;
+
 namespace {
 
 const QList<EKycSearchableListModel> places{

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 
+using namespace ekyc;
+
 using namespace std::chrono_literals;
 
 using namespace StepFourAnswers;

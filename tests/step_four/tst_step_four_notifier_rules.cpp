@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 class StepFourRulesTest : public QObject {
     Q_OBJECT
 

@@ -15,6 +15,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 using namespace ScreenNames;
 using namespace StepFourAnswers;
 

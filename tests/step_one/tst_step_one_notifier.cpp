@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 using Move = RecordingNavigator::Move;
 using Step = RecordingNavigator::Step;
 

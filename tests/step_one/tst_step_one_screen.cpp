@@ -16,6 +16,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 const QUrl screenUrl(QStringLiteral("qrc:/EKyc/step_one/EKycStepOne.qml"));

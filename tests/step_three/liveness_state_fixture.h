@@ -18,6 +18,8 @@
 #include <chrono>
 #include <memory>
 
+namespace ekyc {
+
 namespace liveness_test {
 
 using namespace std::chrono_literals;
@@ -111,3 +113,5 @@ struct StateFixture : ApiFixture {
 };
 
 } // namespace liveness_test
+
+} // namespace ekyc

@@ -17,6 +17,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 const QUrl frontCamera(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeFrontCamera.qml"));

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace ekyc;
+
 using Side = DocumentCaptureScreenState::Side;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace ekyc;
+
 using namespace liveness_test;
 
 namespace {

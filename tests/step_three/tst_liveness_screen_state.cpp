@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 using namespace liveness_test;
 
 namespace {

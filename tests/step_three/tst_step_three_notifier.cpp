@@ -22,6 +22,8 @@
 #include <functional>
 #include <map>
 
+using namespace ekyc;
+
 namespace {
 
 const QString generic = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");

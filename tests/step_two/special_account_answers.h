@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace ekyc {
+
 // What the scripted service answers in the step-two tests.
 namespace SpecialAccountAnswers {
 
@@ -33,3 +35,5 @@ inline QByteArray envelope(const QString &status, const QJsonObject &data = {})
 }
 
 } // namespace SpecialAccountAnswers
+
+} // namespace ekyc

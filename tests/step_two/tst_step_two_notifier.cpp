@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 
+using namespace ekyc;
+
 namespace {
 
 using namespace SpecialAccountAnswers;

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace ekyc;
+
 namespace {
 
 const QColor text(0x1B, 0x1D, 0x1F);

@@ -20,6 +20,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // How a task ended. QCoro::waitFor() never returns when the task throws, so tests wait on
 // this instead.
 template <typename T> struct TaskOutcome {
@@ -167,3 +169,5 @@ inline char *toString(const ShownToast &toast)
 {
     return QTest::toString(QStringLiteral("%1 (%2)").arg(toast.message, toast.isError ? u"error" : u"normal"));
 }
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <optional>
 #include <type_traits>
 
+namespace ekyc {
+
 // Runs a task to its end on a nested event loop and gives back its result or rethrows its
 // failure. (QCoro's own waitFor never returns from a task that throws.)
 template <typename T> T awaitTask(QCoro::Task<T> task)
@@ -35,3 +37,5 @@ template <typename T> T awaitTask(QCoro::Task<T> task)
     if constexpr (!std::is_void_v<T>)
         return std::move(*result);
 }
+
+} // namespace ekyc

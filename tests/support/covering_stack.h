@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QUrl>
 
+namespace ekyc {
+
 // A stack of screens as the module's root keeps them, for the screens that act on being covered by
 // the next screen and shown again.
 class CoveringStack {
@@ -37,3 +39,5 @@ private:
 
     QuickFixture &m_quick;
 };
+
+} // namespace ekyc

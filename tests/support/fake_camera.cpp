@@ -4,6 +4,8 @@
 
 #include <QCoroSignal>
 
+namespace ekyc {
+
 FakeCameraHandle::FakeCameraHandle(CameraDescriptor description, ResolutionPreset preset_, bool audio_, Script script)
     : CameraHandle(std::move(description)), preset(preset_), audio(audio_), m_script(std::move(script))
 {
@@ -135,3 +137,5 @@ void FakeApplicationState::setActive(bool active)
     m_active = active;
     Q_EMIT activeChanged(active);
 }
+
+} // namespace ekyc

@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace ekyc {
+
 // A camera the test drives: it initialises, records and fails as told, and delivers the frames the
 // test hands it, on the test's thread.
 class FakeCameraHandle final : public CameraHandle {
@@ -130,3 +132,5 @@ public:
     bool launchable = true;
     QList<QUrl> launched;
 };
+
+} // namespace ekyc

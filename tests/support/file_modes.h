@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+namespace ekyc {
+
 // The permission bits of a file or folder in octal ("0600"); "none" when there is no such file.
 inline QString modeOf(const QString &path)
 {
@@ -25,3 +27,5 @@ public:
 private:
     mode_t m_previous;
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ekyc {
+
 class ManualTimerSource::ManualTimer final : public Timer {
 public:
     ManualTimer(ManualTimerSource &source, bool repeating) : m_source(source), m_repeating(repeating)
@@ -67,3 +69,5 @@ int ManualTimerSource::activeTimers() const
 {
     return int(std::count_if(m_timers.begin(), m_timers.end(), [](const ManualTimer *t) { return t->m_active; }));
 }
+
+} // namespace ekyc

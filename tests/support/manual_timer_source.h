@@ -5,6 +5,8 @@
 #include <chrono>
 #include <vector>
 
+namespace ekyc {
+
 // Time that moves only when a test says so. Timers fire in order of their due time, and a
 // timer started by a firing timer can still fire within the same advance().
 class ManualTimerSource final : public TimerSource {
@@ -22,3 +24,5 @@ private:
     std::vector<ManualTimer *> m_timers;
     unsigned long long m_sequence = 0;
 };
+
+} // namespace ekyc

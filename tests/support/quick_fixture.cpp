@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 QuickFixture::QuickFixture(QSize windowSize)
 {
     static const bool fontsRegistered = registerFonts();
@@ -77,3 +79,5 @@ bool QuickFixture::grabToPng(const QString &fileName)
 {
     return grab().save(fileName, "PNG");
 }
+
+} // namespace ekyc

@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <QtTest/qtestcase.h>
 
+namespace ekyc {
+
 // One QML scene for a test: an offscreen phone-sized window whose content is a component of
 // the EKyc module, and the few gestures a customer makes on it, made through the ScreenDriver
 // that the offscreen walk uses too (paths of object names: see ScreenDriver).
@@ -76,3 +78,5 @@ private:
 #define QUICK_FIND(var, fixture, path)                                                                                 \
     QQuickItem *var = (fixture).find(path);                                                                            \
     QVERIFY2(var, qPrintable((fixture).explainMissing(path)))
+
+} // namespace ekyc

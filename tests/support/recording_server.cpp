@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+namespace ekyc {
+
 QByteArray RecordedRequest::header(const QByteArray &name) const
 {
     for (const auto &[headerName, value] : headers) {
@@ -149,3 +151,5 @@ void RecordingServer::send(QTcpSocket *socket, const ScriptedAnswer &answer)
     socket->write(head + answer.body);
     socket->disconnectFromHost();
 }
+
+} // namespace ekyc

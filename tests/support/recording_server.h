@@ -13,6 +13,8 @@
 
 class QTcpSocket;
 
+namespace ekyc {
+
 // One request as it arrived: header names, values and order exactly as on the wire.
 struct RecordedRequest {
     QByteArray method;
@@ -93,3 +95,5 @@ private:
     QSet<QTcpSocket *> m_held;
     QList<RecordedRequest> m_requests;
 };
+
+} // namespace ekyc

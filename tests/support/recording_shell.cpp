@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 char *toString(const RecordingNavigator::Step &step)
 {
     static const char *const names[] = {"open", "replace", "close", "closeToFirst", "closeModule"};
@@ -35,3 +37,5 @@ QCoro::Task<> RecordingHostChannel::invoke(QString method, QString argument)
     events.append({method, argument});
     co_return;
 }
+
+} // namespace ekyc

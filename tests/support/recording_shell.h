@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // A navigator that only records what the flow asked of it.
 class RecordingNavigator final : public Navigator {
 public:
@@ -45,3 +47,5 @@ public:
     bool failing = false;
     QList<std::pair<QString, QString>> events;
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+namespace ekyc {
+
 // QTEST_MAIN for a test that may show the contract screen: Qt WebEngine is set up before the
 // application is made, as the app does it.
 #define EKYC_WEB_ENGINE_TEST_MAIN(TestObject)                                                                          \
@@ -16,3 +18,5 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace ekyc;
+
 class MoneyTextTest : public QObject {
     Q_OBJECT
 

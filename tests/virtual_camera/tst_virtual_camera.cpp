@@ -27,6 +27,8 @@
 #include <optional>
 #include <set>
 
+using namespace ekyc;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -19,6 +19,8 @@
 
 #include <mutex>
 
+using namespace ekyc;
+
 namespace {
 
 QString footage(const QString &name)

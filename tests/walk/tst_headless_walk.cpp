@@ -28,6 +28,8 @@
 
 Q_IMPORT_QML_PLUGIN(EKycPlugin)
 
+using namespace ekyc;
+
 namespace {
 
 const QByteArray registerPath = "/user-api/lead-auth/public/api/register";

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace ekyc {
+
 [[noreturn]] inline void refuseCommandLine(const QCommandLineParser &parser, const QString &error)
 {
     std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
@@ -33,3 +35,5 @@ inline void parseOrRefuse(QCommandLineParser &parser, const QCoreApplication &ap
     // The line is known to parse by now; this answers --help and --help-all as Qt does.
     parser.process(app);
 }
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace fms = face_model_schema;
 
 namespace contract_rewrite {
@@ -117,3 +119,5 @@ void apply(fms::ModelT &model)
 }
 
 } // namespace contract_rewrite
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <flatbuffers/flatbuffers.h>
 
+namespace ekyc {
+
 namespace fms = face_model_schema;
 
 namespace {
@@ -116,3 +118,5 @@ std::string unknownContent(const fms::Model &model)
     }
     return {};
 }
+
+} // namespace ekyc

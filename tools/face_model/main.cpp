@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path &path)
@@ -31,6 +33,10 @@ void writeFile(const std::filesystem::path &path, const flatbuffers::FlatBufferB
 }
 
 } // namespace
+
+} // namespace ekyc
+
+using namespace ekyc;
 
 int main(int argc, char **argv)
 {

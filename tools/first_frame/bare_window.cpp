@@ -5,6 +5,12 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
+namespace ekyc {
+
+} // namespace ekyc
+
+using namespace ekyc;
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+namespace ekyc {
+
 namespace FirstFrameTimer {
 
 inline qint64 nanoseconds(clockid_t clock)
@@ -55,3 +57,5 @@ inline void printOnFirstFrame(QQuickWindow &window)
 }
 
 } // namespace FirstFrameTimer
+
+} // namespace ekyc

@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 
 // A failure to report to the operator: the message goes to stderr and the exit code is 1.
@@ -243,6 +245,10 @@ nlohmann::json convert(const QStringList &arguments, const QString &format, cons
 }
 
 } // namespace
+
+} // namespace ekyc
+
+using namespace ekyc;
 
 int main(int argc, char **argv)
 {

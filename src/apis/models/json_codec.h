@@ -34,6 +34,8 @@ template <> struct adl_serializer<QString> {
 };
 } // namespace nlohmann
 
+namespace ekyc {
+
 // The decoding rules every wire model shares. A key that is missing and a key whose value is
 // null mean the same: absent. An absent optional field takes its default; an absent required
 // field, or a value of another type than the field's, makes the whole message undecodable.
@@ -368,3 +370,5 @@ template <typename Model> Json encodeFields(const Model &model)
 }
 
 } // namespace wire
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/card_validation_class.h"
 
+namespace ekyc {
+
 // The model scores the 26 outcomes it can see; the last outcome comes from the side rule.
 const ModelContract CardLiveness::contract{ImageClassifier::inputContract(), {{{1, cardValidationModelClasses}, {}}}};
 
@@ -16,3 +18,5 @@ CardLiveness::CardLiveness(std::shared_ptr<Interpreter> loaded)
     : m_classifier(BackgroundModel(std::move(loaded)), ImageClassifier::Tracing::Quiet)
 {
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include "identity_checks/ai_service/image_classifier.h"
 
+namespace ekyc {
+
 // Scores a guide-frame image with the document model: one score per document outcome, in the
 // order of CardValidationClass. The model starts loading when the object is created.
 class CardLiveness {
@@ -18,3 +20,5 @@ public:
 private:
     ImageClassifier m_classifier;
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
 
+namespace ekyc {
+
 CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                                const InterpreterOptions &documentModelOptions)
     : _sdkConfig(laidOut(std::move(config))), _validationCallBack(callback),
@@ -29,3 +31,5 @@ void CardValidation::detectImage(const QImage &image)
     const CardVerdict verdict = classifyDocument(*scores, _sdkConfig.step);
     _validationCallBack.takePicture(image, verdict.result, verdict.isValid);
 }
+
+} // namespace ekyc

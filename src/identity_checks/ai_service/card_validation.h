@@ -7,6 +7,8 @@
 
 #include "camera/camera_types.h"
 
+namespace ekyc {
+
 // Decides what document side the customer holds inside the guide frame and whether the screen
 // accepts it. Synchronous: one call, one classification, one callback, on the caller's thread.
 class CardValidation {
@@ -29,3 +31,5 @@ private:
     CardLiveness _cardLiveness;
     ImagePool _crops; // a crop goes on to the upload, so a press writes into one that is no longer held
 };
+
+} // namespace ekyc

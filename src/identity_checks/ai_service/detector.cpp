@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace ekyc {
+
 const ModelContract Detector::contract{{{1, -1, -1, 3}, {}}, {{{}, 896 * 16}, {{}, 896}}};
 
 const OptionsFace &Detector::options()
@@ -73,3 +75,5 @@ std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::s
     detections = detector_utils::origNms(detections, imageSize.width(), imageSize.height());
     return detector_utils::removePhantom(std::move(detections));
 }
+
+} // namespace ekyc

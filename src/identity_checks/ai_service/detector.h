@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // Finds faces with the single-shot face model: 896 anchors over its input, score threshold 0.8,
 // suppression above an overlap of 0.3. Either loads the model itself or runs an interpreter its
 // driver loaded.
@@ -42,3 +44,5 @@ private:
     std::optional<std::vector<Anchor>> m_anchorList; // built on the first prediction
     std::optional<QSize> m_inputSize;
 };
+
+} // namespace ekyc

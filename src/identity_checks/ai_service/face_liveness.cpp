@@ -3,6 +3,8 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "shell/logging.h"
 
+namespace ekyc {
+
 namespace {
 
 BackgroundModel loadFaceLivenessModel(const QString &modelDirectory, Platform platform)
@@ -23,3 +25,5 @@ FaceLiveness::FaceLiveness(std::shared_ptr<Interpreter> loaded)
     : m_classifier(BackgroundModel(std::move(loaded)), ImageClassifier::Tracing::Timings)
 {
 }
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "identity_checks/ai_service/image_classifier.h"
 #include "shell/platform.h"
 
+namespace ekyc {
+
 // Scores a face crop with the face liveness model, in the order VALID, HAND, MASK, SUNGLASSES,
 // COVER. Either loads the model itself or runs an interpreter its driver loaded.
 class FaceLiveness {
@@ -16,3 +18,5 @@ public:
 private:
     ImageClassifier m_classifier;
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ekyc {
+
 namespace {
 
 // A crop detection covering less of the crop than this is too far from the camera.
@@ -95,3 +97,5 @@ FaceValidationClass livenessVerdict(const std::vector<Detection> &whole, const s
         return FaceValidationClass::SMALL_FACE;
     return faceLivenessClassAt(getMaxIndex(*scores));
 }
+
+} // namespace ekyc

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // Turns the liveness screen's frames into face detection and face liveness verdicts. The models
 // run on two worker threads; at most one detection and one liveness request are in flight, and
 // frames offered meanwhile are dropped, never queued. Everything else, both callbacks included,
@@ -65,3 +67,5 @@ private:
 // taking the highest of them would turn that failure into a verdict, even VALID.
 FaceValidationClass livenessVerdict(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
                                     const std::optional<std::vector<float>> &scores);
+
+} // namespace ekyc

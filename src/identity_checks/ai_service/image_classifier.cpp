@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+namespace ekyc {
+
 TensorContract ImageClassifier::inputContract()
 {
     return {{1, -1, -1, 3}, {}};
@@ -55,3 +57,5 @@ std::optional<std::vector<float>> ImageClassifier::predict(const QImage &image)
         qCDebug(lcIdentityChecks).noquote() << QStringLiteral("Recog time: ") + seconds(timer);
     return std::vector<float>(scores.begin(), scores.end());
 }
+
+} // namespace ekyc

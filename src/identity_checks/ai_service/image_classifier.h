@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // Runs one classification model: the image resized by nearest neighbour to the model's input,
 // red, green and blue as 0-255 floats (no normalisation), and the raw scores of output 0 back.
 class ImageClassifier {
@@ -29,3 +31,5 @@ private:
     Tracing m_tracing;
     std::optional<QSize> m_inputSize; // fixed on the first prediction, like the model's input
 };
+
+} // namespace ekyc

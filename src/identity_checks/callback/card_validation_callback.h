@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace ekyc {
+
 // Receives every document classification: the guide-frame image that was classified, its
 // outcome after the side rule, and whether the screen accepts it.
 class CardValidationCallBack {
@@ -11,3 +13,5 @@ public:
     virtual ~CardValidationCallBack() = default;
     virtual void takePicture(const QImage &image, CardValidationClass result, bool isValid) = 0;
 };
+
+} // namespace ekyc

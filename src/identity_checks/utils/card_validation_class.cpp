@@ -6,6 +6,8 @@
 #include <array>
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace {
 
 struct Row {
@@ -128,3 +130,5 @@ CardVerdict classifyDocument(std::span<const float> scores, ValidationStep step)
     const bool isValid = isValidFor(outcome, step);
     return {applySideRule(outcome, isValid), isValid};
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <span>
 
+namespace ekyc {
+
 // What the customer holds inside the guide frame. Member i is the document model's output i;
 // invalid_SIDE is never scored but comes from the side rule.
 enum class CardValidationClass {
@@ -65,3 +67,5 @@ CardVerdict classifyDocument(std::span<const float> scores, ValidationStep step)
 // A readable document side shown to the screen of the other side becomes invalid_SIDE; spoiled
 // pictures keep their own outcome.
 CardValidationClass applySideRule(CardValidationClass result, bool isValid);
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include "identity_checks/utils/upright_bands.h"
 #include "shell/logging.h"
 
+namespace ekyc {
+
 DetectWorker::DetectWorker(QObject *receiver, std::function<void(Reply)> onReply)
     : m_receiver(receiver), m_onReply(std::move(onReply)), m_thread(QStringLiteral("face detection"))
 {
@@ -51,3 +53,5 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data, Buffe
         return std::nullopt;
     }
 }
+
+} // namespace ekyc

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace ekyc {
+
 // One frame for the detection worker, copied, with the interpreter its driver loaded: only the
 // worker runs it, and only for the one request in flight.
 struct DetectWorkerData {
@@ -57,3 +59,5 @@ private:
     Buffers m_buffers; // the worker thread's only
     WorkerThread m_thread;
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace detector_utils {
 
 namespace {
@@ -295,3 +297,5 @@ std::vector<Detection> removePhantom(std::vector<Detection> detections)
 }
 
 } // namespace detector_utils
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace ekyc {
+
 struct Landmark {
     double x = 0; // fraction of the input image width
     double y = 0; // fraction of the input image height
@@ -107,3 +109,5 @@ std::vector<double> _minimum(double scalar, const std::vector<double> &values);
 std::vector<double> _sum(double scalar, const std::vector<double> &values);
 
 } // namespace detector_utils
+
+} // namespace ekyc

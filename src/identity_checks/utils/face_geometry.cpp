@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ekyc {
+
 namespace face_geometry {
 
 double _triangle_area(double x1, double y1, double x2, double y2, double x3, double y3)
@@ -36,3 +38,5 @@ double headTurnPercent(const Detection &face, Platform platform)
 }
 
 } // namespace face_geometry
+
+} // namespace ekyc

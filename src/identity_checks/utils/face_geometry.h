@@ -3,6 +3,8 @@
 #include "identity_checks/utils/detector_utils.h"
 #include "shell/platform.h"
 
+namespace ekyc {
+
 // How far the head is turned, from the detector's keypoints.
 namespace face_geometry {
 
@@ -18,3 +20,5 @@ double _computePercent(double a, double b, Platform platform);
 double headTurnPercent(const Detection &face, Platform platform);
 
 } // namespace face_geometry
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include "identity_checks/ai_service/face_liveness.h"
 #include "shell/logging.h"
 
+namespace ekyc {
+
 FaceLivenessWorker::FaceLivenessWorker(QObject *receiver, std::function<void(Reply)> onReply)
     : m_receiver(receiver), m_onReply(std::move(onReply)), m_thread(QStringLiteral("face liveness"))
 {
@@ -33,3 +35,5 @@ std::vector<FaceLivenessWorker::Reply> FaceLivenessWorker::entryPoint(const Face
     }
     return replies;
 }
+
+} // namespace ekyc

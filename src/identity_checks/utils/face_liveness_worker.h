@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // One guide-frame crop for the liveness worker, with the crop's detections and the interpreter
 // its driver loaded.
 struct FaceLivenessWorkerData {
@@ -39,3 +41,5 @@ private:
     std::function<void(Reply)> m_onReply;
     WorkerThread m_thread;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace ekyc {
+
 namespace {
 
 struct Texts {
@@ -63,3 +65,5 @@ FaceValidationClass faceLivenessClassAt(int index)
     return index >= 0 && index <= static_cast<int>(FaceValidationClass::COVER) ? static_cast<FaceValidationClass>(index)
                                                                                : FaceValidationClass::NO_FACE;
 }
+
+} // namespace ekyc

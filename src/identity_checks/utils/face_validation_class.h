@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The verdicts of the face checks; the last members are named for screens but never produced here.
 enum class FaceValidationClass {
     VALID,
@@ -29,3 +31,5 @@ QString vnMessage(FaceValidationClass verdict);
 // The verdict of a face liveness model output index, in its order VALID, HAND, MASK,
 // SUNGLASSES, COVER; any other index is NO_FACE.
 FaceValidationClass faceLivenessClassAt(int index);
+
+} // namespace ekyc

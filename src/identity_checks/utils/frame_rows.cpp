@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace {
 
 [[noreturn]] void refuse(const QString &reason)
@@ -205,3 +207,5 @@ void FrameRows::convertBgraRow(int y, int first, int end, std::uint32_t *out) co
         out[x] = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[0]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[2];
     }
 }
+
+} // namespace ekyc

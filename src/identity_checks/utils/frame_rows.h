@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace ekyc {
+
 // A camera frame checked against its geometry and turned into pixel words (the pixel image's layout) row by
 // row, so that a caller converts the whole frame or one band of rows at a time. The frame's planes must
 // outlive this object; nothing is read past a plane's end.
@@ -43,3 +45,5 @@ private:
     int m_chromaPixelStride = 0;
     std::vector<std::uint8_t> m_planarChroma; // samples of pixel strides above 2 gathered, u then v
 };
+
+} // namespace ekyc

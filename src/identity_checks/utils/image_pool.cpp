@@ -6,6 +6,8 @@
 #include <atomic>
 #include <stdexcept>
 
+namespace ekyc {
+
 ImagePool::ImagePool(std::size_t capacity) : m_capacity(capacity)
 {
     if (capacity == 0)
@@ -34,3 +36,5 @@ QImage &ImagePool::take(QSize size)
     slot = std::move(fresh);
     return slot;
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace ekyc {
+
 // Pixel images kept for the next frames: the memory of a new image costs its page faults, about ten times the
 // conversion that fills it. An image is handed out for writing only while the pool's own copy is its only one
 // (QImage's implicit sharing counts the copies), so a picture still shown, uploaded or encoded elsewhere, on any
@@ -27,3 +29,5 @@ private:
     std::vector<QImage> m_images;
     std::size_t m_next = 0; // the slot replaced when every image is still held elsewhere
 };
+
+} // namespace ekyc

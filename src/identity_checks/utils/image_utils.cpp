@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 
 constexpr std::uint32_t opaque = 0xFF000000u;
@@ -267,3 +269,5 @@ int ImageUtils::uprightTurn(const SdkConfig &config)
 {
     return config.platform == Platform::Android ? config.camera.sensorOrientation : 0;
 }
+
+} // namespace ekyc

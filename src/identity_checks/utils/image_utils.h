@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace ekyc {
+
 // A frame that cannot be turned into a pixel image: a missing stride or size, or planes shorter
 // (or, for BGRA, longer) than the frame's geometry requires.
 class FrameError : public std::runtime_error {
@@ -86,3 +88,5 @@ template <typename Visit> void inTiles(int width, int height, Visit &&visit)
 // The rectangle of an image, shown scaled to cover the screen and centred, that lies under the
 // guide frame; clamped to the image.
 QRect guideFrameRect(QSize image, QSizeF screen, const MaskView &mask);
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace ekyc {
+
 namespace {
 
 struct CompressorDeleter {
@@ -38,3 +40,5 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     bytes.squeeze();
     return bytes;
 }
+
+} // namespace ekyc

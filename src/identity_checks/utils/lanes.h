@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace ekyc {
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -35,3 +37,5 @@ template <typename V> [[gnu::always_inline]] inline void store(void *to, const V
 }
 
 } // namespace lanes
+
+} // namespace ekyc

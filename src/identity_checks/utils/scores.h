@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace ekyc {
+
 // The index of the first highest score: a later equal score does not win, and a score that is
 // not a number never wins (nor does anything when the first score is one).
 inline int getMaxIndex(std::span<const float> scores)
@@ -16,3 +18,5 @@ inline int getMaxIndex(std::span<const float> scores)
     }
     return index;
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace ekyc {
+
 namespace {
 
 using lanes::Lanes;
@@ -81,3 +83,5 @@ void sampleRgbTensor(const QImage &image, QSize size, Normalisation normalisatio
                      std::size_t(size.width()) * std::size_t(size.height())},
                     normalisation, values.data());
 }
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace ekyc {
+
 // value' = (value - offset) / scale for each of red, green and blue.
 struct Normalisation {
     float offset = 0.0f;
@@ -25,3 +27,5 @@ std::vector<float> rgbTensor(const QImage &image, Normalisation normalisation);
 // size's width × height × 3 values, such as the model's own input, so that nothing is zero-filled and copied on
 // the way.
 void sampleRgbTensor(const QImage &image, QSize size, Normalisation normalisation, std::span<float> values);
+
+} // namespace ekyc

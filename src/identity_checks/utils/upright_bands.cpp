@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ekyc {
+
 namespace {
 
 // Sixteen rows: a sideways turn then writes 16 pixels, a whole cache line, of every crop row per band, and the band
@@ -209,3 +211,5 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
     }
     return crop;
 }
+
+} // namespace ekyc

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+namespace ekyc {
+
 // A rectangle of the upright image resized by nearest neighbour to `size`, as pixel words row by row (the pixels of
 // resizeNearest of the rectangle's copy), ready for normalisePixels.
 struct UprightSample {
@@ -27,3 +29,5 @@ struct UprightSample {
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
                             ImagePool &pool);
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples);
+
+} // namespace ekyc

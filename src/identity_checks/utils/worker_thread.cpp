@@ -1,5 +1,7 @@
 #include "identity_checks/utils/worker_thread.h"
 
+namespace ekyc {
+
 WorkerThread::WorkerThread(const QString &name) : m_context(std::make_unique<QObject>())
 {
     m_thread.setObjectName(name);
@@ -18,3 +20,5 @@ void WorkerThread::post(std::function<void()> job)
 {
     QMetaObject::invokeMethod(m_context.get(), std::move(job), Qt::QueuedConnection);
 }
+
+} // namespace ekyc

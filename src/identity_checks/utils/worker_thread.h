@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace ekyc {
+
 // A thread with its own event loop that runs posted jobs one after another, in order. Destroying
 // it lets the running job finish, drops the jobs not yet started and joins the thread, so an
 // owner that lives until the process ends still exits cleanly.
@@ -30,3 +32,5 @@ template <typename Reply> void replyTo(QObject *receiver, std::function<void(Rep
         receiver, [handler = std::move(handler), reply = std::move(reply)]() mutable { handler(std::move(reply)); },
         Qt::QueuedConnection);
 }
+
+} // namespace ekyc

@@ -8,7 +8,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
 #endif
+
+namespace ekyc {
 
 // The portable kernel, for processors without AVX2 (SSE2 on x86-64, NEON on arm64), in the compiler's portable
 // vector types. Its shuffles are interleaves, which each instruction set does in one instruction, but for one pick
@@ -221,3 +224,5 @@ void finishStreamedStores()
 }
 
 } // namespace yuv_rows
+
+} // namespace ekyc

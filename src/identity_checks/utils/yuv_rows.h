@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace ekyc {
+
 // The colour formula of a YUV 4:2:0 pixel is its luma plus an offset per channel that depends on the chroma
 // sample alone (see ImageUtils::yuv2rgb), and two rows share each chroma row. The conversion works on blocks
 // of 16 samples and the 32 pixels of each of the two rows that share them: the offsets of a block once, then
@@ -63,3 +65,5 @@ struct Kernel {
 std::span<const Kernel> kernels();
 
 } // namespace yuv_rows
+
+} // namespace ekyc

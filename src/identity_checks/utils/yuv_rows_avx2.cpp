@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+namespace ekyc {
+
 // The portable kernel's steps (see yuv_rows.cpp: the same lane order, the same exact offsets), with the
 // instructions the portable types cannot name: saturating byte additions and subtractions, so a channel takes
 // two operations from its terms instead of three and needs no room term, and one multiply-add for green,
@@ -129,3 +131,5 @@ void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores
 }
 
 } // namespace yuv_rows::detail
+
+} // namespace ekyc

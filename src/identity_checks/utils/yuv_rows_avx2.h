@@ -6,6 +6,8 @@
 
 #include "identity_checks/utils/yuv_rows.h"
 
+namespace ekyc {
+
 namespace yuv_rows::detail {
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -13,3 +15,5 @@ void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores
 #endif
 
 } // namespace yuv_rows::detail
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace ekyc {
+
 const QString ConfirmationLinks::notFoundMessage = QStringLiteral("Lỗi không tìm thấy Sorvik ORLUNE");
 
 ConfirmationLinks::ConfirmationLinks(LinkOpener &links, ToastHelper &toasts, Navigator &navigator, Documents documents,
@@ -42,3 +44,5 @@ void ConfirmationLinks::openDocument(const QUrl &url)
     else
         m_toasts.show(notFoundMessage);
 }
+
+} // namespace ekyc

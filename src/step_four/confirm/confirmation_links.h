@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QUrl>
 
+namespace ekyc {
+
 class LinkOpener;
 class Navigator;
 class ToastHelper;
@@ -39,3 +41,5 @@ private:
     Navigator &m_navigator;
     Documents m_documents;
 };
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+namespace ekyc {
+
 std::optional<QString> contractAddress(const QString &baseUrl, const std::optional<QString> &token)
 {
     if (!token || token->isEmpty())
@@ -21,3 +23,5 @@ QString withoutToken(QString text, const QString &token)
         text.replace(encoded, marker, Qt::CaseInsensitive);
     return text;
 }
+
+} // namespace ekyc

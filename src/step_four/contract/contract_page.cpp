@@ -4,6 +4,8 @@
 #include "shell/module_qml.h"
 #include "step_four/contract/contract_address.h"
 
+namespace ekyc {
+
 void ContractPage::componentComplete()
 {
     const ApiHelper &api = moduleOf(qmlEngine(this)).api();
@@ -33,3 +35,5 @@ QString ContractPage::redacted(const QString &text) const
 {
     return withoutToken(text, m_token);
 }
+
+} // namespace ekyc

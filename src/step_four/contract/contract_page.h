@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+namespace ekyc {
+
 // What the contract screen shows: the application's contract page, whose address carries the
 // customer's token. Made by the screen; it reads the address once, when the screen is created.
 // The address never goes into a log line, and neither does the token inside what the page
@@ -44,3 +46,5 @@ private:
     QString m_contractUrl;
     bool m_isLoadedContractUrl = false;
 };
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+namespace ekyc {
+
 void prepareWebEngine()
 {
     // Chromium will not start its sandbox as root, which is how containers and CI run; any other
@@ -22,3 +24,5 @@ void prepareWebEngine()
         api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
+
+} // namespace ekyc

@@ -1,6 +1,10 @@
+
+namespace ekyc {
 #pragma once
 
 // Sets up Qt WebEngine, which shows the contract page, without loading it: the contract screen's
 // QML import does. Call it at the start of main(), before the QGuiApplication is made, in every
 // program that may show the contract screen.
 void prepareWebEngine();
+
+} // namespace ekyc

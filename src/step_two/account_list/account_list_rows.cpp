@@ -2,6 +2,8 @@
 
 #include "utils/money_text.h"
 
+namespace ekyc {
+
 QList<AccountListRow> accountListRows(const QList<EKycAccountListModel> &accounts, int shownLength,
                                       const QString &selectingAccountNumber)
 {
@@ -16,3 +18,5 @@ QList<AccountListRow> accountListRows(const QList<EKycAccountListModel> &account
     }
     return rows;
 }
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // One row of the special-number table, as it is drawn.
 struct AccountListRow {
     Q_GADGET
@@ -28,3 +30,5 @@ public:
 // `selectingAccountNumber` is being reserved (empty: none is).
 QList<AccountListRow> accountListRows(const QList<EKycAccountListModel> &accounts, int shownLength,
                                       const QString &selectingAccountNumber);
+
+} // namespace ekyc

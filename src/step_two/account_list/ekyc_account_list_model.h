@@ -3,6 +3,8 @@
 #include <QMetaType>
 #include <QString>
 
+namespace ekyc {
+
 // One special number on offer.
 struct EKycAccountListModel {
     Q_GADGET
@@ -19,3 +21,5 @@ public:
 
     friend bool operator==(const EKycAccountListModel &, const EKycAccountListModel &) = default;
 };
+
+} // namespace ekyc

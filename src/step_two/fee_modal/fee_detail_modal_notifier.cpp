@@ -2,6 +2,8 @@
 
 #include "utils/variant_list.h"
 
+namespace ekyc {
+
 void FeeDetailModalNotifier::initLstFeeDetailModel()
 {
     m_lstFeeDetailModel = {
@@ -26,3 +28,5 @@ QVariantList FeeDetailModalNotifier::feeDetailItems() const
 {
     return toVariantList(m_lstFeeDetailModel);
 }
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace ekyc {
+
 // One package of the fee schedule of special numbers.
 struct FeeDetailModel {
     Q_GADGET
@@ -51,3 +53,5 @@ private:
 
     QList<FeeDetailModel> m_lstFeeDetailModel;
 };
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <QMetaType>
 #include <QString>
 
+namespace ekyc {
+
 // One length group of a special-number search: a button of the group row.
 struct EKycStepTwoSelectButtonModel {
     Q_GADGET
@@ -17,3 +19,5 @@ public:
 
     friend bool operator==(const EKycStepTwoSelectButtonModel &, const EKycStepTwoSelectButtonModel &) = default;
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace ekyc {
+
 namespace fixtures {
 
 QImage filled(QSize size, stand_in_design::Rgb colour)
@@ -26,3 +28,5 @@ QImage blobs(QSize size, const QList<QRect> &faces, stand_in_design::Rgb ground)
 }
 
 } // namespace fixtures
+
+} // namespace ekyc

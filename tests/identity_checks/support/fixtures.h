@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+namespace ekyc {
+
 // Pictures the stand-in models answer to.
 namespace fixtures {
 
@@ -15,3 +17,5 @@ QImage filled(QSize size, stand_in_design::Rgb colour);
 QImage blobs(QSize size, const QList<QRect> &faces, stand_in_design::Rgb ground = {0, 0, 0});
 
 } // namespace fixtures
+
+} // namespace ekyc

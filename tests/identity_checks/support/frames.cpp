@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ekyc {
+
 namespace test_frames {
 
 namespace {
@@ -106,3 +108,5 @@ QImage converted(const CameraFrame &frame)
 }
 
 } // namespace test_frames
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace ekyc {
+
 // Camera frames built from a picture, the way the two camera services lay them out.
 namespace test_frames {
 
@@ -25,3 +27,5 @@ std::uint8_t lumaAt(const CameraFrame &frame, int x, int y);
 QImage converted(const CameraFrame &frame);
 
 } // namespace test_frames
+
+} // namespace ekyc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ekyc {
+
 QString outputs::firstDifference(std::span<const float> expected, std::span<const float> actual, float tolerance,
                                  float scale)
 {
@@ -15,3 +17,5 @@ QString outputs::firstDifference(std::span<const float> expected, std::span<cons
     }
     return {};
 }
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace ekyc {
+
 // Two runs of a network compared value by value.
 namespace outputs {
 
@@ -14,3 +16,5 @@ QString firstDifference(std::span<const float> expected, std::span<const float> 
                         float scale = 1.0f);
 
 } // namespace outputs
+
+} // namespace ekyc

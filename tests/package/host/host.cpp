@@ -7,6 +7,8 @@
 
 #include <iostream>
 
+using namespace ekyc;
+
 // Shows the flow's first screen and reports where the module stands.
 int main(int argc, char *argv[])
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of the personal-information form.
 struct FourPointOneRequestModel {
     QString gender; // "0" male, "1" female
@@ -55,3 +57,5 @@ struct FourPointOneRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of the card and services form.
 struct FourPointTwoRequestModel {
     QString answerQuestion;
@@ -65,3 +67,5 @@ struct FourPointTwoRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

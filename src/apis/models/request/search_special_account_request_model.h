@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of the special-number search.
 struct SearchSpecialAccountRequestModel {
     QString range;        // length range code of the wanted numbers
@@ -23,3 +25,5 @@ struct SearchSpecialAccountRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of the special-account reservation.
 struct SelectSpecialAccountRequestModel {
     QString accountNumber;
@@ -22,3 +24,5 @@ struct SelectSpecialAccountRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of the final OTP confirmation.
 struct StepFourOTPConfirmRequestModel {
     QString sessionToConfirmed; // the session identifier step one received
@@ -22,3 +24,5 @@ struct StepFourOTPConfirmRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of confirmOTP.
 struct StepOneConfirmOTPRequestModel {
     QString phone;
@@ -28,3 +30,5 @@ struct StepOneConfirmOTPRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

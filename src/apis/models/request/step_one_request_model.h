@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Body of register and update-phone.
 struct StepOneRequestModel {
     QString phone;
@@ -25,3 +27,5 @@ struct StepOneRequestModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

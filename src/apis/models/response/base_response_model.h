@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The envelope every answer of the service carries at its top level.
 struct BaseResponseModel {
     QString status;  // "SUCCESS" or "FAIL"
@@ -35,3 +37,5 @@ struct BaseResponseModel {
     static BaseResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<BaseResponseModel>(json); }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer to the upload of the identity document's back.
 struct CaptureBackResponseModel : BaseResponseModel {
     struct Data {
@@ -35,3 +37,5 @@ struct CaptureBackResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

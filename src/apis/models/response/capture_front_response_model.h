@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer to the upload of the identity document's front: what the service read from it.
 struct CaptureFrontResponseModel : BaseResponseModel {
     struct Data {
@@ -48,3 +50,5 @@ struct CaptureFrontResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

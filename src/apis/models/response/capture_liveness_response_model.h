@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer to the upload of the liveness video. Its "data" carries nothing the module uses; it is
 // only checked to be what it should be.
 struct CaptureLivenessResponseModel : BaseResponseModel {
@@ -39,3 +41,5 @@ struct CaptureLivenessResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace ekyc {
+
 // One section of a card's description: a title and its lines.
 struct DescriptionNew {
     QString title;
@@ -76,3 +78,5 @@ struct CardInfoResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer of the introducer lookup.
 struct DAOResponseModel : BaseResponseModel {
     struct Data {
@@ -30,3 +32,5 @@ struct DAOResponseModel : BaseResponseModel {
     static DAOResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<DAOResponseModel>(json); }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

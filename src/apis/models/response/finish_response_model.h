@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer of the final OTP confirmation: the new account as the success screen shows it.
 struct FinishResponseModel : BaseResponseModel {
     struct Data {
@@ -56,3 +58,5 @@ struct FinishResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The permanent and the current address of a lead, as both lead answers carry them: the detail
 // line, then the ward, district and province, each by name and code.
 struct LeadAddresses {
@@ -42,3 +44,5 @@ struct LeadAddresses {
         return list;
     }
 };
+
+} // namespace ekyc

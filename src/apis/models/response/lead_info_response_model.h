@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The lead as the card and services form starts from it (answer of leadInfo).
 struct LeadInfoResponseModel : BaseResponseModel {
     struct Data : LeadAddresses {
@@ -110,3 +112,5 @@ struct LeadInfoResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // The lead as the personal-information form starts from it (answer of get-lead).
 struct LeadInfoResponseModel41 : BaseResponseModel {
     struct Data : LeadAddresses {
@@ -39,3 +41,5 @@ struct LeadInfoResponseModel41 : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // What register and confirmOTP both tell of the lead: its token, the OTP session, the phone
 // numbers on record and where the application stands.
 struct LeadSession {
@@ -30,3 +32,5 @@ struct LeadSession {
         return list;
     }
 };
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // The places of the address and branch pickers. Names are shown to the customer; codes go back
 // to the service in the forms.
 
@@ -122,3 +124,5 @@ struct ProvinceResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

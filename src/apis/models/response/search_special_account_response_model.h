@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace ekyc {
+
 // Answer of the special-number search: the offered numbers grouped by their length, 3 to 12
 // digits.
 struct SearchSpecialAccountResponseModel : BaseResponseModel {
@@ -112,3 +114,5 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

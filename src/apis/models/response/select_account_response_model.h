@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer of the special-account reservation. Only the envelope's status is acted on; the
 // reservation record is kept for completeness of the message.
 struct SelectAccountResponseModel : BaseResponseModel {
@@ -40,3 +42,5 @@ struct SelectAccountResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer of confirmOTP: the envelope and the token for every later request.
 struct StepOneConfirmOTPResponseModel : BaseResponseModel {
     struct Data : LeadSession {
@@ -33,3 +35,5 @@ struct StepOneConfirmOTPResponseModel : BaseResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

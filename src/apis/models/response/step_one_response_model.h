@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Answer of register and update-phone. Unlike most answers it has no "path" or "requestId",
 // and the service always sends its envelope and "data".
 struct StepOneResponseModel {
@@ -38,3 +40,5 @@ struct StepOneResponseModel {
     }
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+} // namespace ekyc

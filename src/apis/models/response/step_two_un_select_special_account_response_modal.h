@@ -2,6 +2,8 @@
 
 #include "apis/models/response/base_response_model.h"
 
+namespace ekyc {
+
 // Answer of declining special account numbers: the envelope alone.
 struct StepTwoUnSelectSpecialAccountResponseModal : BaseResponseModel {
     static StepTwoUnSelectSpecialAccountResponseModal fromJson(const wire::Json &json)
@@ -9,3 +11,5 @@ struct StepTwoUnSelectSpecialAccountResponseModal : BaseResponseModel {
         return {BaseResponseModel::fromJson(json)};
     }
 };
+
+} // namespace ekyc

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ekyc {
+
 namespace fb = ekyc_model_schema;
 
 namespace {
@@ -223,6 +225,10 @@ bool write(const std::filesystem::path &path, const std::vector<std::uint8_t> &b
 }
 
 } // namespace
+
+} // namespace ekyc
+
+using namespace ekyc;
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace ekyc {
+
 QString model_assets::defaultModelDirectory()
 {
     return QStringLiteral(EKYC_DEFAULT_MODEL_DIR);
@@ -16,3 +18,5 @@ QString model_assets::path(const QString &modelDirectory, const QString &asset)
 {
     return QDir(modelDirectory.isEmpty() ? defaultModelDirectory() : modelDirectory).filePath(asset);
 }
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ekyc {
+
 // Where the three models live: asset names under a model directory that the operator sets, so
 // real models of the same contracts replace the stand-ins without a rebuild.
 namespace model_assets {
@@ -22,3 +24,5 @@ QString standInModelDirectory();
 QString path(const QString &modelDirectory, const QString &asset);
 
 } // namespace model_assets
+
+} // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace ekyc {
+
 // How the generated stand-in models answer, shared by the generator and by whoever builds
 // fixtures for them. The models are simple on purpose: each outcome has a cause a test can draw.
 namespace stand_in_design {
@@ -50,3 +52,5 @@ constexpr std::array<std::array<float, 2>, 6> keypoints{{
 }};
 
 } // namespace stand_in_design
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace ekyc {
+
 BackgroundModel::BackgroundModel(const QString &path, const ModelContract &contract, const InterpreterOptions &options)
     : m_result(std::async(std::launch::async, [path, contract, options]() -> std::shared_ptr<Interpreter> {
                    try {
@@ -33,3 +35,5 @@ std::shared_ptr<Interpreter> BackgroundModel::interpreter() const
 {
     return settled() ? m_result.get() : nullptr;
 }
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <future>
 #include <memory>
 
+namespace ekyc {
+
 // A model that becomes usable some time after its owner is created: the file is read and the
 // interpreter built on a background thread, and nobody waits for it. A load that fails writes
 // "Error while creating interpreter: " and the reason to the debug log and stays absent for good.
@@ -21,3 +23,5 @@ public:
 private:
     std::shared_future<std::shared_ptr<Interpreter>> m_result;
 };
+
+} // namespace ekyc

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace ekyc {
+
 namespace {
 
 // The runtime reports its reasons through a printf-style callback; the last one explains a failure.
@@ -169,3 +171,5 @@ std::span<const float> Interpreter::output(int index) const
         throw InferenceError(QStringLiteral("output %1 is not 32-bit float").arg(index).toStdString());
     return {static_cast<const float *>(TfLiteTensorData(tensor)), TfLiteTensorByteSize(tensor) / sizeof(float)};
 }
+
+} // namespace ekyc

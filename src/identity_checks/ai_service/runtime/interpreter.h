@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ekyc {
+
 // The runtime refused a model, or a model's tensors break the contract its runner relies on.
 class InferenceError : public std::runtime_error {
 public:
@@ -93,3 +95,5 @@ private:
     TfLiteInterpreter *m_interpreter = nullptr;
     std::string m_lastRuntimeMessage; // filled by the runtime's reporter on the running thread
 };
+
+} // namespace ekyc

@@ -6,6 +6,8 @@ TfLiteDelegate *TfLiteXNNPackDelegateCreate(const void *options);
 void TfLiteXNNPackDelegateDelete(TfLiteDelegate *delegate);
 }
 
+namespace ekyc {
+
 DelegatePtr makeXnnpackDelegate()
 {
     DelegatePtr delegate(TfLiteXNNPackDelegateCreate(nullptr), TfLiteXNNPackDelegateDelete);
@@ -13,3 +15,5 @@ DelegatePtr makeXnnpackDelegate()
         throw InferenceError("the runtime cannot create its XNNPACK delegate");
     return delegate;
 }
+
+} // namespace ekyc

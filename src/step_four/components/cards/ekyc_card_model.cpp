@@ -1,5 +1,7 @@
 #include "step_four/components/cards/ekyc_card_model.h"
 
+namespace ekyc {
+
 QVariantList EKycCardModel::descriptionNew() const
 {
     QVariantList sections;
@@ -42,3 +44,5 @@ QList<EKycCardModel> makeCardModels(const QList<EKycCard> &cards, const QString 
     }
     return models;
 }
+
+} // namespace ekyc

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace ekyc {
+
 // One card on offer as the card components draw it.
 struct EKycCardModel {
     Q_GADGET
@@ -45,3 +47,5 @@ QList<EKycCardModel> makeCardModels(const QList<EKycCard> &cards, const QString 
 
 // The address of a card picture: the file name is one query value, whatever it holds.
 QUrl cardImageUrl(const QString &baseUrl, const QString &fileName);
+
+} // namespace ekyc

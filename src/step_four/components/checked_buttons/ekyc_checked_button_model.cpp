@@ -1,5 +1,7 @@
 #include "step_four/components/checked_buttons/ekyc_checked_button_model.h"
 
+namespace ekyc {
+
 QVariantMap EKycCheckedButtonModel::toMap() const
 {
     return {{QStringLiteral("index"), index}, {QStringLiteral("name"), name}, {QStringLiteral("tag"), tag}};
@@ -13,3 +15,5 @@ QList<EKycCheckedButtonModel> makeCheckedButtons(const QList<std::pair<QString, 
         row.append({int(row.size()), name, tag});
     return row;
 }
+
+} // namespace ekyc

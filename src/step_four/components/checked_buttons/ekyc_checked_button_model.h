@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace ekyc {
+
 // One choice of a row of check buttons. `index` is its position in the row: the row marks
 // items[selectedIndex] and reports the tapped choice, so the two must agree.
 struct EKycCheckedButtonModel {
@@ -29,3 +31,5 @@ public:
 
 // A row whose indices are 0..n-1, from the names and tags in their order.
 QList<EKycCheckedButtonModel> makeCheckedButtons(const QList<std::pair<QString, QString>> &namesAndTags);
+
+} // namespace ekyc

@@ -6,6 +6,8 @@
 #include "step_four/components/choose_address/ekyc_searchable_list_model.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
 
+namespace ekyc {
+
 // Each picker component makes its own state.
 struct ChooseAddressStateForeign {
     Q_GADGET
@@ -32,3 +34,5 @@ struct EKycSearchableListModelForeign {
     QML_FOREIGN(EKycSearchableListModel)
     QML_VALUE_TYPE(eKycSearchableListModel)
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include "step_four/components/choose_address/place_entries.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
 
+namespace ekyc {
+
 ChooseAddressState::ChooseAddressState(QObject *parent) : QObject(parent) {}
 
 void ChooseAddressState::setStackNavigator(StackNavigator *navigator)
@@ -75,3 +77,5 @@ void ChooseAddressState::pickWard(const EKycSearchableListModel &entry)
     Q_EMIT shownChanged();
     Q_EMIT wardPicked(entry);
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+namespace ekyc {
+
 class Navigator;
 class StackNavigator;
 
@@ -68,3 +70,5 @@ private:
     Navigator *m_navigator = nullptr;
     PickerLevel m_city, m_district, m_ward;
 };
+
+} // namespace ekyc

@@ -4,6 +4,8 @@
 #include "step_four/components/choose_address/place_entries.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
 
+namespace ekyc {
+
 ChooseBranchState::ChooseBranchState(QObject *parent) : QObject(parent) {}
 
 void ChooseBranchState::setStackNavigator(StackNavigator *navigator)
@@ -81,3 +83,5 @@ void ChooseBranchState::pickBranch(const EKycSearchableListModel &entry)
     Q_EMIT shownChanged();
     Q_EMIT branchPicked(entry, m_branchAddress);
 }
+
+} // namespace ekyc

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+namespace ekyc {
+
 class Navigator;
 class StackNavigator;
 
@@ -72,3 +74,5 @@ private:
     PickerLevel m_city, m_district, m_branch;
     QString m_branchAddress;
 };
+
+} // namespace ekyc

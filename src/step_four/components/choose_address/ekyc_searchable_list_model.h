@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
+namespace ekyc {
+
 // One entry of a searchable list: a province, district, ward or branch.
 struct EKycSearchableListModel {
     Q_GADGET
@@ -24,3 +26,5 @@ public:
 
 // An entry whose unsigned name is made from its name.
 EKycSearchableListModel makeSearchableEntry(const QString &code, const QString &name);
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // One level of a picker (city, district, ward or branch): the name its box shows, the entries its
 // list offers (built when first opened) and the code chosen.
 struct PickerLevel {
@@ -21,3 +23,5 @@ struct PickerLevel {
         shownName = entry.name;
     }
 };
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "step_four/components/choose_address/place_entries.h"
 
+namespace ekyc {
+
 namespace PlaceEntries {
 
 namespace {
@@ -134,3 +136,5 @@ std::optional<BranchInfos> findDistrictBranch(const QList<ProvinceInfos> &provin
 }
 
 } // namespace PlaceEntries
+
+} // namespace ekyc

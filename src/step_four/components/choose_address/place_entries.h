@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace ekyc {
+
 // The lists the pickers offer, made from the province data in the data's order. A list asked of a
 // city or district that is not there is empty.
 namespace PlaceEntries {
@@ -32,3 +34,5 @@ std::optional<WardsInfos> findWard(const QList<ProvinceInfos> &provinces, const 
 std::optional<BranchInfos> findDistrictBranch(const QList<ProvinceInfos> &provinces, const QString &code);
 
 } // namespace PlaceEntries
+
+} // namespace ekyc

@@ -1,5 +1,7 @@
 #include "step_four/components/choose_address/searchable_filter.h"
 
+namespace ekyc {
+
 SearchIndex::SearchIndex(const QList<EKycSearchableListModel> &entries)
 {
     m_keys.reserve(entries.size());
@@ -39,3 +41,5 @@ QList<EKycSearchableListModel> filterEntries(const QList<EKycSearchableListModel
         passing.append(entries[row]);
     return passing;
 }
+
+} // namespace ekyc

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace ekyc {
+
 // Whether the entry passes the search text: its unsigned name, its name or its code contains the
 // text, all lower-cased. The search text keeps its own diacritics, so "ha noi" finds "Hà Nội"
 // through the unsigned name, "Hà" through the name, and "hà noi" neither. An empty text passes.
@@ -32,3 +34,5 @@ private:
 
     QList<Keys> m_keys;
 };
+
+} // namespace ekyc

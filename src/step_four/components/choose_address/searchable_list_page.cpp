@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+namespace ekyc {
+
 SearchableListPage::SearchableListPage(QList<EKycSearchableListModel> entries, Navigator &navigator, Closed closed,
                                        QObject *parent)
     : QAbstractListModel(parent), m_entries(std::move(entries)), m_index(m_entries), m_shown(m_entries.size()),
@@ -96,3 +98,5 @@ void openSearchableList(Navigator &navigator, QObject *owner, const QList<EKycSe
         owner);
     navigator.open(page->route());
 }
+
+} // namespace ekyc

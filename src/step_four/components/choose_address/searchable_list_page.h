@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace ekyc {
+
 class Navigator;
 struct Route;
 
@@ -67,3 +69,5 @@ private:
 // `owner`'s child, so a picker that goes first takes it along.
 void openSearchableList(Navigator &navigator, QObject *owner, const QList<EKycSearchableListModel> &entries,
                         std::function<void(const EKycSearchableListModel &)> picked);
+
+} // namespace ekyc

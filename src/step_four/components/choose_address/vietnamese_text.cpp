@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace ekyc {
+
 namespace {
 
 // The fourteen groups: every character of a group becomes the group's letter.
@@ -47,3 +49,5 @@ QString removeDiacritics(const QString &text)
     }
     return bare;
 }
+
+} // namespace ekyc
