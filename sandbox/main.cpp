@@ -26,7 +26,9 @@ constexpr const char *usage =
     "  --threads N         worker threads (default 256)\n"
     "  --connections-per-address N\n"
     "                      open connections one client address may hold (default 16)\n"
-    "  --cards OFFER       cards on offer: none, one or several (default several)\n";
+    "  --cards OFFER       cards on offer: none, one or several (default several)\n"
+    "  --sms-per-address N codes texted to one client address per hour (default 30)\n"
+    "  --tls               serve HTTPS with a certificate kept beside the database; prints its pin\n";
 
 std::string defaultDatabase()
 {
@@ -91,6 +93,10 @@ sandbox::SandboxConfig parse(int argc, char **argv)
             config.threads = flags.number(1);
         } else if (flags.is("--connections-per-address")) {
             config.limits.connectionsPerAddress = flags.number(1);
+        } else if (flags.is("--sms-per-address")) {
+            config.otp.smsPerAddress = flags.number(1);
+        } else if (flags.is("--tls")) {
+            config.tls = true;
         } else {
             flags.fail("unknown flag " + flags.flag());
         }
@@ -115,6 +121,10 @@ int main(int argc, char **argv)
     try {
         sandbox::Sandbox server(parse(argc, argv));
         server.start();
+        // The pin first: a script that waits for the listening line has read it by then.
+        if (const auto pin = server.tlsPin(); !pin.empty()) {
+            std::cout << "tls pin " << pin << "\n";
+        }
         std::cout << "listening on " << server.baseUrl() << std::endl;
         int received = 0;
         sigwait(&stopSignals, &received);

@@ -36,6 +36,8 @@ inline constexpr const char *unauthorized = "AUTH-01";
 inline constexpr const char *forbidden = "AUTH-02";
 inline constexpr const char *stepOrder = "STEP-01";
 inline constexpr const char *completed = "STEP-02";
+inline constexpr const char *stepPassed = "STEP-03";
+inline constexpr const char *uploadBudget = "REQ-08";
 inline constexpr const char *internal = "SYS-01";
 } // namespace codes
 
@@ -47,6 +49,9 @@ inline constexpr const char *unauthorized = "Phiên làm việc đã hết hạn
 inline constexpr const char *internal = "Hệ thống đang bận, quý khách vui lòng thử lại sau.";
 inline constexpr const char *stepOrder = "Quý khách vui lòng hoàn thành các bước trước đó.";
 inline constexpr const char *completed = "Hồ sơ của quý khách đã được hoàn tất trước đó.";
+inline constexpr const char *stepPassed = "Quý khách đã hoàn thành bước xác thực giấy tờ và khuôn mặt.";
+inline constexpr const char *uploadBudget =
+    "Quý khách đã tải lên quá nhiều lần. Vui lòng liên hệ hotline 1900000000 để được hỗ trợ.";
 } // namespace texts
 
 // One request as the handlers see it: the HTTP exchange, its id, and for private paths the

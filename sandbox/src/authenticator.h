@@ -10,8 +10,8 @@
 
 namespace sandbox {
 
-// Turns a bearer token into the application it names: a missing, forged or expired token, or one
-// for an application this database does not hold, gives nothing.
+// Turns a bearer token into the application it names: a missing, forged, expired or revoked token,
+// or one for an application this database does not hold, gives nothing.
 class Authenticator {
 public:
     Authenticator(const TokenService &tokens, Repository &repository) : m_tokens(tokens), m_repository(repository) {}

@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "private_files.h"
 
+#include <regex>
 #include <stdexcept>
 
 namespace sandbox {
@@ -11,6 +12,10 @@ namespace sandbox {
 FileStore::FileStore(std::filesystem::path directory) : m_directory(std::move(directory))
 {
     private_files::createFolders(m_directory);
+}
+
+namespace {
+const std::regex ownName("^[0-9a-f]{32}\\.(jpg|mp4)(\\.part)?$");
 }
 
 std::string FileStore::save(std::string_view bytes, const std::string &extension) const
@@ -31,6 +36,17 @@ void FileStore::remove(const std::string &name) const
 {
     std::error_code ignored;
     std::filesystem::remove(m_directory / name, ignored);
+}
+
+void FileStore::sweep(const std::set<std::string> &kept) const
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(m_directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && std::regex_match(name, ownName) && !kept.contains(name)) {
+            remove(name);
+        }
+    }
 }
 
 } // namespace sandbox

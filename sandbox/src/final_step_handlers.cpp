@@ -42,10 +42,10 @@ Json FinalStepHandlers::requestOtp(Call &call)
                 OtpSession{lead.sessionId, finalPurpose, lead.pid, lead.phone, lead.id, "", 0, 0, 0, "OPEN", 0, now};
         }
         session->phone = lead.phone;
-        const bool sent = m_services.otp.send(*session);
+        const auto refusedUntil = m_services.sms.send(repo, *session, call.request.remote_addr);
         repo.saveSession(*session);
-        if (!sent) {
-            return otpLockedOut(call, session->blockedUntil, now);
+        if (refusedUntil) {
+            return otpLockedOut(call, *refusedUntil, now);
         }
         return envelope(call, "SUCCESS", codes::ok,
                         "Mã OTP đã được gửi tới số điện thoại " + maskPhone(lead.phone) + ".");
@@ -77,6 +77,8 @@ Json FinalStepHandlers::confirm(Call &call)
             lead.accountNumber = allocateAccountNumber(repo, lead);
         }
         lead.status = "COMPLETED";
+        // A completed application is the bank's account now: no token of the onboarding reads it.
+        lead.tokenVersion += 1;
         lead.updatedAt = now;
         const Json data = LeadView(lead).finish(now);
         lead.finish = data.dump();

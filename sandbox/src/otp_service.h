@@ -16,8 +16,15 @@ namespace sandbox {
 struct OtpPolicy {
     int validitySeconds = 180;
     int maxWrongAttempts = 5;
-    int maxSends = 5;
+    int maxSends = 5; // per session
     int lockSeconds = 900;
+    // Codes texted within the last smsWindowSeconds, counted per ID number, per phone number and per
+    // client address, whatever the session: a new session per ID number must not text one phone
+    // without end, nor one client text every phone.
+    int smsPerIdNumber = 10;
+    int smsPerPhone = 10;
+    int smsPerAddress = 30;
+    int smsWindowSeconds = 3600;
 };
 
 // What a developer may look up: the last code sent to each phone number. Kept in memory only.

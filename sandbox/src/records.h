@@ -24,6 +24,10 @@ struct Lead {
     std::string form42;   // JSON of the accepted card and services form
     std::optional<std::string> userName;
     std::string finish; // JSON of the final answer's data
+    // Tokens carry the version they were issued under; raising it ends every earlier token.
+    std::int64_t tokenVersion = 0;
+    // Bytes of every picture and video stored for the application, replaced ones included.
+    std::int64_t uploadedBytes = 0;
     std::int64_t createdAt = 0;
     std::int64_t updatedAt = 0;
 };

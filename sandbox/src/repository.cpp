@@ -70,11 +70,27 @@ CREATE TABLE test_identities (
     R"sql(
 CREATE INDEX leads_account_number ON leads(account_number);
 )sql",
+    // Revocation, the upload budget, one upload per kind, and the SMS limits that look back an hour.
+    R"sql(
+ALTER TABLE leads ADD COLUMN token_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE leads ADD COLUMN uploaded_bytes INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX uploads_lead ON uploads(lead_id, kind);
+CREATE INDEX otp_sessions_pid_phone ON otp_sessions(pid, phone);
+CREATE TABLE otp_sends (
+    pid TEXT NOT NULL,
+    phone TEXT NOT NULL,
+    client_address TEXT NOT NULL,
+    sent_at INTEGER NOT NULL
+);
+CREATE INDEX otp_sends_pid ON otp_sends(pid, sent_at);
+CREATE INDEX otp_sends_phone ON otp_sends(phone, sent_at);
+CREATE INDEX otp_sends_address ON otp_sends(client_address, sent_at);
+)sql",
 };
 
 constexpr const char *leadColumns =
     "id, pid, phone, channel, last_step, account_type, account_number, online_fee, offline_fee, status, session_id, "
-    "identity, form41, form42, user_name, finish, created_at, updated_at";
+    "identity, form41, form42, user_name, finish, token_version, uploaded_bytes, created_at, updated_at";
 
 Lead readLead(const Statement &row)
 {
@@ -97,6 +113,8 @@ Lead readLead(const Statement &row)
         lead.userName = row.text("user_name");
     }
     lead.finish = row.text("finish");
+    lead.tokenVersion = row.integer("token_version");
+    lead.uploadedBytes = row.integer("uploaded_bytes");
     lead.createdAt = row.integer("created_at");
     lead.updatedAt = row.integer("updated_at");
     return lead;
@@ -202,7 +220,8 @@ void Repository::updateLead(const Lead &lead)
                               "account_type = :account_type, account_number = :account_number, "
                               "online_fee = :online_fee, offline_fee = :offline_fee, status = :status, "
                               "session_id = :session_id, identity = :identity, form41 = :form41, form42 = :form42, "
-                              "user_name = :user_name, finish = :finish, updated_at = :updated_at WHERE id = :id");
+                              "user_name = :user_name, finish = :finish, token_version = :token_version, "
+                              "uploaded_bytes = :uploaded_bytes, updated_at = :updated_at WHERE id = :id");
     statement.bind(":phone", lead.phone).bind(":channel", lead.channel).bind(":last_step", lead.lastStep);
     statement.bind(":account_type", lead.accountType).bind(":account_number", lead.accountNumber);
     statement.bind(":online_fee", lead.onlineFee).bind(":offline_fee", lead.offlineFee).bind(":status", lead.status);
@@ -213,7 +232,9 @@ void Repository::updateLead(const Lead &lead)
     } else {
         statement.bindNull(":user_name");
     }
-    statement.bind(":finish", lead.finish).bind(":updated_at", lead.updatedAt).bind(":id", lead.id).run();
+    statement.bind(":finish", lead.finish).bind(":token_version", lead.tokenVersion);
+    statement.bind(":uploaded_bytes", lead.uploadedBytes);
+    statement.bind(":updated_at", lead.updatedAt).bind(":id", lead.id).run();
 }
 
 bool Repository::userNameTaken(const std::string &userName, std::int64_t exceptLead)
@@ -260,11 +281,11 @@ std::optional<OtpSession> Repository::openSession(const std::string &purpose, co
     return readSession(statement);
 }
 
-std::int64_t Repository::blockedUntil(const std::string &pid)
+std::int64_t Repository::blockedUntil(const std::string &pid, const std::string &phone)
 {
-    Statement statement(m_db,
-                        "SELECT COALESCE(MAX(blocked_until), 0) AS blocked_until FROM otp_sessions WHERE pid = :pid");
-    statement.bind(":pid", pid);
+    Statement statement(m_db, "SELECT COALESCE(MAX(blocked_until), 0) AS blocked_until FROM otp_sessions "
+                              "WHERE pid = :pid AND phone = :phone");
+    statement.bind(":pid", pid).bind(":phone", phone);
     statement.step();
     return statement.integer("blocked_until");
 }
@@ -328,13 +349,76 @@ void Repository::release(std::int64_t leadId)
     statement.bind(":lead_id", leadId).run();
 }
 
-void Repository::insertUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName,
-                              std::int64_t size, std::int64_t now)
+std::vector<std::string> Repository::replaceUpload(std::int64_t leadId, const std::string &kind,
+                                                   const std::string &storedName, std::int64_t size, std::int64_t now)
 {
+    std::vector<std::string> replaced;
+    Statement previous(m_db, "SELECT stored_name FROM uploads WHERE lead_id = :lead_id AND kind = :kind");
+    previous.bind(":lead_id", leadId).bind(":kind", kind);
+    while (previous.step()) {
+        replaced.push_back(previous.text("stored_name"));
+    }
+    Statement removal(m_db, "DELETE FROM uploads WHERE lead_id = :lead_id AND kind = :kind");
+    removal.bind(":lead_id", leadId).bind(":kind", kind).run();
     Statement statement(m_db, "INSERT INTO uploads (lead_id, kind, stored_name, size, created_at) "
                               "VALUES (:lead_id, :kind, :stored_name, :size, :created_at)");
     statement.bind(":lead_id", leadId).bind(":kind", kind).bind(":stored_name", storedName);
     statement.bind(":size", size).bind(":created_at", now).run();
+    return replaced;
+}
+
+std::vector<std::string> Repository::dropUploads(std::int64_t leadId)
+{
+    std::vector<std::string> dropped;
+    Statement stored(m_db, "SELECT stored_name FROM uploads WHERE lead_id = :lead_id");
+    stored.bind(":lead_id", leadId);
+    while (stored.step()) {
+        dropped.push_back(stored.text("stored_name"));
+    }
+    Statement removal(m_db, "DELETE FROM uploads WHERE lead_id = :lead_id");
+    removal.bind(":lead_id", leadId).run();
+    return dropped;
+}
+
+std::set<std::string> Repository::storedNames()
+{
+    std::set<std::string> names;
+    Statement statement(m_db, "SELECT stored_name FROM uploads");
+    while (statement.step()) {
+        names.insert(statement.text("stored_name"));
+    }
+    return names;
+}
+
+Repository::SmsCounts Repository::smsSince(const SmsRecipient &recipient, std::int64_t since)
+{
+    Statement statement(
+        m_db, "SELECT (SELECT COUNT(*) FROM otp_sends WHERE pid = :pid AND sent_at > :since) AS by_pid, "
+              "(SELECT MIN(sent_at) FROM otp_sends WHERE pid = :pid AND sent_at > :since) AS first_by_pid, "
+              "(SELECT COUNT(*) FROM otp_sends WHERE phone = :phone AND sent_at > :since) AS by_phone, "
+              "(SELECT MIN(sent_at) FROM otp_sends WHERE phone = :phone AND sent_at > :since) AS first_by_phone, "
+              "(SELECT COUNT(*) FROM otp_sends WHERE client_address = :address AND sent_at > :since) AS by_address, "
+              "(SELECT MIN(sent_at) FROM otp_sends WHERE client_address = :address AND sent_at > :since) "
+              "AS first_by_address");
+    statement.bind(":pid", recipient.pid).bind(":phone", recipient.phone).bind(":address", recipient.clientAddress);
+    statement.bind(":since", since);
+    statement.step();
+    const auto first = [&statement](const char *column) {
+        return statement.isNull(column) ? std::int64_t{0} : statement.integer(column);
+    };
+    return SmsCounts{{statement.integer("by_pid"), first("first_by_pid")},
+                     {statement.integer("by_phone"), first("first_by_phone")},
+                     {statement.integer("by_address"), first("first_by_address")}};
+}
+
+void Repository::recordSms(const SmsRecipient &recipient, std::int64_t now, std::int64_t forgetBefore)
+{
+    Statement old(m_db, "DELETE FROM otp_sends WHERE sent_at <= :before");
+    old.bind(":before", forgetBefore).run();
+    Statement statement(m_db, "INSERT INTO otp_sends (pid, phone, client_address, sent_at) "
+                              "VALUES (:pid, :phone, :address, :sent_at)");
+    statement.bind(":pid", recipient.pid).bind(":phone", recipient.phone).bind(":address", recipient.clientAddress);
+    statement.bind(":sent_at", now).run();
 }
 
 std::optional<std::string> Repository::testIdentity(const std::string &pid)

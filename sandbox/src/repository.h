@@ -5,8 +5,10 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace sandbox {
 
@@ -40,7 +42,8 @@ public:
 
     std::optional<OtpSession> session(const std::string &id, const std::string &purpose);
     std::optional<OtpSession> openSession(const std::string &purpose, const std::string &pid, const std::string &phone);
-    std::int64_t blockedUntil(const std::string &pid);
+    // Until when wrong codes locked this ID number with this phone number.
+    std::int64_t blockedUntil(const std::string &pid, const std::string &phone);
     void saveSession(const OtpSession &session);
 
     std::optional<Reservation> reservation(const std::string &accountNumber);
@@ -48,8 +51,31 @@ public:
     Reservation reserve(const Reservation &reservation);
     void release(std::int64_t leadId);
 
-    void insertUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName, std::int64_t size,
-                      std::int64_t now);
+    // Stores an upload as the application's only one of its kind; the stored names it replaced.
+    std::vector<std::string> replaceUpload(std::int64_t leadId, const std::string &kind, const std::string &storedName,
+                                           std::int64_t size, std::int64_t now);
+    // Forgets every upload of the application; their stored names.
+    std::vector<std::string> dropUploads(std::int64_t leadId);
+    std::set<std::string> storedNames();
+
+    struct SmsRecipient {
+        std::string pid;
+        std::string phone;
+        std::string clientAddress;
+    };
+    struct SmsCount {
+        std::int64_t count = 0;
+        std::int64_t first = 0; // the earliest of them
+    };
+    struct SmsCounts {
+        SmsCount byPid;
+        SmsCount byPhone;
+        SmsCount byAddress;
+    };
+    // The codes sent after `since` for the recipient's ID number, phone and client address.
+    SmsCounts smsSince(const SmsRecipient &recipient, std::int64_t since);
+    // Records a code sent now; forgets those sent at or before forgetBefore.
+    void recordSms(const SmsRecipient &recipient, std::int64_t now, std::int64_t forgetBefore);
 
     std::optional<std::string> testIdentity(const std::string &pid);
     void setTestIdentity(const std::string &pid, const std::string &identity);

@@ -1,6 +1,6 @@
 #include "router.h"
 
-#include "crypto.h"
+#include "request_trace.h"
 
 #include <algorithm>
 #include <array>
@@ -123,7 +123,7 @@ const Router::Route *Router::find(const httplib::Request &request, bool &pathKno
 
 httplib::Server::HandlerResponse Router::preRoute(const httplib::Request &request, httplib::Response &response)
 {
-    Call call{request, response, crypto::randomHex(8), std::nullopt};
+    Call call{request, response, RequestTrace::id(), std::nullopt};
     try {
         if (!refusedFromHead(call)) {
             return httplib::Server::HandlerResponse::Unhandled;
@@ -199,7 +199,7 @@ bool Router::admit(const Route &route, Call &call)
 
 void Router::dispatch(const httplib::Request &request, httplib::Response &response)
 {
-    Call call{request, response, crypto::randomHex(8), std::nullopt};
+    Call call{request, response, RequestTrace::id(), std::nullopt};
     bool pathKnown = false;
     const Route *route = find(request, pathKnown);
     if (route == nullptr) {

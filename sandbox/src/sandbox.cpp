@@ -10,6 +10,7 @@
 #include "step_two_handlers.h"
 #include "upload_handlers.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -22,6 +23,17 @@ namespace {
 std::string secretOrRandom(const std::string &secret)
 {
     return secret.empty() ? crypto::randomHex(32) : secret;
+}
+
+std::unique_ptr<TlsIdentity> tlsIdentity(const SandboxConfig &config)
+{
+    if (!config.tls) {
+        return nullptr;
+    }
+    const std::filesystem::path folder = !config.tlsFolder.empty()
+                                             ? std::filesystem::path(config.tlsFolder)
+                                             : std::filesystem::path(config.databasePath).parent_path();
+    return std::make_unique<TlsIdentity>(folder.empty() ? std::filesystem::current_path() : folder, config.host);
 }
 // The packaged httplib listens with a backlog of five, so a burst of clients that connect at once
 // has connections dropped or reset before the accept loop sees them. Linux lets listen() be called
@@ -82,11 +94,13 @@ Sandbox::Sandbox(SandboxConfig config)
       m_repository(m_config.databasePath),
       m_tokens(secretOrRandom(m_config.secret), m_config.tokenLifetimeSeconds, m_clock),
       m_otp(m_clock, crypto::randomHex(32), m_config.fixedOtp, m_config.otp, m_log, m_outbox),
+      m_sms(m_otp, m_clock, m_config.otp),
       m_files(m_config.filesDirectory.empty() ? m_config.databasePath + ".files" : m_config.filesDirectory),
       m_authenticator(m_tokens, m_repository), m_services{m_clock,
                                                           m_repository,
                                                           m_tokens,
                                                           m_otp,
+                                                          m_sms,
                                                           m_outbox,
                                                           m_config.testData,
                                                           m_faults,
@@ -94,8 +108,11 @@ Sandbox::Sandbox(SandboxConfig config)
                                                           m_files,
                                                           m_liveness,
                                                           m_config.partnerKey,
-                                                          m_config.cardOffer},
-      m_server(m_config.limits), m_router(m_server, m_authenticator, m_faults, m_log, m_config.limits.maxHeaders),
+                                                          m_config.cardOffer,
+                                                          m_config.uploadBudgetBytes},
+      m_tlsIdentity(tlsIdentity(m_config)),
+      m_server(m_config.limits, m_log, m_tlsIdentity ? m_tlsIdentity->context() : nullptr),
+      m_router(m_server, m_authenticator, m_faults, m_log, m_config.limits.maxHeaders),
       m_handlers(std::make_unique<Handlers>(m_services, m_authenticator))
 {
     const int threads = m_config.threads;
@@ -106,10 +123,8 @@ Sandbox::Sandbox(SandboxConfig config)
     m_server.set_keep_alive_timeout(5);
     m_server.set_read_timeout(30);
     m_server.set_write_timeout(30);
-    m_server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
-        // The path only: query strings can carry a token (the contract page).
-        m_log.line(request.method + " " + request.path + " -> " + std::to_string(response.status));
-    });
+    // An upload or a replacement that a kill ended leaves a file no record names.
+    m_files.sweep(m_repository.inTransaction([](Repository &repository) { return repository.storedNames(); }));
     m_handlers->install(m_router);
     // Each path's own limit is checked before its body is read; this one holds for what httplib
     // reads on its own.
@@ -151,7 +166,12 @@ void Sandbox::stop()
 
 std::string Sandbox::baseUrl() const
 {
-    return "http://" + m_config.host + ":" + std::to_string(m_port) + "/";
+    return (m_tlsIdentity ? "https://" : "http://") + m_config.host + ":" + std::to_string(m_port) + "/";
+}
+
+std::string Sandbox::tlsPin() const
+{
+    return m_tlsIdentity ? m_tlsIdentity->pin() : std::string();
 }
 
 } // namespace sandbox

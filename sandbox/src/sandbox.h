@@ -13,7 +13,9 @@
 #include "repository.h"
 #include "router.h"
 #include "services.h"
+#include "sms_gate.h"
 #include "test_data.h"
+#include "tls_identity.h"
 #include "token_service.h"
 
 #include <httplib.h>
@@ -39,6 +41,12 @@ struct SandboxConfig {
     OtpPolicy otp;
     TestData testData;
     CardOffer cardOffer = CardOffer::Several;
+    // What one application may store of pictures and videos over its life, replaced ones included:
+    // a customer's retakes fit many times over, a script's loop of uploads does not.
+    std::int64_t uploadBudgetBytes = 100 * 1024 * 1024;
+    // HTTPS with a certificate kept in tlsFolder (empty: the database's folder).
+    bool tls = false;
+    std::string tlsFolder;
     const Clock *clock = nullptr; // null: the system clock
     Log::Sink logSink;            // null: standard error
 };
@@ -57,6 +65,8 @@ public:
 
     int port() const { return m_port; }
     std::string baseUrl() const;
+    // The certificate's pin with TLS, else "".
+    std::string tlsPin() const;
     Repository &repository() { return m_repository; }
 
 private:
@@ -68,11 +78,13 @@ private:
     TokenService m_tokens;
     OtpOutbox m_outbox;
     OtpService m_otp;
+    SmsGate m_sms;
     FaultInjector m_faults;
     FileStore m_files;
     LivenessGate m_liveness;
     Authenticator m_authenticator;
     Services m_services;
+    std::unique_ptr<TlsIdentity> m_tlsIdentity;
     GuardedServer m_server;
     Router m_router;
     struct Handlers;

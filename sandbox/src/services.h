@@ -8,9 +8,11 @@
 #include "otp_service.h"
 #include "reference_data.h"
 #include "repository.h"
+#include "sms_gate.h"
 #include "test_data.h"
 #include "token_service.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,7 @@ struct Services {
     Repository &repository;
     const TokenService &tokens;
     OtpService &otp;
+    SmsGate &sms;
     OtpOutbox &outbox;
     const TestData &testData;
     FaultInjector &faults;
@@ -30,6 +33,7 @@ struct Services {
     LivenessGate &liveness;
     std::optional<std::string> partnerKey;
     CardOffer cardOffer;
+    std::int64_t uploadBudgetBytes;
 };
 
 } // namespace sandbox

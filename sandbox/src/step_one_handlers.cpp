@@ -94,7 +94,7 @@ Json StepOneHandlers::decide(Call &call, bool changePhone)
     const Identity who = readIdentity(call, body);
     const auto now = m_services.clock.nowSeconds();
     return m_services.repository.inTransaction([&](Repository &repo) -> Json {
-        const auto blocked = repo.blockedUntil(who.pid);
+        const auto blocked = repo.blockedUntil(who.pid, who.phone);
         if (blocked > now) {
             return otpLockedOut(call, blocked, now);
         }
@@ -131,8 +131,8 @@ Json StepOneHandlers::decide(Call &call, bool changePhone)
                 repo.updateLead(trusted);
             }
             return success(call,
-                           stepOneData(m_services.tokens.issue(trusted.id), trusted.sessionId, who.phone, "",
-                                       maskPhone(who.phone), trusted.lastStep, trusted.accountType),
+                           stepOneData(m_services.tokens.issue(trusted.id, trusted.tokenVersion), trusted.sessionId,
+                                       who.phone, "", maskPhone(who.phone), trusted.lastStep, trusted.accountType),
                            "LEAD-08", "Thông tin của quý khách đã được xác thực.");
         }
         return sendOtp(call, who, lead, lead ? "LEAD-09" : "LEAD-01", registering, repo);
@@ -151,10 +151,10 @@ Json StepOneHandlers::sendOtp(Call &call, const Identity &who, const std::option
     if (lead) {
         session->leadId = lead->id;
     }
-    const bool sent = m_services.otp.send(*session);
+    const auto refusedUntil = m_services.sms.send(repo, *session, call.request.remote_addr);
     repo.saveSession(*session);
-    if (!sent) {
-        return otpLockedOut(call, session->blockedUntil, now);
+    if (refusedUntil) {
+        return otpLockedOut(call, *refusedUntil, now);
     }
     const std::string masked = maskPhone(who.phone);
     const std::string message =
@@ -175,7 +175,8 @@ Json StepOneHandlers::confirm(Call &call)
         throw ApiError(200, "OTP-01", "Mã OTP phải gồm 6 chữ số.");
     }
     const auto now = m_services.clock.nowSeconds();
-    return m_services.repository.inTransaction([&](Repository &repo) -> Json {
+    std::vector<std::string> droppedFiles;
+    Json answer = m_services.repository.inTransaction([&](Repository &repo) -> Json {
         auto session = repo.session(sessionId, registering);
         if (!session) {
             session = repo.session(sessionId, changingPhone);
@@ -217,6 +218,9 @@ Json StepOneHandlers::confirm(Call &call)
             fresh.id = repo.insertLead(fresh);
             lead = repo.leadById(fresh.id);
         }
+        if (lead->phone != who.phone) {
+            droppedFiles = handOver(*lead, repo);
+        }
         lead->phone = who.phone;
         lead->channel = who.channel;
         lead->sessionId = session->id;
@@ -225,7 +229,7 @@ Json StepOneHandlers::confirm(Call &call)
         repo.updateLead(*lead);
         return success(call,
                        Json{{"id", lead->id},
-                            {"jwt", m_services.tokens.issue(lead->id)},
+                            {"jwt", m_services.tokens.issue(lead->id, lead->tokenVersion)},
                             {"sessionToConfirmed", session->id},
                             {"phoneInput", who.phone},
                             {"phoneDB", ""},
@@ -235,6 +239,34 @@ Json StepOneHandlers::confirm(Call &call)
                             {"showData", false}},
                        codes::ok, "Xác thực OTP thành công.");
     });
+    // Only once the change is committed: a rolled-back change still owns its files.
+    for (const auto &name : droppedFiles) {
+        m_services.files.remove(name);
+    }
+    return answer;
+}
+
+std::vector<std::string> StepOneHandlers::handOver(Lead &lead, Repository &repo) const
+{
+    // Whoever holds the new phone has proved only that, and may be someone who knows the ID number:
+    // nothing the application's earlier holder showed or typed may reach them, and every token
+    // issued before the change ends. The identity proof starts again from the step-three hub.
+    lead.tokenVersion += 1;
+    lead.identity.clear();
+    lead.form41.clear();
+    lead.form42.clear();
+    lead.userName.reset();
+    if (lead.accountType == "PHONE") {
+        // That account number is the earlier holder's phone number: the account is chosen again.
+        lead.accountType.clear();
+        lead.accountNumber.clear();
+        lead.onlineFee.clear();
+        lead.offlineFee.clear();
+        lead.lastStep = steps::phoneVerified;
+    } else if (steps::reached(lead.lastStep, steps::documentStarted)) {
+        lead.lastStep = steps::documentStarted;
+    }
+    return repo.dropUploads(lead.id);
 }
 
 } // namespace sandbox

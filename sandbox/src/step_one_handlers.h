@@ -3,6 +3,9 @@
 #include "router.h"
 #include "services.h"
 
+#include <string>
+#include <vector>
+
 namespace sandbox {
 
 // Register, update-phone and the phone OTP confirmation.
@@ -23,6 +26,8 @@ private:
     Json confirm(Call &call);
     Json sendOtp(Call &call, const Identity &who, const std::optional<Lead> &lead, const char *code,
                  const char *purpose, Repository &repo);
+    // Moves the application to a new phone's holder; the stored names of the files it no longer has.
+    std::vector<std::string> handOver(Lead &lead, Repository &repo) const;
 
     Services &m_services;
 };

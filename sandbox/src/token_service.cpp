@@ -10,7 +10,24 @@ namespace sandbox {
 
 namespace {
 const std::string encodedHeader = crypto::base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
+
+// The subject as issue() writes it: a decimal without sign, blanks or leading zeros, small enough
+// for an application id: a looser parse would take "2abc" for application 2.
+std::optional<std::int64_t> leadIdOf(const std::string &subject)
+{
+    if (subject.empty() || subject.size() > 18 || subject[0] == '0') {
+        return std::nullopt;
+    }
+    std::int64_t id = 0;
+    for (const char digit : subject) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        id = id * 10 + (digit - '0');
+    }
+    return id;
 }
+} // namespace
 
 TokenService::TokenService(std::string secret, std::int64_t lifetimeSeconds, const Clock &clock)
     : m_secret(std::move(secret)), m_lifetime(lifetimeSeconds), m_clock(clock)
@@ -20,11 +37,14 @@ TokenService::TokenService(std::string secret, std::int64_t lifetimeSeconds, con
     }
 }
 
-std::string TokenService::issue(std::int64_t leadId) const
+std::string TokenService::issue(std::int64_t leadId, std::int64_t version) const
 {
     const std::int64_t now = m_clock.nowSeconds();
-    nlohmann::ordered_json payload{
-        {"sub", std::to_string(leadId)}, {"iat", now}, {"exp", now + m_lifetime}, {"jti", crypto::randomHex(8)}};
+    nlohmann::ordered_json payload{{"sub", std::to_string(leadId)},
+                                   {"ver", version},
+                                   {"iat", now},
+                                   {"exp", now + m_lifetime},
+                                   {"jti", crypto::randomHex(8)}};
     const std::string signingInput = encodedHeader + "." + crypto::base64UrlEncode(payload.dump());
     return signingInput + "." + crypto::base64UrlEncode(sign(signingInput));
 }
@@ -51,16 +71,17 @@ std::optional<TokenClaims> TokenService::verify(const std::string &token) const
     }
     const auto payload = nlohmann::json::parse(*payloadText, nullptr, false);
     if (!payload.is_object() || !payload.contains("sub") || !payload["sub"].is_string() || !payload.contains("exp") ||
-        !payload["exp"].is_number_integer()) {
+        !payload["exp"].is_number_integer() || !payload.contains("ver") || !payload["ver"].is_number_integer()) {
+        return std::nullopt;
+    }
+    const auto leadId = leadIdOf(payload["sub"].get<std::string>());
+    if (!leadId) {
         return std::nullopt;
     }
     TokenClaims claims;
+    claims.leadId = *leadId;
+    claims.version = payload["ver"].get<std::int64_t>();
     claims.expiresAt = payload["exp"].get<std::int64_t>();
-    try {
-        claims.leadId = std::stoll(payload["sub"].get<std::string>());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
     if (claims.expiresAt <= m_clock.nowSeconds()) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@ namespace sandbox {
 
 struct TokenClaims {
     std::int64_t leadId = 0;
+    std::int64_t version = 0; // the application's token version when it was issued
     std::int64_t expiresAt = 0;
 };
 
@@ -19,7 +20,7 @@ class TokenService {
 public:
     TokenService(std::string secret, std::int64_t lifetimeSeconds, const Clock &clock);
 
-    std::string issue(std::int64_t leadId) const;
+    std::string issue(std::int64_t leadId, std::int64_t version = 0) const;
     std::optional<TokenClaims> verify(const std::string &token) const;
 
 private:

@@ -76,6 +76,9 @@ Json UploadHandlers::receive(Call &call, const Kind &kind)
     if (!steps::reached(caller.lastStep, kind.after)) {
         throw ApiError(200, codes::stepOrder, texts::stepOrder);
     }
+    if (steps::reached(caller.lastStep, steps::livenessPassed)) {
+        return failure(call, codes::stepPassed, texts::stepPassed);
+    }
     if (!call.request.is_multipart_form_data() || !call.request.has_file("file")) {
         throw ApiError(400, codes::badRequest, "Thiếu tệp tải lên (trường \"file\").");
     }
@@ -94,20 +97,48 @@ Json UploadHandlers::receive(Call &call, const Kind &kind)
         });
         return failure(call, kind.video ? "LIV-02" : "DOC-01", kind.refusal);
     }
+    const auto size = static_cast<std::int64_t>(file.content.size());
+    // Checked before the file is written, and again with the lead as it stands when it is recorded.
+    if (auto refused = refusal(call, caller, size)) {
+        return *refused;
+    }
     const std::string stored = m_services.files.save(file.content, kind.video ? ".mp4" : ".jpg");
+    std::vector<std::string> unused{stored};
+    Json answer;
     try {
-        return m_services.repository.inTransaction([&](Repository &repo) {
+        answer = m_services.repository.inTransaction([&](Repository &repo) {
             Lead lead = *repo.leadById(caller.id);
-            repo.insertUpload(lead.id, kind.name, stored, static_cast<std::int64_t>(file.content.size()), now);
+            if (auto refused = refusal(call, lead, size)) {
+                return *refused;
+            }
+            unused = repo.replaceUpload(lead.id, kind.name, stored, size, now);
+            lead.uploadedBytes += size;
             lead.updatedAt = now;
-            Json answer = accept(call, kind, lead, repo);
+            Json accepted = accept(call, kind, lead, repo);
             repo.updateLead(lead);
-            return answer;
+            return accepted;
         });
     } catch (...) {
         m_services.files.remove(stored);
         throw;
     }
+    for (const auto &name : unused) {
+        m_services.files.remove(name);
+    }
+    return answer;
+}
+
+std::optional<Json> UploadHandlers::refusal(const Call &call, const Lead &lead, std::int64_t bytes) const
+{
+    // Liveness passed ends step three: no picture or video replaces what the application was
+    // accepted with.
+    if (steps::reached(lead.lastStep, steps::livenessPassed)) {
+        return failure(call, codes::stepPassed, texts::stepPassed);
+    }
+    if (lead.uploadedBytes + bytes > m_services.uploadBudgetBytes) {
+        return failure(call, codes::uploadBudget, texts::uploadBudget);
+    }
+    return std::nullopt;
 }
 
 Json UploadHandlers::accept(Call &call, const Kind &kind, Lead &lead, Repository &repo)

@@ -3,6 +3,9 @@
 #include "router.h"
 #include "services.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace sandbox {
 
 // The identity document pictures and the liveness video.
@@ -16,6 +19,8 @@ public:
 private:
     Json receive(Call &call, const Kind &kind);
     Json accept(Call &call, const Kind &kind, Lead &lead, Repository &repo);
+    // Why the application may not store this many more bytes now, if it may not.
+    std::optional<Json> refusal(const Call &call, const Lead &lead, std::int64_t bytes) const;
 
     Services &m_services;
 };

@@ -66,6 +66,8 @@ int main(int argc, char **argv)
     config.threads = options.clients + 16;
     config.limits.connectionsPerAddress = config.threads;
     config.otp.maxSends = 1000;
+    // All of its customers are 127.0.0.1.
+    config.otp.smsPerAddress = 1 << 30;
     auto server = std::make_unique<sandbox::Sandbox>(config);
     const int port = server->start();
 

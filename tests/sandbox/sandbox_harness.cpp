@@ -28,6 +28,8 @@ void SandboxHarness::startServer()
     config.threads = 32;
     // The concurrency tests are many clients on 127.0.0.1; the cap per address has tests of its own.
     config.limits.connectionsPerAddress = config.threads;
+    // Every test's customers text from 127.0.0.1 too; the limits on texts have tests of their own.
+    config.otp.smsPerAddress = 1 << 30;
     m_adjust(config);
     m_server = std::make_unique<sandbox::Sandbox>(config);
     m_server->start();

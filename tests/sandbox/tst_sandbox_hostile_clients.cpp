@@ -275,7 +275,9 @@ void TestSandboxHostileClients::journeysStayFastAndMemoryBounded()
     const int port =
         startSandboxProcess(process, EKYC_SANDBOX_EXECUTABLE,
                             {"--port", "0", "--db", dir.filePath("hostile.db"), "--threads", QString::number(threads),
-                             "--connections-per-address", QString::number(perAddress)},
+                             "--connections-per-address", QString::number(perAddress),
+                             // The journeys, all from 127.0.0.1, text two codes each.
+                             "--sms-per-address", "1000000"},
                             said);
     QVERIFY2(port > 0, qPrintable(said));
     const long idleKilobytes = statusKilobytes(process.processId(), "VmRSS");

@@ -618,8 +618,11 @@ void TestSandboxStepFour::finalConfirmationAssemblesTheAccount()
              std::string("Số 12 Hàng Bạc, Phường Hàng Bạc, Quận Hoàn Kiếm, Thành phố Hà Nội"));
     QVERIFY(data.at("addressBranch").get<std::string>().find("Sorvik Chi nhánh Hoàn Kiếm") == 0);
 
-    // The application is complete: nothing more changes it, and the customer now holds the account.
-    QCOMPARE(sandbox.post(servicesPath, servicesBody(false), session.token).code(), std::string("STEP-02"));
+    // The application is complete: its tokens have ended, so nothing more changes it, and the
+    // customer now holds the account.
+    const Reply afterCompletion = sandbox.post(servicesPath, servicesBody(false), session.token);
+    QCOMPARE(afterCompletion.status, 401);
+    QCOMPARE(afterCompletion.code(), std::string("AUTH-01"));
     const Reply registered = sandbox.registerPhone(phone, pid);
     QCOMPARE(sandbox.confirm(phone, pid, registered.data().at("sessionToConfirmed"), sandbox.latestOtp(phone)).code(),
              std::string("LEAD-04"));
