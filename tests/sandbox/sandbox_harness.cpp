@@ -33,6 +33,7 @@ void SandboxHarness::startServer()
     m_adjust(config);
     m_server = std::make_unique<sandbox::Sandbox>(config);
     m_server->start();
+    setBaseUrl(m_server->baseUrl());
 }
 
 void SandboxHarness::restart()
@@ -57,7 +58,7 @@ std::string SandboxHarness::filesDirectory() const
     return m_dir.filePath("files").toStdString();
 }
 
-httplib::Headers SandboxHarness::headers(const std::string &token)
+httplib::Headers SandboxClient::headers(const std::string &token)
 {
     httplib::Headers result{{"clientId", "MOBILE_KMW/android"},
                             {"partnerCode", ""},
@@ -71,10 +72,21 @@ httplib::Headers SandboxHarness::headers(const std::string &token)
     return result;
 }
 
-Reply SandboxHarness::send(const std::string &method, const std::string &path, const std::string &body,
-                           const httplib::Headers &requestHeaders)
+httplib::Client SandboxClient::client() const
 {
-    httplib::Client client("127.0.0.1", m_server->port());
+    // httplib takes scheme, host and port only, without the base URL's closing "/".
+    httplib::Client client(m_baseUrl.ends_with('/') ? m_baseUrl.substr(0, m_baseUrl.size() - 1) : m_baseUrl);
+    if (!m_caFile.empty()) {
+        client.set_ca_cert_path(m_caFile.c_str());
+        client.enable_server_certificate_verification(true);
+    }
+    return client;
+}
+
+Reply SandboxClient::send(const std::string &method, const std::string &path, const std::string &body,
+                          const httplib::Headers &requestHeaders)
+{
+    httplib::Client client = this->client();
     client.set_read_timeout(30);
     httplib::Result result = method == "GET"      ? client.Get(path.c_str(), requestHeaders)
                              : method == "DELETE" ? client.Delete(path.c_str(), requestHeaders)
@@ -92,28 +104,28 @@ Reply SandboxHarness::send(const std::string &method, const std::string &path, c
     return reply;
 }
 
-Reply SandboxHarness::postRaw(const std::string &path, const std::string &body, const std::string &contentType,
-                              const std::string &token)
+Reply SandboxClient::postRaw(const std::string &path, const std::string &body, const std::string &contentType,
+                             const std::string &token)
 {
     auto requestHeaders = headers(token);
     requestHeaders.emplace("Content-Type", contentType);
     return send("POST", path, body, requestHeaders);
 }
 
-Reply SandboxHarness::post(const std::string &path, const nlohmann::json &body, const std::string &token)
+Reply SandboxClient::post(const std::string &path, const nlohmann::json &body, const std::string &token)
 {
     return postRaw(path, body.is_null() ? std::string() : body.dump(), "application/json", token);
 }
 
-Reply SandboxHarness::get(const std::string &path, const std::string &token)
+Reply SandboxClient::get(const std::string &path, const std::string &token)
 {
     return send("GET", path, {}, headers(token));
 }
 
-Reply SandboxHarness::upload(const std::string &path, const std::string &bytes, const std::string &fileName,
-                             const std::string &contentType, const std::string &token)
+Reply SandboxClient::upload(const std::string &path, const std::string &bytes, const std::string &fileName,
+                            const std::string &contentType, const std::string &token)
 {
-    httplib::Client client("127.0.0.1", m_server->port());
+    httplib::Client client = this->client();
     httplib::MultipartFormDataItems items{{"file", bytes, fileName, contentType}};
     auto result = client.Post(path.c_str(), headers(token), items);
     Reply reply;
@@ -125,24 +137,24 @@ Reply SandboxHarness::upload(const std::string &path, const std::string &bytes, 
     return reply;
 }
 
-nlohmann::json SandboxHarness::stepOneBody(const std::string &phone, const std::string &pid)
+nlohmann::json SandboxClient::stepOneBody(const std::string &phone, const std::string &pid)
 {
     return {{"phone", phone}, {"pid", pid}, {"channel", "MOBILE_KMW/android"}, {"partnerCode", partnerKey}};
 }
 
-Reply SandboxHarness::registerPhone(const std::string &phone, const std::string &pid)
+Reply SandboxClient::registerPhone(const std::string &phone, const std::string &pid)
 {
     return post("/user-api/lead-auth/public/api/register", stepOneBody(phone, pid));
 }
 
-std::string SandboxHarness::latestOtp(const std::string &phone)
+std::string SandboxClient::latestOtp(const std::string &phone)
 {
     const Reply reply = get("/dev/otp?phone=" + phone);
     return reply.status == 200 ? reply.data().at("otp").get<std::string>() : std::string();
 }
 
-Reply SandboxHarness::confirm(const std::string &phone, const std::string &pid, const std::string &session,
-                              const std::string &otp)
+Reply SandboxClient::confirm(const std::string &phone, const std::string &pid, const std::string &session,
+                             const std::string &otp)
 {
     const nlohmann::json body{{"phone", phone},
                               {"pid", pid},
@@ -153,7 +165,7 @@ Reply SandboxHarness::confirm(const std::string &phone, const std::string &pid, 
     return post(confirmPath, body);
 }
 
-Session SandboxHarness::signIn(const std::string &phone, const std::string &pid)
+Session SandboxClient::signIn(const std::string &phone, const std::string &pid)
 {
     const Reply registered = registerPhone(phone, pid);
     Session session;
@@ -193,8 +205,8 @@ std::string wrongOtp(const std::string &otp)
     return wrong;
 }
 
-Session SandboxHarness::throughStepThree(const std::string &phone, const std::string &pid,
-                                         const std::string &accountNumber)
+Session SandboxClient::throughStepThree(const std::string &phone, const std::string &pid,
+                                        const std::string &accountNumber)
 {
     Session session = signIn(phone, pid);
     const bool keepsPhone = accountNumber.empty();

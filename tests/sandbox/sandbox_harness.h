@@ -47,23 +47,18 @@ struct Session {
     nlohmann::ordered_json confirmData;
 };
 
-// One sandbox on 127.0.0.1, a free port, a fresh database, a fixed secret and a manual clock.
-class SandboxHarness {
+// Requests to a sandbox at a base URL, as the module sends them; over HTTPS with the certificate
+// file as the one CA trusted when one is given.
+class SandboxClient {
 public:
     static constexpr const char *partnerKey = "SANDBOX_TEST_PARTNER_KEY_0123456789abcdefghijklmn";
     static constexpr const char *confirmPath = "//user-api/lead-auth/public/api/confirmOTP";
 
-    SandboxHarness();
-    explicit SandboxHarness(const std::function<void(sandbox::SandboxConfig &)> &adjust);
-    ~SandboxHarness();
-
-    // Stops the server and starts a new one on the same database and secret.
-    void restart();
-    ManualClock &clock() { return m_clock; }
-    sandbox::Sandbox &server() { return *m_server; }
-    std::string databasePath() const;
-    std::string filesDirectory() const;
-    std::string logText() const;
+    SandboxClient() = default;
+    explicit SandboxClient(std::string baseUrl, std::string caFile = {})
+        : m_baseUrl(std::move(baseUrl)), m_caFile(std::move(caFile))
+    {
+    }
 
     Reply post(const std::string &path, const nlohmann::json &body, const std::string &token = {});
     Reply postRaw(const std::string &path, const std::string &body, const std::string &contentType,
@@ -84,6 +79,31 @@ public:
     Session signIn(const std::string &phone, const std::string &pid);
     // Signs in, takes `accountNumber` (none: keeps the phone number) and passes step three.
     Session throughStepThree(const std::string &phone, const std::string &pid, const std::string &accountNumber = {});
+
+protected:
+    void setBaseUrl(std::string baseUrl) { m_baseUrl = std::move(baseUrl); }
+
+private:
+    httplib::Client client() const;
+
+    std::string m_baseUrl;
+    std::string m_caFile;
+};
+
+// One sandbox on 127.0.0.1, a free port, a fresh database, a fixed secret and a manual clock.
+class SandboxHarness : public SandboxClient {
+public:
+    SandboxHarness();
+    explicit SandboxHarness(const std::function<void(sandbox::SandboxConfig &)> &adjust);
+    ~SandboxHarness();
+
+    // Stops the server and starts a new one on the same database and secret.
+    void restart();
+    ManualClock &clock() { return m_clock; }
+    sandbox::Sandbox &server() { return *m_server; }
+    std::string databasePath() const;
+    std::string filesDirectory() const;
+    std::string logText() const;
 
 private:
     void startServer();
