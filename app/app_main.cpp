@@ -2,14 +2,15 @@
 // embeds it the way a host does.
 
 #include "camera/qt_camera_service.h"
-#include "embedding/ekyc_onboarding.h"
+#include "ekyc/onboarding.h"
+#include "embedding/onboarding_access.h"
 #include "first_frame_timer.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
 #include "shell/host_channel.h"
-#include "shell/key_value_store.h"
-#include "shell/module_settings.h"
+#include "ekyc/key_value_store.h"
+#include "ekyc/module_settings.h"
 #include "virtual_camera/virtual_camera_service.h"
 
 #include <QCommandLineParser>
@@ -177,7 +178,7 @@ int main(int argc, char *argv[])
         cameraService = &virtualCameras;
 
     EKycOnboarding onboarding(*loaded.settings, store, hostChannel, {cameraService, nullptr, nullptr});
-    QObject::connect(&onboarding.module(), &EKycModule::closeRequested, &app, &QGuiApplication::quit);
+    QObject::connect(&onboarding, &EKycOnboarding::closeRequested, &app, &QGuiApplication::quit);
     QQmlEngine engine;
     auto *window = qobject_cast<QQuickWindow *>(onboarding.show(engine));
     if (!window) {
@@ -206,7 +207,7 @@ int main(int argc, char *argv[])
         std::cerr << "ekyc: --walk takes whole, interrupted or resume, not " << script.toStdString() << std::endl;
         return 2;
     }
-    HeadlessWalk walk(*window, onboarding.module(), QDir(parser.value(QStringLiteral("out"))),
+    HeadlessWalk walk(*window, OnboardingAccess::module(onboarding), QDir(parser.value(QStringLiteral("out"))),
                       showVirtualFootage(virtualCameras), scripts.value(script));
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 #include "bench_timing.h"
 #include "camera/camera_preview.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "step_three/liveness_screen_state.h"
 #include "step_three/step_three_screens.h"
 #include "support/fake_camera.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/camera_types.h"
+#include "ekyc/camera_types.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "virtual_camera/gstreamer_pipeline.h"
 
-#include "camera/camera_types.h"
+#include "ekyc/camera_types.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
 #include "helpers/toast_helper.h"
-#include "shell/key_value_store.h"
-#include "shell/module_settings.h"
+#include "ekyc/key_value_store.h"
+#include "ekyc/module_settings.h"
 
 #include <QFile>
 #include <QHttpMultiPart>

@@ -2,7 +2,7 @@
 
 #include "apis/endpoint_call.h"
 #include "apis/models/request/step_one_confirm_otp_request_model.h"
-#include "shell/module_settings.h"
+#include "ekyc/module_settings.h"
 
 namespace ekyc {
 

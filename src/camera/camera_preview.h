@@ -15,7 +15,7 @@ namespace ekyc {
 class CameraPreview : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(EKycCameraPreview)
-    Q_PROPERTY(CameraHandle *camera READ camera WRITE setCamera NOTIFY cameraChanged)
+    Q_PROPERTY(ekyc::CameraHandle *camera READ camera WRITE setCamera NOTIFY cameraChanged)
     // Frames shown so far; lets tests and the walk wait for a picture.
     Q_PROPERTY(int framesShown READ framesShown NOTIFY framesShownChanged)
 

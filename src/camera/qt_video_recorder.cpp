@@ -1,6 +1,6 @@
 #include "camera/qt_video_recorder.h"
 
-#include "camera/camera_types.h"
+#include "ekyc/camera_types.h"
 
 #include <QFile>
 #include <QMediaFormat>

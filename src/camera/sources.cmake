@@ -1,5 +1,5 @@
 list(APPEND EKYC_CORE_SOURCES
-  camera/camera_types.h
+  embedding/ekyc/camera_types.h
   camera/camera_service.h camera/camera_service.cpp
   camera/camera_listing.h camera/camera_listing.cpp
   camera/qt_camera_service.h camera/qt_camera_service.cpp

@@ -63,7 +63,7 @@ public:
 // Lets QML read the choices that the state holders hand to a drop-down.
 struct EKycDropDownButtonModelForeign {
     Q_GADGET
-    QML_FOREIGN(EKycDropDownButtonModel)
+    QML_FOREIGN(ekyc::EKycDropDownButtonModel)
     QML_VALUE_TYPE(eKycDropDownButtonModel)
 };
 

@@ -4,7 +4,7 @@
 #include "apis/step_one_api.h"
 #include "helpers/toast_helper.h"
 #include "shell/dialog_service.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/logging.h"
 #include "shell/navigator.h"
 #include "shell/resume_routing.h"

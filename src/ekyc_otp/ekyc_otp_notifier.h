@@ -19,7 +19,7 @@ class ToastHelper;
 // The one-time password of both confirmations: the digits typed, the busy flag and the two
 // attempt counters. Shared for the whole run, so the limits hold across visits of the OTP
 // screen and across both of its modes.
-class EKycOTPNotifier : public ChangeNotifier {
+class EKycOTPNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     // Rejected confirmations since the counter last passed the limit.
     Q_PROPERTY(qint64 wrongOtpCount READ wrongOtpCount NOTIFY changed)

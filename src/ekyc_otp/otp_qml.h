@@ -11,7 +11,7 @@ namespace ekyc {
 
 struct EKycOTPNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycOTPNotifier)
+    QML_FOREIGN(ekyc::EKycOTPNotifier)
     QML_NAMED_ELEMENT(EKycOTPNotifier)
     QML_SINGLETON
 public:
@@ -23,7 +23,7 @@ public:
 
 // The countdown as the OTP screen declares it: it runs on the module's clock from the moment
 // the screen is built.
-class EKycOtpCountdown : public OtpCountdown, public QQmlParserStatus {
+class EKycOtpCountdown : public ekyc::OtpCountdown, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(EKycOtpCountdown)

@@ -2,14 +2,18 @@
 
 #include "shell/logging.h"
 
+#include <exception>
+
 namespace ekyc {
 
-QCoro::Task<> EventHelper::registerEvent(QString name, QString argument)
+void EventHelper::send(const QString &name, const QString &argument)
 {
     try {
-        co_await m_channel.invoke(name, argument);
+        m_channel.invoke(name, argument);
     } catch (const std::exception &e) {
         qCDebug(lcShell) << "host event" << name << "was not delivered:" << e.what();
+    } catch (...) {
+        qCDebug(lcShell) << "host event" << name << "was not delivered";
     }
 }
 

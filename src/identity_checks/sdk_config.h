@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camera/camera_types.h"
-#include "shell/platform.h"
+#include "ekyc/camera_types.h"
+#include "ekyc/platform.h"
 
 #include <QSizeF>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekyc/module_facilities.h"
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
 #include "apis/step_four_api.h"
@@ -13,7 +14,7 @@
 #include "shell/application_state.h"
 #include "shell/dialog_service.h"
 #include "shell/link_opener.h"
-#include "shell/module_settings.h"
+#include "ekyc/module_settings.h"
 #include "shell/navigator.h"
 #include "utils/timer_source.h"
 
@@ -37,15 +38,6 @@ class StepThreeScreens;
 class ConfirmationLinks;
 class HostChannel;
 class KeyValueStore;
-
-// What the module takes from the platform around it. Each one left empty is the module's own:
-// the device's cameras, the system's browser, the application's foreground state. All given ones
-// must outlive the module.
-struct ModuleFacilities {
-    CameraService *cameras = nullptr;
-    LinkOpener *links = nullptr;
-    ApplicationState *applicationState = nullptr;
-};
 
 // The composition root: builds every long-lived piece of the module once and wires it. The
 // step state holders are made the first time a screen asks for them and live as long as the

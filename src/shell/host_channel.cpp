@@ -7,7 +7,7 @@
 
 namespace ekyc {
 
-QCoro::Task<> JsonLinesHostChannel::invoke(QString method, QString argument)
+void JsonLinesHostChannel::invoke(const QString &method, const QString &argument)
 {
     const QJsonObject line{{QStringLiteral("channel"), QStringLiteral("event")},
                            {QStringLiteral("method"), method},
@@ -16,7 +16,6 @@ QCoro::Task<> JsonLinesHostChannel::invoke(QString method, QString argument)
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_stream) != size_t(bytes.size()) ||
         std::fflush(m_stream) != 0)
         throw std::runtime_error("the host event could not be written");
-    co_return;
 }
 
 } // namespace ekyc

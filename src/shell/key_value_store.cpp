@@ -1,4 +1,4 @@
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,8 @@
 #pragma once
 
-#include <QUrl>
+#include "ekyc/link_opener.h"
 
 namespace ekyc {
-
-// Hands web addresses (terms documents, the app download page) to the system's browser.
-class LinkOpener {
-public:
-    virtual ~LinkOpener() = default;
-    // Whether open() would reach a browser: a valid http(s) address the system can hand over.
-    virtual bool canLaunch(const QUrl &url) const = 0;
-    // False when the system refused the address.
-    virtual bool launch(const QUrl &url) = 0;
-};
 
 // The desktop's (and the phone's) own handler, through QDesktopServices.
 class DesktopLinkOpener final : public LinkOpener {

@@ -1,4 +1,4 @@
-#include "shell/module_settings.h"
+#include "ekyc/module_settings.h"
 
 #include <QFileInfo>
 #include <QSettings>

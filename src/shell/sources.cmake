@@ -1,8 +1,8 @@
 list(APPEND EKYC_CORE_SOURCES
-  shell/platform.h
+  embedding/ekyc/platform.h
   shell/change_notifier.h
-  shell/key_value_store.h shell/key_value_store.cpp
-  shell/module_settings.h shell/module_settings.cpp
+  embedding/ekyc/key_value_store.h shell/key_value_store.cpp
+  embedding/ekyc/module_settings.h shell/module_settings.cpp
   shell/host_channel.h shell/host_channel.cpp
   shell/screen.h shell/screen.cpp
   shell/routes.h shell/routes.cpp
@@ -14,9 +14,11 @@ list(APPEND EKYC_CORE_SOURCES
 list(APPEND EKYC_CORE_SOURCES
   shell/ekyc_module.h shell/ekyc_module.cpp)
 list(APPEND EKYC_QML_FILES
-  shell/EKycApp.qml
+  shell/EKycFlow.qml
+  shell/EKycWindow.qml
   shell/EKycToastHost.qml
   shell/EKycAlertDialog.qml)
 list(APPEND EKYC_QML_SOURCES
-  shell/module_qml.h shell/module_qml.cpp)
+  shell/module_qml.h shell/module_qml.cpp
+  shell/flow_run.h shell/flow_run.cpp)
 list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -152,7 +152,8 @@ Rectangle {
 
                         Image {
                             objectName: "fourPointOne.sameAddressBox"
-                            sourceSize: Qt.size(22, 22)
+                            sourceSize.width: 22
+                            sourceSize.height: 22
                             source: EKycKit.asset(EKycStepFourNotifier.usePermantAddressAsCurrentAddress
                                                   ? "assets/images/ic_checkbox_checked.png"
                                                   : "assets/images/ic_checkbox_unchecked.png")

@@ -38,7 +38,7 @@ class ToastHelper;
 // The account purpose and the security question shown are always the ones the form sends: a
 // lead's known code moves the drop-down to it, and a lead without one takes the one shown. The
 // card's delivery sent is the one marked and checked (receiveCardAt), whatever the lead held.
-class EKycStepFourNotifier : public ChangeNotifier {
+class EKycStepFourNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     // The 4.1 lead and both place lists have arrived (once; never false again).
     Q_PROPERTY(bool isLoadedLeadInfo41 READ isLoadedLeadInfo41 NOTIFY changed)
@@ -55,8 +55,8 @@ class EKycStepFourNotifier : public ChangeNotifier {
     Q_PROPERTY(QVariantMap leadInfo42 READ leadInfo42Item NOTIFY changed)
     // The places, as the pickers take them: with wards, and with branches. Large, so they tell
     // only of their own changes and are not handed over again at every redraw.
-    Q_PROPERTY(QList<ProvinceInfos> provinceInfos READ provinceInfos NOTIFY placesChanged)
-    Q_PROPERTY(QList<ProvinceInfos> provinceInfosHasBrannch READ provinceInfosHasBrannch NOTIFY placesChanged)
+    Q_PROPERTY(QList<ekyc::ProvinceInfos> provinceInfos READ provinceInfos NOTIFY placesChanged)
+    Q_PROPERTY(QList<ekyc::ProvinceInfos> provinceInfosHasBrannch READ provinceInfosHasBrannch NOTIFY placesChanged)
     // The cards on offer as maps keyed by their wire names, in the service's order.
     Q_PROPERTY(QVariantList listCards READ listCardItems NOTIFY cardsChanged)
     // Position in listCards of the card the 4.2 form holds; -1 when none.

@@ -7,7 +7,7 @@ namespace ekyc {
 
 struct ConfirmationLinksForeign {
     Q_GADGET
-    QML_FOREIGN(ConfirmationLinks)
+    QML_FOREIGN(ekyc::ConfirmationLinks)
     QML_NAMED_ELEMENT(EKycConfirmationLinks)
     QML_SINGLETON
 public:

@@ -7,7 +7,7 @@ namespace ekyc {
 
 struct EKycStepFourNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepFourNotifier)
+    QML_FOREIGN(ekyc::EKycStepFourNotifier)
     QML_NAMED_ELEMENT(EKycStepFourNotifier)
     QML_SINGLETON
 public:

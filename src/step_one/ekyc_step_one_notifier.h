@@ -19,7 +19,7 @@ class ToastHelper;
 // The basic information step: the phone and ID numbers as typed, their error lines, the
 // register answer that led on and the session the OTP confirms. Shared for the whole run, so
 // the OTP screen and later steps read what this step stored.
-class EKycStepOneNotifier : public ChangeNotifier {
+class EKycStepOneNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     // Phone number as typed, at most 10 characters.
     Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY changed)

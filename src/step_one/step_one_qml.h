@@ -7,7 +7,7 @@ namespace ekyc {
 
 struct EKycStepOneNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepOneNotifier)
+    QML_FOREIGN(ekyc::EKycStepOneNotifier)
     QML_NAMED_ELEMENT(EKycStepOneNotifier)
     QML_SINGLETON
 public:

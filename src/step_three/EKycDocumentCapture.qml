@@ -14,12 +14,14 @@ Page {
 
     property bool front: true
     // The screen's camera and document check, made once the side is known and removed with the screen.
-    property QtObject screenState: null
-    readonly property QtObject session: screenState ? screenState.session : null
+    // Its C++ type has no QML name, so the two are held untyped.
+    property var screenState: null
+    readonly property var session: screenState ? screenState.session : null
 
     readonly property bool isCaptured: front ? EKycStepThreeNotifier.isCapturedFront
                                              : EKycStepThreeNotifier.isCapturedBack
-    readonly property var capturedImage: front ? EKycStepThreeNotifier.capturedFrontImage
+    // QImage has no QML type in 6.4's tooling; the held picture only passes on to EKycImageView.
+    readonly property var capturedImage: front ? EKycStepThreeNotifier.capturedFrontImage // qmllint disable type
                                                : EKycStepThreeNotifier.capturedBackImage
     readonly property bool isError: front ? EKycStepThreeNotifier.isCaptureFrontCameraError
                                           : EKycStepThreeNotifier.isCaptureBackCameraError
@@ -90,7 +92,8 @@ Page {
                 contentItem: Image {
                     fillMode: Image.PreserveAspectFit
                     source: EKycKit.asset("./assets/images/ic_back.png")
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize.width: 24
+                    sourceSize.height: 24
                 }
                 EKycFocusFrame {
                     controlRadius: parent.width / 2
@@ -156,7 +159,7 @@ Page {
             objectName: "capture.heldImage"
             anchors.fill: parent
             visible: screen.isCaptured
-            image: screen.capturedImage
+            image: screen.capturedImage // qmllint disable type
         }
     }
 
@@ -212,7 +215,8 @@ Page {
                         anchors.fill: parent
                         visible: !EKycStepThreeNotifier.isLoading
                         source: EKycKit.asset("./assets/images/ic_capture.png")
-                        sourceSize: Qt.size(72, 72)
+                        sourceSize.width: 72
+                        sourceSize.height: 72
                     }
                     BusyIndicator {
                         objectName: "capture.busy"
@@ -242,7 +246,8 @@ Page {
                 contentItem: Image {
                     fillMode: Image.PreserveAspectFit
                     source: EKycKit.asset("./assets/images/ic_switch_camera.png")
-                    sourceSize: Qt.size(44, 44)
+                    sourceSize.width: 44
+                    sourceSize.height: 44
                 }
                 EKycFocusFrame {
                     controlRadius: parent.width / 2

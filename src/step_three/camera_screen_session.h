@@ -20,7 +20,7 @@ namespace ekyc {
 // start to its removal; the camera goes with it.
 class CameraScreenSession : public QObject {
     Q_OBJECT
-    Q_PROPERTY(CameraHandle *controller READ controller NOTIFY changed)
+    Q_PROPERTY(ekyc::CameraHandle *controller READ controller NOTIFY changed)
     Q_PROPERTY(bool isCameraInitialized READ isCameraInitialized NOTIFY changed)
     Q_PROPERTY(bool cameraToggle READ cameraToggle NOTIFY changed)
 

@@ -34,7 +34,7 @@ void DocumentCaptureScreenState::start()
 {
     if (_side == Side::Front) {
         qCDebug(lcStepThree) << "ON CAMERA INIT";
-        _dependencies.events.registerEvent(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
+        _dependencies.events.send(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
     }
     _session.start(0);
 }

@@ -21,7 +21,7 @@ class ToastHelper;
 // screen's document check. One per shown screen, made by the screen and removed with it.
 class DocumentCaptureScreenState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(CameraScreenSession *session READ session CONSTANT)
+    Q_PROPERTY(ekyc::CameraScreenSession *session READ session CONSTANT)
     Q_PROPERTY(bool isSdkReady READ isSdkReady NOTIFY isSdkReadyChanged)
 
 public:

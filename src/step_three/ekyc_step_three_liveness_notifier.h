@@ -11,7 +11,7 @@ class Navigator;
 // The liveness check's state shared by its screens: whether the capture control takes a press
 // and the guidance in the message bubble. Shared for the whole run: a screen opened again finds
 // what the last one left.
-class EKycStepThreeLivenessNotifier : public ChangeNotifier {
+class EKycStepThreeLivenessNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     Q_PROPERTY(CaptureButtonState captureButtonState READ captureButtonState NOTIFY changed)
     // The guidance in the message bubble; empty shows an empty bubble.

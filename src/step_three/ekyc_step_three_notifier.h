@@ -23,7 +23,7 @@ struct CameraFrame;
 // box of each capture screen and the one busy flag of both. An accepted picture opens its review
 // screen. Shared for the whole run: texts and flags stay when the customer comes back to a
 // capture screen.
-class EKycStepThreeNotifier : public ChangeNotifier {
+class EKycStepThreeNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     // A front picture is held, during its upload.
     Q_PROPERTY(bool isCapturedFront READ isCapturedFront NOTIFY changed)

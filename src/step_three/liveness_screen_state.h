@@ -3,7 +3,7 @@
 #include "camera/camera_service.h"
 #include "identity_checks/ai_service/face_validation.h"
 #include "shell/change_notifier.h"
-#include "shell/platform.h"
+#include "ekyc/platform.h"
 #include "step_three/camera_screen_session.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "utils/throttler.h"
@@ -27,10 +27,10 @@ class ToastHelper;
 // prompts, the recording countdown and the failed uploads. The screen draws from it and from the
 // shared EKycStepThreeLivenessNotifier and holds nothing itself. Made for one screen and deleted
 // with it; deleting it releases the camera, the timers and the checks' two worker threads.
-class LivenessScreenState : public ChangeNotifier {
+class LivenessScreenState : public ekyc::ChangeNotifier {
     Q_OBJECT
     // The camera of the screen: the preview's camera and whether it shows.
-    Q_PROPERTY(CameraScreenSession *camera READ camera CONSTANT)
+    Q_PROPERTY(ekyc::CameraScreenSession *camera READ camera CONSTANT)
     Q_PROPERTY(bool isSdkReady READ isSdkReady NOTIFY changed)
     // Head-turn prompt of the recording: -1 centre, 1 turn left, 2 turn right, 3 hold still, 0 none.
     Q_PROPERTY(int poseStep READ poseStep NOTIFY changed)

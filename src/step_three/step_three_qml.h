@@ -9,7 +9,7 @@ namespace ekyc {
 
 struct EKycStepThreeNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepThreeNotifier)
+    QML_FOREIGN(ekyc::EKycStepThreeNotifier)
     QML_NAMED_ELEMENT(EKycStepThreeNotifier)
     QML_SINGLETON
 public:
@@ -21,7 +21,7 @@ public:
 
 struct DocumentReviewActionsForeign {
     Q_GADGET
-    QML_FOREIGN(DocumentReviewActions)
+    QML_FOREIGN(ekyc::DocumentReviewActions)
     QML_NAMED_ELEMENT(EKycStepThreeReview)
     QML_SINGLETON
 public:
@@ -34,19 +34,19 @@ public:
 // The screens read their state's camera and flags; QML never makes one.
 struct DocumentCaptureScreenStateForeign {
     Q_GADGET
-    QML_FOREIGN(DocumentCaptureScreenState)
+    QML_FOREIGN(ekyc::DocumentCaptureScreenState)
     QML_ANONYMOUS
 };
 
 struct CameraScreenSessionForeign {
     Q_GADGET
-    QML_FOREIGN(CameraScreenSession)
+    QML_FOREIGN(ekyc::CameraScreenSession)
     QML_ANONYMOUS
 };
 
 struct CameraHandleForeign {
     Q_GADGET
-    QML_FOREIGN(CameraHandle)
+    QML_FOREIGN(ekyc::CameraHandle)
     QML_ANONYMOUS
 };
 

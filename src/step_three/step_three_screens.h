@@ -18,9 +18,9 @@ public:
     explicit StepThreeScreens(EKycModule &module, QObject *parent = nullptr);
 
     // The state of one document capture screen, `screen`, for the front side or the back.
-    Q_INVOKABLE DocumentCaptureScreenState *documentCapture(QObject *screen, bool front);
+    Q_INVOKABLE ekyc::DocumentCaptureScreenState *documentCapture(QObject *screen, bool front);
     // The state of one liveness screen, `screen`.
-    Q_INVOKABLE LivenessScreenState *liveness(QObject *screen);
+    Q_INVOKABLE ekyc::LivenessScreenState *liveness(QObject *screen);
 
 private:
     EKycModule &m_module;

@@ -9,7 +9,7 @@ namespace ekyc {
 
 struct EKycStepThreeLivenessNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepThreeLivenessNotifier)
+    QML_FOREIGN(ekyc::EKycStepThreeLivenessNotifier)
     QML_NAMED_ELEMENT(EKycStepThreeLivenessNotifier)
     QML_SINGLETON
 public:
@@ -21,7 +21,7 @@ public:
 
 struct EKycStepThreeScreensForeign {
     Q_GADGET
-    QML_FOREIGN(StepThreeScreens)
+    QML_FOREIGN(ekyc::StepThreeScreens)
     QML_NAMED_ELEMENT(EKycStepThreeScreens)
     QML_SINGLETON
 public:
@@ -34,7 +34,7 @@ public:
 // The states the screens are given, typed for their bindings; only EKycStepThreeScreens makes them.
 struct LivenessScreenStateForeign {
     Q_GADGET
-    QML_FOREIGN(LivenessScreenState)
+    QML_FOREIGN(ekyc::LivenessScreenState)
     QML_NAMED_ELEMENT(LivenessScreenState)
     QML_UNCREATABLE("made by EKycStepThreeScreens for its screen")
 };

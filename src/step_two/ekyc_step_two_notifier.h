@@ -19,7 +19,7 @@ class Navigator;
 // length range, the special numbers found grouped by length, the three busy flags and the
 // resume step the screen was opened with. Shared for the whole run: leaving the screen keeps
 // everything until the service confirms a choice.
-class EKycStepTwoNotifier : public ChangeNotifier {
+class EKycStepTwoNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     Q_PROPERTY(QString lastStep READ lastStep NOTIFY changed)
     // phoneNumberType or tailNumberType.
@@ -92,7 +92,7 @@ public:
 
     // The screen's controls: run the operations below without waiting for them.
     Q_INVOKABLE void search();
-    Q_INVOKABLE void reserve(const EKycAccountListModel &account);
+    Q_INVOKABLE void reserve(const ekyc::EKycAccountListModel &account);
     Q_INVOKABLE void decline();
 
     // The main button: confirms the phone number as account number, or searches the tail.

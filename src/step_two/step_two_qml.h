@@ -9,7 +9,7 @@ namespace ekyc {
 
 struct EKycStepTwoNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepTwoNotifier)
+    QML_FOREIGN(ekyc::EKycStepTwoNotifier)
     QML_NAMED_ELEMENT(EKycStepTwoNotifier)
     QML_SINGLETON
 public:
@@ -21,7 +21,7 @@ public:
 
 struct FeeDetailModalNotifierForeign {
     Q_GADGET
-    QML_FOREIGN(FeeDetailModalNotifier)
+    QML_FOREIGN(ekyc::FeeDetailModalNotifier)
     QML_NAMED_ELEMENT(FeeDetailModalNotifier)
     QML_SINGLETON
 public:
@@ -34,25 +34,25 @@ public:
 // The values the step's lists hold, readable from QML and handed back to the holder as they are.
 struct EKycAccountListModelForeign {
     Q_GADGET
-    QML_FOREIGN(EKycAccountListModel)
+    QML_FOREIGN(ekyc::EKycAccountListModel)
     QML_VALUE_TYPE(eKycAccountListModel)
 };
 
 struct AccountListRowForeign {
     Q_GADGET
-    QML_FOREIGN(AccountListRow)
+    QML_FOREIGN(ekyc::AccountListRow)
     QML_VALUE_TYPE(accountListRow)
 };
 
 struct EKycStepTwoSelectButtonModelForeign {
     Q_GADGET
-    QML_FOREIGN(EKycStepTwoSelectButtonModel)
+    QML_FOREIGN(ekyc::EKycStepTwoSelectButtonModel)
     QML_VALUE_TYPE(eKycStepTwoSelectButtonModel)
 };
 
 struct FeeDetailModelForeign {
     Q_GADGET
-    QML_FOREIGN(FeeDetailModel)
+    QML_FOREIGN(ekyc::FeeDetailModel)
     QML_VALUE_TYPE(feeDetailModel)
 };
 

@@ -16,7 +16,7 @@ namespace ekyc {
 
 struct SuccessRowForeign {
     Q_GADGET
-    QML_FOREIGN(SuccessRow)
+    QML_FOREIGN(ekyc::SuccessRow)
     QML_VALUE_TYPE(successRow)
 };
 

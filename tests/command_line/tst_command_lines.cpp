@@ -1,6 +1,6 @@
 // The command lines of every tool: --help prints the usage and does nothing else, and a flag
 // given without its value is refused with the usage before anything starts.
-#include "shell/module_settings.h"
+#include "ekyc/module_settings.h"
 
 #include <QProcess>
 #include <QRegularExpression>

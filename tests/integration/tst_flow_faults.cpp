@@ -3,7 +3,7 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "helpers/toast_helper.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/routes.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"

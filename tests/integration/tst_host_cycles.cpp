@@ -4,8 +4,10 @@
 #include "driver/screen_driver.h"
 #include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
-#include "embedding/ekyc_onboarding.h"
-#include "shell/key_value_store.h"
+#include "ekyc/onboarding.h"
+#include "embedding/onboarding_access.h"
+#include "shell/ekyc_module.h"
+#include "ekyc/key_value_store.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "support/fake_camera.h"
 #include "support/recording_server.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -139,7 +142,7 @@ struct HostRun {
                                                       ModuleFacilities{&cameras, &links, &applicationState});
     }
 
-    EKycModule &module() { return onboarding->module(); }
+    EKycModule &module() { return OnboardingAccess::module(*onboarding); }
     QString screen() { return module().navigator().currentScreen(); }
 
     // The host ends the run: the module and its engine go, in either order.
@@ -241,7 +244,7 @@ private:
         std::optional<QCoro::Task<>> resend;
         switch (ending) {
         case Ending::BackedOut: {
-            QSignalSpy closed(&run.module(), &EKycModule::closeRequested);
+            QSignalSpy closed(run.onboarding.get(), &EKycOnboarding::closeRequested);
             QVERIFY(driver.click(driver.find(in(StepOne::indicator, Kit::indicatorBack))));
             QCOMPARE(closed.count(), 1);
             break;

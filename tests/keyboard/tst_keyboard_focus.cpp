@@ -1,5 +1,5 @@
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_four/components/choose_address/searchable_list_page.h"

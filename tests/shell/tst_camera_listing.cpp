@@ -1,7 +1,7 @@
 #include "camera/camera_listing.h"
 #include "camera/camera_service.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/routes.h"
 #include "step_three/camera_screen_session.h"
 

@@ -1,9 +1,8 @@
 #include "helpers/event_helper.h"
 #include "shell/host_channel.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "support/recording_shell.h"
 
-#include "support/await_task.h"
 #include "support/file_modes.h"
 
 #include <QCoroTask>
@@ -88,8 +87,8 @@ private Q_SLOTS:
         FILE *stream = std::tmpfile();
         QVERIFY(stream);
         JsonLinesHostChannel channel(stream);
-        awaitTask(channel.invoke(QStringLiteral("registration_start"), QString()));
-        awaitTask(channel.invoke(QStringLiteral("step_three"), QStringLiteral("step three front camera")));
+        channel.invoke(QStringLiteral("registration_start"), QString());
+        channel.invoke(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
 
         std::rewind(stream);
         char buffer[512] = {};
@@ -110,11 +109,11 @@ private Q_SLOTS:
         RecordingHostChannel channel;
         channel.failing = true;
         EventHelper events(channel);
-        awaitTask(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        events.send(QStringLiteral("registration_start"), QString());
         QVERIFY(channel.events.isEmpty());
 
         channel.failing = false;
-        awaitTask(events.registerEvent(QStringLiteral("registration_start"), QString()));
+        events.send(QStringLiteral("registration_start"), QString());
         QCOMPARE(channel.events.size(), 1);
     }
 };

@@ -1,7 +1,7 @@
 #include "driver/screen_names.h"
 #include "helpers/toast_helper.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/module_qml.h"
 #include "support/quick_fixture.h"
 #include "support/recording_shell.h"

@@ -1,7 +1,7 @@
 #include "apis/models/response/province_response_model.h"
 #include "driver/screen_names.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/module_qml.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
 #include "support/quick_fixture.h"

@@ -1,6 +1,6 @@
 #include "driver/screen_names.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "special_account_answers.h"

@@ -4,8 +4,8 @@
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
 #include "helpers/toast_helper.h"
-#include "shell/key_value_store.h"
-#include "shell/module_settings.h"
+#include "ekyc/key_value_store.h"
+#include "ekyc/module_settings.h"
 #include "support/recording_server.h"
 
 #include <QList>

@@ -30,12 +30,11 @@ void RecordingDialogs::press(const QString &title)
     QFAIL(qPrintable(QStringLiteral("the dialog has no button \"%1\"").arg(title)));
 }
 
-QCoro::Task<> RecordingHostChannel::invoke(QString method, QString argument)
+void RecordingHostChannel::invoke(const QString &method, const QString &argument)
 {
     if (failing)
         throw std::runtime_error("no handler for the event channel");
     events.append({method, argument});
-    co_return;
 }
 
 } // namespace ekyc

@@ -42,7 +42,7 @@ public:
 // A host that records the events it receives, or fails every call like an absent host.
 class RecordingHostChannel final : public HostChannel {
 public:
-    QCoro::Task<> invoke(QString method, QString argument) override;
+    void invoke(const QString &method, const QString &argument) override;
 
     bool failing = false;
     QList<std::pair<QString, QString>> events;

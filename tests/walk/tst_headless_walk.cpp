@@ -1,7 +1,7 @@
 #include "headless_walk.h"
 #include "shell/ekyc_module.h"
-#include "shell/key_value_store.h"
-#include "shell/module_qml.h"
+#include "ekyc/key_value_store.h"
+#include "shell/flow_run.h"
 #include "step_four/step_four_answers.h"
 #include "support/await_task.h"
 #include "support/recording_server.h"
@@ -85,11 +85,12 @@ struct WalkFixture {
         module = std::make_unique<EKycModule>(settings, store, host,
                                               StackNavigator::moduleResources(QStringLiteral("/EKyc")), nullptr,
                                               ModuleFacilities{&cameras, nullptr, nullptr});
-        installModule(engine, *module);
-        root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycApp.qml")));
+        run = std::make_unique<FlowRun>(*module);
+        run->useCameras(VirtualCameraService::cameras());
+        run->install(engine);
+        // The flow opens its first screen as its window is made.
+        root = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc:/EKyc/shell/EKycWindow.qml")));
         window.reset(qobject_cast<QQuickWindow *>(root->create()));
-        if (window)
-            module->start(VirtualCameraService::cameras());
     }
 
     bool walk(HeadlessWalk::Script script = HeadlessWalk::Script::Whole)
@@ -112,6 +113,7 @@ struct WalkFixture {
     RecordingHostChannel host;
     QQmlEngine engine;
     std::unique_ptr<EKycModule> module;
+    std::unique_ptr<FlowRun> run;
     std::unique_ptr<QQmlComponent> root;
     std::unique_ptr<QQuickWindow> window;
     QTemporaryDir pictures;

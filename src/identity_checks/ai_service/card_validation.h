@@ -5,7 +5,7 @@
 #include "identity_checks/sdk_config.h"
 #include "identity_checks/utils/image_pool.h"
 
-#include "camera/camera_types.h"
+#include "ekyc/camera_types.h"
 
 namespace ekyc {
 

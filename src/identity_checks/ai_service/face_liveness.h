@@ -1,7 +1,7 @@
 #pragma once
 
 #include "identity_checks/ai_service/image_classifier.h"
-#include "shell/platform.h"
+#include "ekyc/platform.h"
 
 namespace ekyc {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "identity_checks/utils/detector_utils.h"
-#include "shell/platform.h"
+#include "ekyc/platform.h"
 
 namespace ekyc {
 

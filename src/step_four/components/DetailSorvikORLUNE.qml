@@ -50,7 +50,8 @@ Rectangle {
                     Layout.preferredHeight: 16
                     visible: line.modelData.lead !== "none"
                     opacity: line.modelData.lead === "check" ? 1 : 0
-                    sourceSize: Qt.size(16, 16)
+                    sourceSize.width: 16
+                    sourceSize.height: 16
                     source: EKycKit.asset("assets/images/ic_checked.png")
                 }
                 EKycMediumText {

@@ -10,7 +10,7 @@ namespace ekyc {
 // One row of the special-number table, as it is drawn.
 struct AccountListRow {
     Q_GADGET
-    Q_PROPERTY(EKycAccountListModel account MEMBER account)
+    Q_PROPERTY(ekyc::EKycAccountListModel account MEMBER account)
     Q_PROPERTY(QString feeText MEMBER feeText)
     Q_PROPERTY(QString feeOrigionalText MEMBER feeOrigionalText)
     Q_PROPERTY(bool enabled MEMBER enabled)

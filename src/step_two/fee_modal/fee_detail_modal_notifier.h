@@ -32,7 +32,7 @@ public:
 
 // The fixed fee schedule of the fee detail modal. The fee of one number comes from the
 // service; this schedule does not.
-class FeeDetailModalNotifier : public ChangeNotifier {
+class FeeDetailModalNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     // FeeDetailModel values.
     Q_PROPERTY(QVariantList lstFeeDetailModel READ feeDetailItems NOTIFY changed)

@@ -1,6 +1,6 @@
 #include "embedding/ekyc_onboarding.h"
 #include "shell/host_channel.h"
-#include "shell/key_value_store.h"
+#include "ekyc/key_value_store.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

@@ -51,7 +51,8 @@ ColumnLayout {
                     spacing: 8
                     Image {
                         Layout.alignment: Qt.AlignTop
-                        sourceSize: Qt.size(20, 20)
+                        sourceSize.width: 20
+                        sourceSize.height: 20
                         source: EKycKit.asset("assets/images/srk_icon.png")
                     }
                     EKycMediumText {

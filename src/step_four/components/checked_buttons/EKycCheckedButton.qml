@@ -50,7 +50,8 @@ Item {
                 objectName: "EKycCheckedButton.mark"
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
-                sourceSize: Qt.size(16, 16)
+                sourceSize.width: 16
+                sourceSize.height: 16
                 opacity: root.isSelected ? 1 : 0
                 source: EKycKit.asset("assets/images/ic_checked.png")
             }

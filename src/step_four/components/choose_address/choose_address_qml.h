@@ -11,19 +11,19 @@ namespace ekyc {
 // Each picker component makes its own state.
 struct ChooseAddressStateForeign {
     Q_GADGET
-    QML_FOREIGN(ChooseAddressState)
+    QML_FOREIGN(ekyc::ChooseAddressState)
     QML_NAMED_ELEMENT(ChooseAddressState)
 };
 
 struct ChooseBranchStateForeign {
     Q_GADGET
-    QML_FOREIGN(ChooseBranchState)
+    QML_FOREIGN(ekyc::ChooseBranchState)
     QML_NAMED_ELEMENT(ChooseBranchState)
 };
 
 struct SearchableListPageForeign {
     Q_GADGET
-    QML_FOREIGN(SearchableListPage)
+    QML_FOREIGN(ekyc::SearchableListPage)
     QML_NAMED_ELEMENT(SearchableListPage)
     QML_UNCREATABLE("made by the picker that opens the search page")
 };
@@ -31,7 +31,7 @@ struct SearchableListPageForeign {
 // The entry a picker reports, readable from QML.
 struct EKycSearchableListModelForeign {
     Q_GADGET
-    QML_FOREIGN(EKycSearchableListModel)
+    QML_FOREIGN(ekyc::EKycSearchableListModel)
     QML_VALUE_TYPE(eKycSearchableListModel)
 };
 

@@ -19,12 +19,12 @@ class StackNavigator;
 class ChooseAddressState : public QObject {
     Q_OBJECT
     // Inputs, read once by loadCity().
-    Q_PROPERTY(QList<ProvinceInfos> provinceInfos READ provinceInfos WRITE setProvinceInfos)
+    Q_PROPERTY(QList<ekyc::ProvinceInfos> provinceInfos READ provinceInfos WRITE setProvinceInfos)
     Q_PROPERTY(QString cityCode MEMBER m_initialCity)
     Q_PROPERTY(QString districtCode MEMBER m_initialDistrict)
     Q_PROPERTY(QString wardCode MEMBER m_initialWard)
     // Where the search page is opened.
-    Q_PROPERTY(StackNavigator *navigator WRITE setStackNavigator)
+    Q_PROPERTY(ekyc::StackNavigator *navigator WRITE setStackNavigator)
     // What the three boxes show.
     Q_PROPERTY(QString cityName READ cityName NOTIFY shownChanged)
     Q_PROPERTY(QString districtName READ districtName NOTIFY shownChanged)
@@ -55,9 +55,9 @@ public:
     QString chosenWardCode() const { return m_ward.code; }
 
 Q_SIGNALS:
-    void cityPicked(const EKycSearchableListModel &entry);
-    void districtPicked(const EKycSearchableListModel &entry);
-    void wardPicked(const EKycSearchableListModel &entry);
+    void cityPicked(const ekyc::EKycSearchableListModel &entry);
+    void districtPicked(const ekyc::EKycSearchableListModel &entry);
+    void wardPicked(const ekyc::EKycSearchableListModel &entry);
     void shownChanged();
 
 private:

@@ -19,12 +19,12 @@ class StackNavigator;
 class ChooseBranchState : public QObject {
     Q_OBJECT
     // Inputs, read once by loadCity().
-    Q_PROPERTY(QList<ProvinceInfos> provinceInfos READ provinceInfos WRITE setProvinceInfos)
+    Q_PROPERTY(QList<ekyc::ProvinceInfos> provinceInfos READ provinceInfos WRITE setProvinceInfos)
     Q_PROPERTY(QString cityCode MEMBER m_initialCity)
     Q_PROPERTY(QString districtCode MEMBER m_initialDistrict)
     Q_PROPERTY(QString branchCode MEMBER m_initialBranch)
     // Where the search page is opened.
-    Q_PROPERTY(StackNavigator *navigator WRITE setStackNavigator)
+    Q_PROPERTY(ekyc::StackNavigator *navigator WRITE setStackNavigator)
     // What the three boxes and the address block show.
     Q_PROPERTY(QString cityName READ cityName NOTIFY shownChanged)
     Q_PROPERTY(QString districtName READ districtName NOTIFY shownChanged)
@@ -57,10 +57,10 @@ public:
     QString chosenBranchCode() const { return m_branch.code; }
 
 Q_SIGNALS:
-    void cityPicked(const EKycSearchableListModel &entry);
-    void districtPicked(const EKycSearchableListModel &entry);
+    void cityPicked(const ekyc::EKycSearchableListModel &entry);
+    void districtPicked(const ekyc::EKycSearchableListModel &entry);
     // `address` is empty when the branch is not among the province's own branches.
-    void branchPicked(const EKycSearchableListModel &entry, const QString &address);
+    void branchPicked(const ekyc::EKycSearchableListModel &entry, const QString &address);
     void shownChanged();
 
 private:

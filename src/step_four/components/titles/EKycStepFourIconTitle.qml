@@ -20,7 +20,8 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         Layout.preferredWidth: 20
         Layout.preferredHeight: 20
-        sourceSize: Qt.size(20, 20)
+        sourceSize.width: 20
+        sourceSize.height: 20
         source: EKycKit.asset(root.icon)
     }
     // One text, so that the sub-title follows the title and wraps with it.

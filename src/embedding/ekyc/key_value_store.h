@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ekyc/export.h"
+
 #include <QHash>
 #include <QSettings>
 #include <QString>
@@ -16,18 +18,17 @@ inline const QString jwt = QStringLiteral("JWT");
 inline const QString partnerCode = QStringLiteral("PARTNER_CODE");
 inline const QString campaignCode = QStringLiteral("CAMPAIGN_CODE");
 inline const QString deviceType = QStringLiteral("DEVICE_TYPE");
-inline const QString devMode = QStringLiteral("DEV_MODE");
 } // namespace HostKeys
 
 // The store could not be read or written; the service call that needed it fails.
-class StoreError : public std::runtime_error {
+class EKYC_EXPORT StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // The persistent key-value store shared with the host app. A read of a key that was never
 // written yields nothing, which is not the same as an empty text.
-class KeyValueStore {
+class EKYC_EXPORT KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
     virtual std::optional<QString> read(const QString &key) const = 0;
@@ -35,7 +36,7 @@ public:
 };
 
 // For tests and for hosts that keep the values themselves.
-class MemoryKeyValueStore final : public KeyValueStore {
+class EKYC_EXPORT MemoryKeyValueStore final : public KeyValueStore {
 public:
     std::optional<QString> read(const QString &key) const override;
     void write(const QString &key, const QString &value) override;
@@ -46,7 +47,7 @@ private:
 };
 
 // The standalone app's store: an INI file that survives restarts.
-class SettingsKeyValueStore final : public KeyValueStore {
+class EKYC_EXPORT SettingsKeyValueStore final : public KeyValueStore {
 public:
     explicit SettingsKeyValueStore(const QString &filePath);
     std::optional<QString> read(const QString &key) const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ekyc/export.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,7 +41,7 @@ struct CameraFrame {
 };
 
 // A failure of the camera service; call sites catch only this kind.
-class CameraError : public std::runtime_error {
+class EKYC_EXPORT CameraError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/platform.h"
+#include "ekyc/export.h"
+#include "ekyc/platform.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -52,7 +53,7 @@ struct ModuleSettings {
 
 // Builds the settings from, in rising precedence: the defaults, a config file (INI), the
 // environment (EKYC_BASE_URL, ...) and command-line flags (--base-url=..., ...).
-class ModuleSettingsLoader {
+class EKYC_EXPORT ModuleSettingsLoader {
 public:
     struct Result {
         std::optional<ModuleSettings> settings;

@@ -2,17 +2,25 @@ import QtQuick
 import QtQuick.Controls.Basic
 import EKyc
 
-// The module's root: a stack of full pages that follows EKycNavigator, with the toasts and
-// the alert dialog above every page.
-ApplicationWindow {
-    id: root
+// The whole onboarding flow as one item that fills its parent, for a host to place in its own
+// window, stack or tab: a stack of full pages that follows EKycNavigator, with the toasts and the
+// alert dialog above every page. It opens its first screen once it is made.
+Control {
+    id: flow
 
-    width: 375
-    height: 812
-    visible: true
-    title: "Sorvik Orlune"
-    color: "white"
+    objectName: "ekyc.flow"
+    // The customer left the flow (backed out of its first screen); the host takes over again.
+    signal closeRequested
+
+    anchors.fill: parent
+    clip: true
+    padding: 0
     font.family: "svn_gilroy_medium"
+    background: Rectangle {
+        color: "white"
+    }
+
+    Component.onCompleted: EKycFlowRun.flowCompleted(flow)
 
     StackView {
         id: stack
@@ -42,8 +50,17 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    Connections {
+        target: EKycFlowRun
+
+        function onCloseRequested() {
+            flow.closeRequested();
+        }
+    }
+
     EKycAlertDialog {
+        parent: flow
         anchors.centerIn: parent
-        width: parent.width - 48
+        width: flow.width - 48
     }
 }
