@@ -32,22 +32,24 @@ Item {
                 model: EKycKit.stepCount
 
                 Row {
+                    id: stepItem
+
                     required property int index
                     readonly property int circle: index + 1
 
                     Image {
-                        objectName: "EKycStepIndicator.circle" + circle
+                        objectName: "EKycStepIndicator.circle" + stepItem.circle
                         width: 32
                         height: 32
-                        source: EKycKit.stepCircleSource(circle, root.step)
+                        source: EKycKit.stepCircleSource(stepItem.circle, root.step)
                     }
                     Rectangle {
-                        objectName: "EKycStepIndicator.connector" + circle
-                        visible: circle < EKycKit.stepCount
+                        objectName: "EKycStepIndicator.connector" + stepItem.circle
+                        visible: stepItem.circle < EKycKit.stepCount
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 2
-                        color: EKycKit.stepConnectorColor(circle, root.step)
+                        color: EKycKit.stepConnectorColor(stepItem.circle, root.step)
                     }
                 }
             }

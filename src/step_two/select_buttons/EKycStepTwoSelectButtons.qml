@@ -85,6 +85,8 @@ Item {
 
     // The sign at an edge of the row: the groups fade out under an arrow.
     component EdgeArrow: MouseArea {
+        id: arrow
+
         property bool pointsLeft
 
         width: 44
@@ -98,7 +100,7 @@ Item {
                 orientation: Gradient.Horizontal
                 GradientStop {
                     position: 0
-                    color: pointsLeft ? "white" : "#00FFFFFF"
+                    color: arrow.pointsLeft ? "white" : "#00FFFFFF"
                 }
                 GradientStop {
                     position: 0.6
@@ -106,15 +108,15 @@ Item {
                 }
                 GradientStop {
                     position: 1
-                    color: pointsLeft ? "#00FFFFFF" : "white"
+                    color: arrow.pointsLeft ? "#00FFFFFF" : "white"
                 }
             }
         }
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            anchors.right: pointsLeft ? undefined : parent.right
-            anchors.left: pointsLeft ? parent.left : undefined
-            rotation: pointsLeft ? 180 : 0
+            anchors.right: arrow.pointsLeft ? undefined : parent.right
+            anchors.left: arrow.pointsLeft ? parent.left : undefined
+            rotation: arrow.pointsLeft ? 180 : 0
             source: EKycKit.asset("assets/images/ic_arrow_right.png")
         }
     }
