@@ -500,7 +500,8 @@ private:
     {
         const QString log = QString::fromStdString(m_sandbox->logText());
         const QRegularExpression line(
-            QStringLiteral("^(GET|POST) /*%1 -> ").arg(QRegularExpression::escape(QString::fromLatin1(path).mid(1))),
+            QStringLiteral("\"method\":\"(GET|POST)\",\"path\":\"/*%1\"")
+                .arg(QRegularExpression::escape(QString::fromLatin1(path).mid(1))),
             QRegularExpression::MultilineOption);
         int count = 0;
         for (auto match = line.globalMatch(log); match.hasNext(); match.next())
