@@ -2,6 +2,8 @@
 // embeds it the way a host does.
 
 #include "camera/qt_camera_service.h"
+#include "ekyc/key_value_store.h"
+#include "ekyc/module_settings.h"
 #include "ekyc/onboarding.h"
 #include "embedding/onboarding_access.h"
 #include "first_frame_timer.h"
@@ -9,8 +11,6 @@
 #include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
 #include "shell/host_channel.h"
-#include "ekyc/key_value_store.h"
-#include "ekyc/module_settings.h"
 #include "virtual_camera/virtual_camera_service.h"
 
 #include <QCommandLineParser>
@@ -44,6 +44,7 @@ void addOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral("Sorvik onboarding module, standalone"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption(
         {QStringLiteral("headless"), QStringLiteral("Walk the flow offscreen and save a picture per screen.")});
     parser.addOption({QStringLiteral("walk-in-window"),
@@ -115,6 +116,7 @@ using namespace ekyc;
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(EKYC_VERSION));
     // Qt reads "--platform NAME" as its own window-system flag (and aborts on a name such as "android")
     // and drops a bare "--platform", either way before the module could see its platform setting.
     if (hasFlag(argc, argv, "--platform")) {

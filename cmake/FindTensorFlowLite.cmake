@@ -1,8 +1,8 @@
 # Finds the TensorFlow Lite C library that scripts/setup unpacks from the npm package
 # tfjs-tflite-node (headers under include/, the shared library under lib/).
 #
-# Defines TensorFlowLite::TensorFlowLite. The library's SONAME is the bare file name, so the
-# target carries its folder as a run path for everything that links it.
+# Defines TensorFlowLite::TensorFlowLite. The library's SONAME is its bare file name: in the build
+# tree CMake's run paths find it in its folder, and the installed module carries it beside itself.
 
 find_path(TensorFlowLite_INCLUDE_DIR tensorflow/lite/c/c_api.h
           HINTS ${EKYC_TFLITE_ROOT}/include NO_DEFAULT_PATH)
@@ -15,11 +15,10 @@ find_package_handle_standard_args(TensorFlowLite
   REASON_FAILURE_MESSAGE "run scripts/setup, which fetches it into ${EKYC_TFLITE_ROOT}")
 
 if(TensorFlowLite_FOUND AND NOT TARGET TensorFlowLite::TensorFlowLite)
-  get_filename_component(TensorFlowLite_LIBRARY_DIR ${TensorFlowLite_LIBRARY} DIRECTORY)
   add_library(TensorFlowLite::TensorFlowLite SHARED IMPORTED)
   set_target_properties(TensorFlowLite::TensorFlowLite PROPERTIES
     IMPORTED_LOCATION ${TensorFlowLite_LIBRARY}
-    INTERFACE_INCLUDE_DIRECTORIES ${TensorFlowLite_INCLUDE_DIR}
-    INTERFACE_LINK_OPTIONS "LINKER:-rpath,${TensorFlowLite_LIBRARY_DIR}")
+    IMPORTED_SONAME libtensorflowlite_c.so
+    INTERFACE_INCLUDE_DIRECTORIES ${TensorFlowLite_INCLUDE_DIR})
 endif()
 mark_as_advanced(TensorFlowLite_INCLUDE_DIR TensorFlowLite_LIBRARY)

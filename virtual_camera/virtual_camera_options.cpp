@@ -1,5 +1,7 @@
 #include "virtual_camera/virtual_camera_options.h"
 
+#include "utils/installed_data.h"
+
 #include <QDir>
 
 namespace ekyc {
@@ -12,7 +14,9 @@ std::array<QString, 2> VirtualCameraOptions::defaultFootage()
 
 QString VirtualCameraOptions::footageDirectory()
 {
-    return QStringLiteral(EKYC_FOOTAGE_DIR);
+    // The footage installed with the module, else the one its build made.
+    const QString installed = installedDataPath(QStringLiteral("virtual_camera_footage"));
+    return installed.isEmpty() ? QStringLiteral(EKYC_FOOTAGE_DIR) : installed;
 }
 
 const QStringList &VirtualCameraSettings::names()

@@ -18,7 +18,8 @@ public:
     {
     }
 
-    // Moves to the next flag; false after the last. --help or -h prints the usage and exits with 0.
+    // Moves to the next flag; false after the last. --help or -h prints the usage and exits with 0,
+    // --version the project's version.
     bool next()
     {
         if (++m_index >= m_argc) {
@@ -27,6 +28,10 @@ public:
         m_flag = m_argv[m_index];
         if (m_flag == "--help" || m_flag == "-h") {
             std::cout << m_usage;
+            std::exit(0);
+        }
+        if (m_flag == "--version") {
+            std::cout << m_tool << ' ' << EKYC_VERSION << '\n';
             std::exit(0);
         }
         if (!m_flag.starts_with("--")) {

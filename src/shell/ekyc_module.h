@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ekyc/module_facilities.h"
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
 #include "apis/step_four_api.h"
@@ -9,12 +8,13 @@
 #include "camera/camera_listing.h"
 #include "camera/camera_service.h"
 #include "camera/qt_camera_service.h"
+#include "ekyc/module_facilities.h"
+#include "ekyc/module_settings.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
 #include "shell/application_state.h"
 #include "shell/dialog_service.h"
 #include "shell/link_opener.h"
-#include "ekyc/module_settings.h"
 #include "shell/navigator.h"
 #include "utils/timer_source.h"
 

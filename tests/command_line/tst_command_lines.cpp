@@ -67,25 +67,30 @@ void TestCommandLines::answersBeforeStarting_data()
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("refusedFlag"); // named on standard error; empty for --help
+    QTest::addColumn<QString>("refusedFlag"); // named on standard error; empty for an answer
+    QTest::addColumn<QString>("answer");      // what an answer prints on standard output
 
+    const QString usage = QStringLiteral("usage:");
     for (const Tool &tool : tools()) {
-        QTest::addRow("%s --help", tool.name) << tool.executable << QStringList{"--help"} << 0 << QString();
+        QTest::addRow("%s --help", tool.name) << tool.executable << QStringList{"--help"} << 0 << QString() << usage;
+        QTest::addRow("%s -h", tool.name) << tool.executable << QStringList{"-h"} << 0 << QString() << usage;
+        QTest::addRow("%s --version", tool.name)
+            << tool.executable << QStringList{"--version"} << 0 << QString() << QStringLiteral(" " EKYC_VERSION);
         for (const QString &flag : tool.valueFlags)
             QTest::addRow("%s %s without a value", tool.name, qPrintable(flag))
-                << tool.executable << QStringList{flag} << 2 << flag;
+                << tool.executable << QStringList{flag} << 2 << flag << usage;
     }
     // The next flag is not a value: taken as one, the sandbox would open a database named "--files",
     // and the app would walk with a store of that name.
     QTest::newRow("ekyc-sandbox --db before another flag")
-        << EKYC_SANDBOX_EXECUTABLE << QStringList{"--db", "--files"} << 2 << "--db";
+        << EKYC_SANDBOX_EXECUTABLE << QStringList{"--db", "--files"} << 2 << "--db" << usage;
     QTest::newRow("ekyc --store before another flag")
-        << EKYC_APP_EXECUTABLE << QStringList{"--store", "--headless"} << 2 << "--store";
+        << EKYC_APP_EXECUTABLE << QStringList{"--store", "--headless"} << 2 << "--store" << usage;
     QTest::newRow("ekyc --base-url before another flag")
-        << EKYC_APP_EXECUTABLE << QStringList{"--base-url", "--store", "store.ini"} << 2 << "--base-url";
+        << EKYC_APP_EXECUTABLE << QStringList{"--base-url", "--store", "store.ini"} << 2 << "--base-url" << usage;
     // Qt takes "--platform NAME" for its window system, which would abort on "android".
     QTest::newRow("ekyc --platform with its value apart")
-        << EKYC_APP_EXECUTABLE << QStringList{"--platform", "android"} << 2 << "--platform";
+        << EKYC_APP_EXECUTABLE << QStringList{"--platform", "android"} << 2 << "--platform" << usage;
 }
 
 void TestCommandLines::answersBeforeStarting()
@@ -94,6 +99,7 @@ void TestCommandLines::answersBeforeStarting()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, refusedFlag);
+    QFETCH(QString, answer);
 
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -108,7 +114,7 @@ void TestCommandLines::answersBeforeStarting()
 
     const QRegularExpression usage("usage:", QRegularExpression::CaseInsensitiveOption);
     if (refusedFlag.isEmpty()) {
-        QVERIFY2(out.contains(usage), qPrintable(out));
+        QVERIFY2(out.contains(answer, Qt::CaseInsensitive), qPrintable(out));
         QVERIFY2(!out.contains("listening on") && !out.contains("failed requests"), qPrintable(out));
     } else {
         QVERIFY2(out.isEmpty(), qPrintable(out));

@@ -252,6 +252,7 @@ using namespace ekyc;
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(EKYC_VERSION));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ekyc-identity-check"));
     QCommandLineParser parser;
@@ -261,6 +262,7 @@ int main(int argc, char **argv)
                        "  faces IMAGE                        detect faces\n"
                        "  convert --format yuv420|nv12|nv21|bgra --width W --height H RAWFILE OUT.png"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("document, faces or convert"));
     const QCommandLineOption models(
         QStringLiteral("models"),

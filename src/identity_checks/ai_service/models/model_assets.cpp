@@ -1,12 +1,16 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 
+#include "utils/installed_data.h"
+
 #include <QDir>
 
 namespace ekyc {
 
 QString model_assets::defaultModelDirectory()
 {
-    return QStringLiteral(EKYC_DEFAULT_MODEL_DIR);
+    // The models installed with the module, else the ones its build made.
+    const QString installed = installedDataPath(QStringLiteral("default_models"));
+    return installed.isEmpty() ? QStringLiteral(EKYC_DEFAULT_MODEL_DIR) : installed;
 }
 
 QString model_assets::standInModelDirectory()
