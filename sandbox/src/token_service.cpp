@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace sandbox {
@@ -11,19 +12,14 @@ namespace sandbox {
 namespace {
 const std::string encodedHeader = crypto::base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
 
-// The subject as issue() writes it: a decimal without sign, blanks or leading zeros, small enough
-// for an application id: a looser parse would take "2abc" for application 2.
+// The subject exactly as issue() writes it: a looser parse would take "2abc" (or "02", "+2", " 2")
+// for application 2.
 std::optional<std::int64_t> leadIdOf(const std::string &subject)
 {
-    if (subject.empty() || subject.size() > 18 || subject[0] == '0') {
-        return std::nullopt;
-    }
     std::int64_t id = 0;
-    for (const char digit : subject) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        id = id * 10 + (digit - '0');
+    const auto [end, error] = std::from_chars(subject.data(), subject.data() + subject.size(), id);
+    if (error != std::errc() || end != subject.data() + subject.size() || std::to_string(id) != subject) {
+        return std::nullopt;
     }
     return id;
 }
