@@ -38,6 +38,9 @@ Popup {
             model: EKycDialogs.paragraphs
 
             delegate: Text {
+                required property int index
+                required property string modelData
+
                 objectName: "alert.paragraph." + index
                 Layout.fillWidth: true
                 text: modelData
@@ -69,19 +72,16 @@ Popup {
                     Layout.fillWidth: true
                     sourceComponent: index === 0 ? primary : secondary
 
-                    Component {
-                        id: primary
-                        EKycButtonAction {
-                            title: modelData
-                            onPressed: EKycDialogs.press(index)
-                        }
+                    // Properties, not ids: an id under contentItem would stop it being deferred.
+                    readonly property Component primary: EKycButtonAction {
+                        // Both are the delegate's own required properties; 6.4's qmllint cannot see them from here.
+                        title: modelData // qmllint disable unqualified
+                        onPressed: EKycDialogs.press(index) // qmllint disable unqualified
                     }
-                    Component {
-                        id: secondary
-                        EKycButtonActionNoBg {
-                            title: modelData
-                            onPressed: EKycDialogs.press(index)
-                        }
+                    readonly property Component secondary: EKycButtonActionNoBg {
+                        // Both are the delegate's own required properties; 6.4's qmllint cannot see them from here.
+                        title: modelData // qmllint disable unqualified
+                        onPressed: EKycDialogs.press(index) // qmllint disable unqualified
                     }
                 }
             }

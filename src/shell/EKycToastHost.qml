@@ -28,6 +28,11 @@ Item {
             model: toasts
 
             delegate: Rectangle {
+                id: toast
+
+                required property int index
+                required property var model
+
                 objectName: "toast." + index
                 width: parent.width
                 height: label.implicitHeight + 24
@@ -40,7 +45,7 @@ Item {
                     objectName: "toast.text"
                     anchors.fill: parent
                     anchors.margins: 12
-                    text: model.message
+                    text: toast.model.message
                     // Service texts are shown as they are, never interpreted as markup.
                     textFormat: Text.PlainText
                     color: "white"
@@ -54,7 +59,8 @@ Item {
                 Timer {
                     interval: 5000
                     running: true
-                    onTriggered: toasts.remove(index)
+                    // The list model lives outside the delegate; 6.4's qmllint cannot see the id from here.
+                    onTriggered: toasts.remove(toast.index) // qmllint disable unqualified
                 }
             }
         }

@@ -26,7 +26,7 @@ template <auto Getter> auto *fromModule(QQmlEngine *engine)
 
 struct EKycNavigatorForeign {
     Q_GADGET
-    QML_FOREIGN(StackNavigator)
+    QML_FOREIGN(ekyc::StackNavigator)
     QML_NAMED_ELEMENT(EKycNavigator)
     QML_SINGLETON
 public:
@@ -38,7 +38,7 @@ public:
 
 struct EKycDialogsForeign {
     Q_GADGET
-    QML_FOREIGN(ModalDialogService)
+    QML_FOREIGN(ekyc::ModalDialogService)
     QML_NAMED_ELEMENT(EKycDialogs)
     QML_SINGLETON
 public:
@@ -50,7 +50,7 @@ public:
 
 struct ToastHelperForeign {
     Q_GADGET
-    QML_FOREIGN(ToastHelper)
+    QML_FOREIGN(ekyc::ToastHelper)
     QML_NAMED_ELEMENT(ToastHelper)
     QML_SINGLETON
 public:
@@ -59,7 +59,7 @@ public:
 
 struct EventHelperForeign {
     Q_GADGET
-    QML_FOREIGN(EventHelper)
+    QML_FOREIGN(ekyc::EventHelper)
     QML_NAMED_ELEMENT(EventHelper)
     QML_SINGLETON
 public:
