@@ -10,6 +10,7 @@ ChooseAddressState::ChooseAddressState(QObject *parent) : QObject(parent) {}
 
 void ChooseAddressState::setStackNavigator(StackNavigator *navigator)
 {
+    m_stackNavigator = navigator;
     m_navigator = navigator;
 }
 

@@ -24,7 +24,7 @@ class ChooseAddressState : public QObject {
     Q_PROPERTY(QString districtCode MEMBER m_initialDistrict)
     Q_PROPERTY(QString wardCode MEMBER m_initialWard)
     // Where the search page is opened.
-    Q_PROPERTY(ekyc::StackNavigator *navigator WRITE setStackNavigator)
+    Q_PROPERTY(ekyc::StackNavigator *navigator READ stackNavigator WRITE setStackNavigator)
     // What the three boxes show.
     Q_PROPERTY(QString cityName READ cityName NOTIFY shownChanged)
     Q_PROPERTY(QString districtName READ districtName NOTIFY shownChanged)
@@ -34,6 +34,7 @@ public:
     explicit ChooseAddressState(QObject *parent = nullptr);
 
     void setNavigator(Navigator *navigator) { m_navigator = navigator; }
+    StackNavigator *stackNavigator() const { return m_stackNavigator; }
     void setStackNavigator(StackNavigator *navigator);
     QList<ProvinceInfos> provinceInfos() const { return m_provinces; }
     void setProvinceInfos(const QList<ProvinceInfos> &provinces) { m_provinces = provinces; }
@@ -68,6 +69,7 @@ private:
     QList<ProvinceInfos> m_provinces;
     QString m_initialCity, m_initialDistrict, m_initialWard;
     Navigator *m_navigator = nullptr;
+    StackNavigator *m_stackNavigator = nullptr;
     PickerLevel m_city, m_district, m_ward;
 };
 

@@ -10,6 +10,7 @@ ChooseBranchState::ChooseBranchState(QObject *parent) : QObject(parent) {}
 
 void ChooseBranchState::setStackNavigator(StackNavigator *navigator)
 {
+    m_stackNavigator = navigator;
     m_navigator = navigator;
 }
 
