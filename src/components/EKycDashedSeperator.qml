@@ -21,8 +21,9 @@ Item {
 
             x: modelData
             width: EKycKit.dashWidth
-            height: root.height
-            color: root.color
+            // Outer id from a delegate: resolves at run time; 6.4's qmllint cannot see it.
+            height: root.height // qmllint disable unqualified
+            color: root.color // qmllint disable unqualified
         }
     }
 }

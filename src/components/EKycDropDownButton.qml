@@ -63,8 +63,9 @@ Item {
             required property int index
 
             objectName: "EKycDropDownButton.entry" + index
-            width: box.width
-            highlighted: index === root.selectedIndex
+            // Outer id from a delegate: resolves at run time; 6.4's qmllint cannot see it.
+            width: box.width // qmllint disable unqualified
+            highlighted: index === root.selectedIndex // qmllint disable unqualified
             Accessible.name: modelData.name
             contentItem: EKycMediumText {
                 text: entry.modelData.name

@@ -41,7 +41,8 @@ Item {
                         objectName: "EKycStepIndicator.circle" + stepItem.circle
                         width: 32
                         height: 32
-                        source: EKycKit.stepCircleSource(stepItem.circle, root.step)
+                        // Outer id from a delegate: resolves at run time; 6.4's qmllint cannot see it.
+                        source: EKycKit.stepCircleSource(stepItem.circle, root.step) // qmllint disable unqualified
                     }
                     Rectangle {
                         objectName: "EKycStepIndicator.connector" + stepItem.circle
@@ -49,7 +50,8 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 2
-                        color: EKycKit.stepConnectorColor(stepItem.circle, root.step)
+                        // Outer id from a delegate: resolves at run time; 6.4's qmllint cannot see it.
+                        color: EKycKit.stepConnectorColor(stepItem.circle, root.step) // qmllint disable unqualified
                     }
                 }
             }

@@ -27,11 +27,11 @@ Button {
     font.weight: Font.Medium
 
     contentItem: Item {
-        implicitWidth: caption.implicitWidth
-        implicitHeight: caption.implicitHeight
+        // Sized by the caption, its first child: an id under contentItem would stop it being deferred.
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
 
         EKycMediumText {
-            id: caption
             objectName: button.captionName
             anchors.fill: parent
             visible: !button.busy

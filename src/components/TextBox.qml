@@ -33,7 +33,8 @@ T.TextField {
     Component.onCompleted: followOwner()
     // Deferred: the owner's text and error change with the same notification as the key, and
     // their bindings may be re-evaluated after this one.
-    onKeyChanged: Qt.callLater(followOwner)
+    // Qt.callLater is a JS function on the Qt object, which 6.4's qmllint takes for a property.
+    onKeyChanged: Qt.callLater(followOwner) // qmllint disable type
     onActiveFocusChanged: if (!activeFocus) lostFocus()
     // Owners with a caption give that; a bare box is called what its placeholder asks for.
     Accessible.name: placeholderText

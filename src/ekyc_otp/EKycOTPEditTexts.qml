@@ -11,12 +11,12 @@ Row {
 
     spacing: 8
 
-    Component.onCompleted: boxes.itemAt(0).requestFocus()
+    Component.onCompleted: (boxes.itemAt(0) as EKycOTPEditText).requestFocus()
 
     Connections {
         target: EKycOTPNotifier
         function onOtpCleared() {
-            boxes.itemAt(0).requestFocus();
+            (boxes.itemAt(0) as EKycOTPEditText).requestFocus();
         }
     }
 
