@@ -68,7 +68,8 @@ Page {
                 active: contract.isLoadedContractUrl
                 sourceComponent: WebEngineView {
                     objectName: "contract.webView"
-                    url: contract.contractUrl
+                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                    url: contract.contractUrl // qmllint disable unqualified
                     // Nothing of the session stays on disk: the address is in the history and the cache.
                     profile: WebEngineProfile {
                         offTheRecord: true

@@ -40,11 +40,11 @@ Page {
         objectName: "confirm.link." + target
         anchors.fill: parent
         Accessible.role: Accessible.Link
-        Accessible.onPressAction: parent.linkActivated(target)
+        Accessible.onPressAction: (parent as Text).linkActivated(target)
         activeFocusOnTab: true
-        Keys.onSpacePressed: parent.linkActivated(target)
-        Keys.onReturnPressed: parent.linkActivated(target)
-        Keys.onEnterPressed: parent.linkActivated(target)
+        Keys.onSpacePressed: (parent as Text).linkActivated(target)
+        Keys.onReturnPressed: (parent as Text).linkActivated(target)
+        Keys.onEnterPressed: (parent as Text).linkActivated(target)
 
         EKycFocusFrame {
             controlRadius: 4

@@ -219,11 +219,13 @@ Rectangle {
         id: permanentPicker
 
         EKycChooseAddress {
-            provinceInfos: EKycStepFourNotifier.provinceInfos
-            cityCode: EKycStepFourNotifier.leadInfo41.residentialProvinceCode ?? ""
-            districtCode: EKycStepFourNotifier.leadInfo41.residentialDistrictCode ?? ""
-            wardCode: EKycStepFourNotifier.leadInfo41.residentialWardCode ?? ""
-            address: EKycStepFourNotifier.leadInfo41.residentialAddress ?? ""
+            // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
+            cityCode: EKycStepFourNotifier.leadInfo41.residentialProvinceCode ?? "" // qmllint disable type
+            districtCode: EKycStepFourNotifier.leadInfo41.residentialDistrictCode ?? "" // qmllint disable type
+            wardCode: EKycStepFourNotifier.leadInfo41.residentialWardCode ?? "" // qmllint disable type
+            address: EKycStepFourNotifier.leadInfo41.residentialAddress ?? "" // qmllint disable type
             key: EKycStepFourNotifier.revision
             isAddressError: EKycStepFourNotifier.residentalFourPointOneAddressError
             onCityChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.City, entry.code, entry.name)
@@ -237,11 +239,13 @@ Rectangle {
         id: currentPicker
 
         EKycChooseAddress {
-            provinceInfos: EKycStepFourNotifier.provinceInfos
-            cityCode: EKycStepFourNotifier.fourPointOneRequest.currentProvinceCode ?? ""
-            districtCode: EKycStepFourNotifier.fourPointOneRequest.currentDistrictCode ?? ""
-            wardCode: EKycStepFourNotifier.fourPointOneRequest.currentWardCode ?? ""
-            address: EKycStepFourNotifier.fourPointOneRequest.currentAddress ?? ""
+            // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
+            cityCode: EKycStepFourNotifier.fourPointOneRequest.currentProvinceCode ?? "" // qmllint disable type
+            districtCode: EKycStepFourNotifier.fourPointOneRequest.currentDistrictCode ?? "" // qmllint disable type
+            wardCode: EKycStepFourNotifier.fourPointOneRequest.currentWardCode ?? "" // qmllint disable type
+            address: EKycStepFourNotifier.fourPointOneRequest.currentAddress ?? "" // qmllint disable type
             key: EKycStepFourNotifier.revision
             isAddressError: EKycStepFourNotifier.currentFourPointOneAddressError
             onCityChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.City, entry.code, entry.name)

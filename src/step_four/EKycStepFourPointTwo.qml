@@ -231,7 +231,8 @@ Rectangle {
                 visible: screen.wantsCard
                 isHideDot: true
                 title: "Tên in trên thẻ:"
-                content: EKycStepFourNotifier.leadInfo42.nameInCard ?? ""
+                // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
+                content: EKycStepFourNotifier.leadInfo42.nameInCard ?? "" // qmllint disable type
             }
 
             // The card area and the virtual card block, while a card is wanted or not yet refused.
@@ -377,11 +378,13 @@ Rectangle {
         id: homePicker
 
         EKycChooseAddress {
-            provinceInfos: EKycStepFourNotifier.provinceInfos
-            cityCode: screen.request.receiveAtHomeProvinceCode ?? ""
-            districtCode: screen.request.receiveAtHomeDistrictCode ?? ""
-            wardCode: screen.request.receiveAtHomeWardsCode ?? ""
-            address: screen.request.receiveAtHomeDetail ?? ""
+            // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
+            cityCode: screen.request.receiveAtHomeProvinceCode ?? "" // qmllint disable unqualified
+            districtCode: screen.request.receiveAtHomeDistrictCode ?? "" // qmllint disable unqualified
+            wardCode: screen.request.receiveAtHomeWardsCode ?? "" // qmllint disable unqualified
+            address: screen.request.receiveAtHomeDetail ?? "" // qmllint disable unqualified
             key: EKycStepFourNotifier.revision
             isCityError: EKycStepFourNotifier.isReceiveAtCurrentAddressProvinceError
             isDistrictError: EKycStepFourNotifier.isReceiveAtCurrentAddressDistrictError
@@ -400,10 +403,12 @@ Rectangle {
         id: branchPickerA
 
         EKycChooseBranch {
-            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch
-            cityCode: screen.request.receiveCardBranchProvinceCode ?? ""
-            districtCode: screen.request.receiveCardBranchDistrictCode ?? ""
-            branchCode: screen.request.receiveCardBranchCode ?? ""
+            // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch // qmllint disable type
+            // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
+            cityCode: screen.request.receiveCardBranchProvinceCode ?? "" // qmllint disable unqualified
+            districtCode: screen.request.receiveCardBranchDistrictCode ?? "" // qmllint disable unqualified
+            branchCode: screen.request.receiveCardBranchCode ?? "" // qmllint disable unqualified
             isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
             onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, false)
             onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, false)
@@ -414,10 +419,12 @@ Rectangle {
         id: branchPickerB
 
         EKycChooseBranch {
-            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch
-            cityCode: screen.request.receiveCardBranchProvinceCode ?? ""
-            districtCode: screen.request.receiveCardBranchDistrictCode ?? ""
-            branchCode: screen.request.receiveCardBranchCode ?? ""
+            // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch // qmllint disable type
+            // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
+            cityCode: screen.request.receiveCardBranchProvinceCode ?? "" // qmllint disable unqualified
+            districtCode: screen.request.receiveCardBranchDistrictCode ?? "" // qmllint disable unqualified
+            branchCode: screen.request.receiveCardBranchCode ?? "" // qmllint disable unqualified
             isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
             onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, true)
             onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, true)

@@ -28,7 +28,8 @@ ColumnLayout {
 
             required property var modelData
             required property int index
-            readonly property bool isSelected: index === root.selectedIndex
+            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+            readonly property bool isSelected: index === root.selectedIndex // qmllint disable unqualified
 
             objectName: "EKycMultipleCards.card" + index
             Layout.fillWidth: true
@@ -38,9 +39,11 @@ ColumnLayout {
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.cardName
             Accessible.checked: isSelected
-            Accessible.onPressAction: root.changed(card.modelData, card.index)
+            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+            Accessible.onPressAction: root.changed(card.modelData, card.index) // qmllint disable unqualified
             activeFocusOnTab: true
-            Keys.onSpacePressed: root.changed(card.modelData, card.index)
+            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+            Keys.onSpacePressed: root.changed(card.modelData, card.index) // qmllint disable unqualified
 
             ColumnLayout {
                 id: column
@@ -99,7 +102,8 @@ ColumnLayout {
                 }
             }
             TapHandler {
-                onTapped: root.changed(card.modelData, card.index)
+                // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                onTapped: root.changed(card.modelData, card.index) // qmllint disable unqualified
             }
             // Only Tab focuses the block.
             EKycFocusFrame {

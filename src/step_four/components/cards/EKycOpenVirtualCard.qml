@@ -49,7 +49,8 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: EKycStepFourNotifier.isLoadedLeadInfo42
         key: EKycStepFourNotifier.revision
-        text: EKycStepFourNotifier.fourPointTwoRequest.answerQuestion ?? ""
+        // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
+        text: EKycStepFourNotifier.fourPointTwoRequest.answerQuestion ?? "" // qmllint disable type
         maxLength: 35
         title: "Nhập câu trả lời"
         hintText: "Nhập thông tin"

@@ -32,8 +32,9 @@ RowLayout {
             // As tall as the tallest caption makes any of them.
             Layout.fillHeight: true
             model: modelData
-            isSelected: index === root.selectedIndex
-            isLast: index === root.items.length - 1
+            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+            isSelected: index === root.selectedIndex // qmllint disable unqualified
+            isLast: index === root.items.length - 1 // qmllint disable unqualified
             onTap: choice => root.changed(choice)
         }
     }

@@ -38,7 +38,8 @@ ColumnLayout {
     ChooseAddressState {
         id: picker
         navigator: EKycNavigator
-        provinceInfos: root.provinceInfos
+        // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+        provinceInfos: root.provinceInfos // qmllint disable type
         cityCode: root.cityCode
         districtCode: root.districtCode
         wardCode: root.wardCode

@@ -24,7 +24,8 @@ ColumnLayout {
     ChooseBranchState {
         id: picker
         navigator: EKycNavigator
-        provinceInfos: root.provinceInfos
+        // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
+        provinceInfos: root.provinceInfos // qmllint disable type
         cityCode: root.cityCode
         districtCode: root.districtCode
         branchCode: root.branchCode

@@ -39,7 +39,7 @@ Column {
         width: root.width
         // A long name takes more lines rather than being cut short: half a phone's width holds
         // only a short district's name on one line.
-        height: root.levelWith ? Math.max(root.neededHeight, root.levelWith.neededHeight) : root.neededHeight
+        height: root.levelWith ? Math.max(root.neededHeight, (root.levelWith as EKycPlaceBox).neededHeight) : root.neededHeight
         radius: 8
         color: "#F2F4F5"
         border.width: 1

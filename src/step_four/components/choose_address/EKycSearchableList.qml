@@ -109,11 +109,13 @@ Rectangle {
                     fontSize: 16
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: root.page.choose(entry.index)
+                // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                onClicked: root.page.choose(entry.index) // qmllint disable unqualified
                 // Reached with Tab after the search field, which narrows the list first; Space
                 // picks the focused entry, and Enter does too, as on a form.
-                Keys.onReturnPressed: root.page.choose(entry.index)
-                Keys.onEnterPressed: root.page.choose(entry.index)
+                // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                Keys.onReturnPressed: root.page.choose(entry.index) // qmllint disable unqualified
+                Keys.onEnterPressed: root.page.choose(entry.index) // qmllint disable unqualified
 
                 EKycFocusFrame {
                     controlRadius: 0
