@@ -56,7 +56,8 @@ Page {
                 Layout.preferredWidth: content.width
                 // The guide frame's proportions: the picture is what the window showed.
                 Layout.preferredHeight: content.width * 228 / Math.max(1, screen.width - 32)
-                image: screen.image
+                // QImage has no QML type in 6.4; the picture is only handed on to the C++ view.
+                image: screen.image // qmllint disable type
             }
 
             Rectangle {

@@ -80,12 +80,12 @@ Page {
                 AbstractButton {
                     objectName: "stepTwo.feeDetail"
                     Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: feeDetailCaption.implicitWidth
+                    // Through contentItem: an id under it would stop it being deferred.
+                    implicitWidth: contentItem.implicitWidth
                     implicitHeight: 32
                     focusPolicy: Qt.TabFocus
-                    Accessible.name: feeDetailCaption.text
+                    Accessible.name: (contentItem as EKycMediumText).text
                     contentItem: EKycMediumText {
-                        id: feeDetailCaption
                         text: "Chi tiết biểu phí"
                         fontWeight: Font.DemiBold
                         verticalAlignment: Text.AlignVCenter
@@ -194,7 +194,8 @@ Page {
                     AbstractButton {
                         objectName: "stepTwo.decline"
                         anchors.centerIn: parent
-                        implicitWidth: declineRow.implicitWidth
+                        // Through contentItem: an id under it would stop it being deferred.
+                        implicitWidth: contentItem.implicitWidth
                         implicitHeight: 40
                         visible: !EKycStepTwoNotifier.isLoadingUnselectedAccount
                         focusPolicy: Qt.TabFocus
@@ -202,8 +203,6 @@ Page {
                         onClicked: EKycStepTwoNotifier.decline()
 
                         contentItem: Row {
-                            id: declineRow
-
                             spacing: 4
 
                             EKycMediumText {

@@ -114,24 +114,27 @@ Page {
                             required property var modelData
 
                             objectName: "success.row." + modelData.name
-                            width: rows.width
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            width: rows.width // qmllint disable unqualified
                             sourceComponent: modelData.isSeparator ? dashedLine : labelInfo
 
                             Component {
                                 id: labelInfo
 
                                 EKycLabelInfo {
-                                    label: line.modelData.label
-                                    value: line.modelData.value
-                                    valueColor: line.modelData.valueColor
-                                    lineWidthLimit: rows.width
+                                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                                    label: line.modelData.label // qmllint disable unqualified
+                                    value: line.modelData.value // qmllint disable unqualified
+                                    valueColor: line.modelData.valueColor // qmllint disable unqualified
+                                    lineWidthLimit: rows.width // qmllint disable unqualified
                                 }
                             }
                             Component {
                                 id: dashedLine
 
                                 EKycDashedSeperator {
-                                    width: rows.width
+                                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                                    width: rows.width // qmllint disable unqualified
                                 }
                             }
                         }

@@ -66,7 +66,8 @@ Rectangle {
                 required property int index
 
                 objectName: "EKycAccountList.row" + index
-                width: table.width
+                // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                width: table.width // qmllint disable unqualified
                 height: Math.max(fees.implicitHeight, select.implicitHeight) + 16
                 color: "white"
 
@@ -80,11 +81,13 @@ Rectangle {
                 Row {
                     id: numberCell
 
-                    readonly property real room: root.columnWidth - 12
+                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                    readonly property real room: root.columnWidth - 12 // qmllint disable unqualified
 
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.horizontalCenter: parent.left
-                    anchors.horizontalCenterOffset: root.columnWidth / 2
+                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                    anchors.horizontalCenterOffset: root.columnWidth / 2 // qmllint disable unqualified
                     spacing: 4
 
                     Image {
@@ -106,8 +109,9 @@ Rectangle {
                 Column {
                     id: fees
 
-                    x: root.columnWidth
-                    width: root.columnWidth
+                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                    x: root.columnWidth // qmllint disable unqualified
+                    width: root.columnWidth // qmllint disable unqualified
                     anchors.verticalCenter: parent.verticalCenter
 
                     EKycMediumText {
@@ -132,8 +136,9 @@ Rectangle {
                     id: select
 
                     objectName: "EKycAccountList.select"
-                    x: 2 * root.columnWidth
-                    width: root.choiceWidth - 8
+                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                    x: 2 * root.columnWidth // qmllint disable unqualified
+                    width: root.choiceWidth - 8 // qmllint disable unqualified
                     anchors.verticalCenter: parent.verticalCenter
                     title: "Chọn"
                     enabled: row.modelData.enabled

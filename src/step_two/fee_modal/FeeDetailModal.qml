@@ -30,21 +30,22 @@ Popup {
     }
     background: Item {}
 
-    contentItem: ColumnLayout {
+    // The table's rows reach its columns through ids, so this contentItem is made at once rather
+    // than deferred, as it always was.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 12
 
         AbstractButton {
             objectName: "FeeDetailModal.close"
             Layout.alignment: Qt.AlignRight
-            implicitWidth: closeRow.implicitWidth
+            // Through contentItem: an id under it would stop it being deferred.
+            implicitWidth: contentItem.implicitWidth
             implicitHeight: 36
             focusPolicy: Qt.TabFocus
             Accessible.name: "Đóng"
             onClicked: modal.close()
 
             contentItem: Row {
-                id: closeRow
-
                 spacing: 6
 
                 EKycMediumText {
@@ -104,7 +105,8 @@ Popup {
                         EKycMediumText {
                             required property string modelData
 
-                            width: table.columnWidth
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            width: table.columnWidth // qmllint disable unqualified
                             height: parent.height
                             text: modelData
                             fontWeight: Font.DemiBold
@@ -125,7 +127,8 @@ Popup {
                         required property int index
 
                         objectName: "FeeDetailModal.row" + index
-                        width: rows.width
+                        // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                        width: rows.width // qmllint disable unqualified
                         height: Math.max(packageCell.implicitHeight, feeCell.implicitHeight, example.implicitHeight) + 16
                         color: FeeDetailModalNotifier.rowBackground(modelData.index)
 
@@ -134,7 +137,8 @@ Popup {
 
                             objectName: "FeeDetailModal.package"
                             x: 6
-                            width: table.columnWidth
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            width: table.columnWidth // qmllint disable unqualified
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
 
@@ -155,8 +159,9 @@ Popup {
                         Column {
                             id: feeCell
 
-                            x: 6 + table.columnWidth
-                            width: table.columnWidth
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            x: 6 + table.columnWidth // qmllint disable unqualified
+                            width: table.columnWidth // qmllint disable unqualified
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
 
@@ -194,8 +199,9 @@ Popup {
                             id: example
 
                             objectName: "FeeDetailModal.example"
-                            x: 6 + 2 * table.columnWidth
-                            width: table.columnWidth
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            x: 6 + 2 * table.columnWidth // qmllint disable unqualified
+                            width: table.columnWidth // qmllint disable unqualified
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.modelData.example
                             fontSize: 11

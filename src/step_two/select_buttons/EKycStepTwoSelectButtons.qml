@@ -53,15 +53,17 @@ Item {
                     Component {
                         id: chosen
                         EKycStepTwoSelectButtonAction {
-                            title: modelData.name
-                            onPressed: root.tap(modelData)
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            title: modelData.name // qmllint disable unqualified
+                            onPressed: root.tap(modelData) // qmllint disable unqualified
                         }
                     }
                     Component {
                         id: notChosen
                         EKycStepTwoSelectButtonActionNoBg {
-                            title: modelData.name
-                            onPressed: root.tap(modelData)
+                            // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+                            title: modelData.name // qmllint disable unqualified
+                            onPressed: root.tap(modelData) // qmllint disable unqualified
                         }
                     }
                 }
@@ -90,7 +92,8 @@ Item {
         property bool pointsLeft
 
         width: 44
-        height: root.height
+        // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
+        height: root.height // qmllint disable unqualified
         Accessible.role: Accessible.Button
         Accessible.name: pointsLeft ? "Xem các nhóm trước" : "Xem thêm nhóm"
 
