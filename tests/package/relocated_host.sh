@@ -15,6 +15,10 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/moved"
+# Every library the installed module and programs link is named in the NOTICE installed with them.
+cmake "-DNOTICE=$work/moved/share/doc/EKycOnboarding/NOTICE" \
+  "-DFILES=$work/moved/lib/libekyc-onboarding.so;$work/moved/bin/ekyc;$work/moved/bin/ekyc-sandbox;$work/moved/bin/ekyc-identity-check" \
+  -P "$source/tests/package/notice_check.cmake"
 cp -r "$source/tests/package/host" "$work/host"
 mkdir -p "$work/host/driver"
 cp "$source"/app/driver/screen_driver.{h,cpp} "$source"/app/driver/screen_names.h "$work/host/driver/"
