@@ -1,7 +1,7 @@
 // The stand-in pages of the documents and the app download link, and the module's defaults that
 // lead to them.
+#include "ekyc/module_settings.h"
 #include "sandbox_harness.h"
-#include "shell/module_settings.h"
 #include "stand_in_pages.h"
 
 #include <QtTest>
