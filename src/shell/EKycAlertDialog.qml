@@ -8,7 +8,9 @@ Popup {
     id: dialog
 
     objectName: "alert"
-    modal: true
+    // The flow draws its backdrop (EKycFlow): a modal popup would dim and block the host's whole window.
+    modal: false
+    focus: true
     closePolicy: Popup.NoAutoClose
     visible: EKycDialogs.visible
     padding: 20

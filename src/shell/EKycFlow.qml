@@ -58,6 +58,21 @@ Control {
         }
     }
 
+    // The alert's backdrop dims and blocks the flow only, not the host's content around it.
+    Rectangle {
+        objectName: "alert.backdrop"
+        anchors.fill: parent
+        visible: EKycDialogs.visible
+        color: Qt.rgba(0, 0, 0, 0.5)
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
+    }
+
     EKycAlertDialog {
         parent: flow
         anchors.centerIn: parent

@@ -7,28 +7,32 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-// The overlay is a template type the Basic style does not re-export.
-import QtQuick.Templates as T
 import EKyc
 
+// It covers its own screen rather than the window, and its backdrop is its own: in a host that
+// shows the flow beside its own content, that content stays the host's, neither dimmed nor blocked.
 Popup {
     id: modal
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    width: parent ? parent.width - 24 : 0
-    modal: true
-    dim: true
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: false
+    dim: false
+    focus: true
     closePolicy: Popup.NoAutoClose
-    padding: 0
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: Math.max(0, (height - implicitContentHeight) / 2)
+    bottomPadding: topPadding
     enter: null
     exit: null
     onAboutToShow: FeeDetailModalNotifier.initLstFeeDetailModel()
 
-    T.Overlay.modal: Rectangle {
+    background: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.85)
     }
-    background: Item {}
 
     // The table's rows reach its columns through ids, so this contentItem is made at once rather
     // than deferred, as it always was.
