@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apis/models/response/step_one_confirm_otp_response_model.h"
+#include "ekyc_otp/otp_purpose.h"
 #include "shell/change_notifier.h"
 
 #include <QCoroTask>
@@ -8,18 +8,13 @@
 
 namespace ekyc {
 
-class StepOneApi;
-class StepFourApi;
-class EKycStepOneNotifier;
-class KeyValueStore;
 class Navigator;
-class DialogService;
 class ToastHelper;
 
 // The one-time password of both confirmations: the digits typed, the busy flag and the two
 // attempt counters. Shared for the whole run, so the limits hold across visits of the OTP
 // screen and across both of its modes.
-class EKycOTPNotifier : public ekyc::ChangeNotifier {
+class EKycOTPNotifier : public ekyc::ChangeNotifier, public OtpEntry {
     Q_OBJECT
     // Rejected confirmations since the counter last passed the limit.
     Q_PROPERTY(qint64 wrongOtpCount READ wrongOtpCount NOTIFY changed)
@@ -38,13 +33,10 @@ class EKycOTPNotifier : public ekyc::ChangeNotifier {
 
 public:
     struct Dependencies {
-        StepOneApi &stepOneApi;
-        StepFourApi &stepFourApi;
-        // The numbers and the session that the confirmations send; its resend renews a step-one OTP.
-        EKycStepOneNotifier &stepOne;
-        KeyValueStore &store;
+        // What the screen's two modes confirm: "OTP_STEP_ONE" and "OTP_STEP_FOUR".
+        OtpPurpose &stepOne;
+        OtpPurpose &finalStep;
         Navigator &navigator;
-        DialogService &dialogs;
         ToastHelper &toasts;
     };
 
@@ -67,13 +59,13 @@ public:
     // Box `box` is empty now.
     void subStractOtp(int box);
     // Empties every box; the screen then puts the focus on the first one.
-    void clearOtp();
+    void clearOtp() override;
     // Digit box `box` changed to `content`, as the customer typed it.
     Q_INVOKABLE void boxChanged(int box, const QString &content);
     void setIsLoading(bool isLoading);
 
     // Closes the OTP screen when the rejections pass the limit.
-    void increaseWrongOtpCount();
+    void increaseWrongOtpCount() override;
     // False, after telling the customer, once the resend requests of the run pass the limit.
     bool increaseResendOtpCount();
 
@@ -85,16 +77,14 @@ public:
     // screen's mode without waiting for it; any other mode does nothing. Both modes count
     // against the one resend limit of the run.
     Q_INVOKABLE void resend(const QString &otpType);
-    // Asks the service for a new final OTP, or closes the OTP screen once the resend requests of
-    // the run pass the limit.
+    // Ask the service for a new code of step one or of the final step, or close the OTP screen once
+    // the resend requests of the run pass the limit.
+    QCoro::Task<> resendStepOneOtp();
     QCoro::Task<> resendFinalOtp();
 
     QCoro::Task<> stepOneConfirmOTP();
     // The final confirmation of the application, with the session obtained in step one.
     QCoro::Task<> stepFourConfirmOTP();
-
-    // Replaces the OTP screen by the screen where the application continues.
-    void navigateLastStep(const QString &lastStep, const QString &type);
 
 Q_SIGNALS:
     // The held code was emptied: the customer starts again at the first box.
@@ -102,10 +92,10 @@ Q_SIGNALS:
 
 private:
     bool isBox(int box) const { return box >= 0 && box < otpLength; }
-    void onStepOneAnswer(const StepOneConfirmOTPResponseModel &answer);
-    void resumeWithToken(const StepOneConfirmOTPResponseModel::Data &data);
-    void showExistingAccountDialog();
-    void showServiceMessageDialog(const QString &message);
+    // The purpose of the screen's mode `otpType`; none for any other text.
+    OtpPurpose *purposeOf(const QString &otpType) const;
+    QCoro::Task<> confirmFor(OtpPurpose &purpose);
+    QCoro::Task<> resendFor(OtpPurpose &purpose);
 
     Dependencies m_deps;
     qint64 m_wrongOtpCount = 0;

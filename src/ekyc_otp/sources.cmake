@@ -1,4 +1,7 @@
 list(APPEND EKYC_CORE_SOURCES
+  ekyc_otp/otp_purpose.h
+  ekyc_otp/step_one_otp.h ekyc_otp/step_one_otp.cpp
+  ekyc_otp/final_step_otp.h ekyc_otp/final_step_otp.cpp
   ekyc_otp/ekyc_otp_notifier.h ekyc_otp/ekyc_otp_notifier.cpp
   ekyc_otp/otp_countdown.h ekyc_otp/otp_countdown.cpp
   ekyc_otp/otp_rules.h ekyc_otp/otp_rules.cpp)

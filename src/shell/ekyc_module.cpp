@@ -1,6 +1,8 @@
 #include "shell/ekyc_module.h"
 
 #include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc_otp/final_step_otp.h"
+#include "ekyc_otp/step_one_otp.h"
 #include "shell/routes.h"
 #include "step_four/confirm/confirmation_links.h"
 #include "step_four/ekyc_step_four_notifier.h"
@@ -60,9 +62,15 @@ EKycStepOneNotifier &EKycModule::stepOneNotifier()
 
 EKycOTPNotifier &EKycModule::otpNotifier()
 {
-    if (!m_otp)
-        m_otp = std::make_unique<EKycOTPNotifier>(EKycOTPNotifier::Dependencies{
-            m_stepOneApi, m_stepFourApi, stepOneNotifier(), m_store, m_navigator, m_dialogs, m_toasts});
+    if (!m_otp) {
+        const OnboardingSession &session = stepOneNotifier().session();
+        m_stepOneOtp = std::make_unique<StepOneOtp>(
+            StepOneOtp::Dependencies{m_stepOneApi, session, m_store, m_navigator, m_dialogs, m_toasts});
+        m_finalStepOtp =
+            std::make_unique<FinalStepOtp>(FinalStepOtp::Dependencies{m_stepFourApi, session, m_navigator});
+        m_otp = std::make_unique<EKycOTPNotifier>(
+            EKycOTPNotifier::Dependencies{*m_stepOneOtp, *m_finalStepOtp, m_navigator, m_toasts});
+    }
     return *m_otp;
 }
 

@@ -28,6 +28,8 @@ namespace ekyc {
 
 class EKycStepOneNotifier;
 class EKycOTPNotifier;
+class StepOneOtp;
+class FinalStepOtp;
 class FeeDetailModalNotifier;
 class EKycStepTwoNotifier;
 class EKycStepFourNotifier;
@@ -118,6 +120,8 @@ private:
     StepFourApi m_stepFourApi;
 
     std::unique_ptr<EKycStepOneNotifier> m_stepOne;
+    std::unique_ptr<StepOneOtp> m_stepOneOtp;
+    std::unique_ptr<FinalStepOtp> m_finalStepOtp;
     std::unique_ptr<EKycOTPNotifier> m_otp;
     std::unique_ptr<FeeDetailModalNotifier> m_feeDetailModal;
     std::unique_ptr<EKycStepTwoNotifier> m_stepTwo;

@@ -1,9 +1,9 @@
 #include "step_one/ekyc_step_one_notifier.h"
 
 #include "apis/step_one_api.h"
+#include "ekyc/key_value_store.h"
 #include "helpers/toast_helper.h"
 #include "shell/dialog_service.h"
-#include "ekyc/key_value_store.h"
 #include "shell/logging.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -34,16 +34,11 @@ const StepOneResponseModel &EKycStepOneNotifier::stepOneResponseModel() const
     return required(m_stepOneResponseModel, "stepOneResponseModel");
 }
 
-const QString &EKycStepOneNotifier::sessionToConfirmed() const
-{
-    return required(m_sessionToConfirmed, "sessionToConfirmed");
-}
-
 void EKycStepOneNotifier::setPhoneNumber(const QString &value)
 {
     if (value.size() > StepOneRules::phoneNumberLength)
         return;
-    m_phoneNumber = value;
+    m_session.setPhoneNumber(value);
     // Only a complete number takes the error away; shorter ones are stored quietly so the
     // field is not redrawn under the customer's typing.
     if (value.size() == StepOneRules::phoneNumberLength) {
@@ -57,7 +52,7 @@ void EKycStepOneNotifier::setIdNumber(const QString &value)
     m_idNumberError.clear();
     if (value.size() > StepOneRules::maxIdNumberLength)
         return;
-    m_idNumber = value;
+    m_session.setIdNumber(value);
     if (value.size() == StepOneRules::maxIdNumberLength) {
         m_idNumberError.clear();
         notifyListeners();
@@ -66,7 +61,7 @@ void EKycStepOneNotifier::setIdNumber(const QString &value)
 
 void EKycStepOneNotifier::validatePhoneNumber()
 {
-    if (StepOneRules::isValidPhoneNumber(m_phoneNumber))
+    if (StepOneRules::isValidPhoneNumber(m_session.phoneNumber()))
         return;
     m_phoneNumberError = StepOneRules::phoneNumberError;
     notifyListeners();
@@ -85,7 +80,7 @@ void EKycStepOneNotifier::setIsLoading(bool isLoading)
 
 void EKycStepOneNotifier::setSessionToConfirmed(const QString &sessionToConfirmed)
 {
-    m_sessionToConfirmed = sessionToConfirmed;
+    m_session.setSessionToConfirmed(sessionToConfirmed);
     notifyListeners();
 }
 
@@ -97,12 +92,12 @@ void EKycStepOneNotifier::setStepOneResponseModel(const StepOneResponseModel &mo
 
 QCoro::Task<> EKycStepOneNotifier::onSubmit()
 {
-    if (!StepOneRules::isValidPhoneNumber(m_phoneNumber)) {
+    if (!StepOneRules::isValidPhoneNumber(m_session.phoneNumber())) {
         m_phoneNumberError = StepOneRules::phoneNumberError;
         notifyListeners();
         co_return;
     }
-    if (!StepOneRules::isValidIdNumber(m_idNumber)) {
+    if (!StepOneRules::isValidIdNumber(m_session.idNumber())) {
         m_idNumberError = StepOneRules::idNumberError;
         notifyListeners();
         co_return;
@@ -117,9 +112,9 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber)
         // Two statements: GCC 12 miscompiles co_await inside a conditional expression.
         StepOneResponseModel answer;
         if (changePhoneNumber)
-            answer = co_await m_deps.api.stepOneSubmitChangePhoneNumber(m_phoneNumber, m_idNumber);
+            answer = co_await m_deps.api.stepOneSubmitChangePhoneNumber(m_session.phoneNumber(), m_session.idNumber());
         else
-            answer = co_await m_deps.api.stepOneSubmit(m_phoneNumber, m_idNumber);
+            answer = co_await m_deps.api.stepOneSubmit(m_session.phoneNumber(), m_session.idNumber());
         if (answer.status == u"SUCCESS") {
             if (answer.code == u"LEAD-09" || answer.code == u"LEAD-01") {
                 setStepOneResponseModel(answer);
@@ -141,23 +136,6 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber)
         qCDebug(lcStepOne) << "step one request failed:" << error.what();
     }
     setIsLoading(false);
-}
-
-QCoro::Task<> EKycStepOneNotifier::resendOtp(EKycOTPNotifier &otp)
-{
-    if (!otp.increaseResendOtpCount()) {
-        m_deps.navigator.close();
-        co_return;
-    }
-    try {
-        // Always a register, also when the first OTP came from update-phone. The new answer is not
-        // kept: the OTP still confirms the session of the answer that led to the screen.
-        const StepOneResponseModel answer = co_await m_deps.api.stepOneSubmit(m_phoneNumber, m_idNumber);
-        if (answer.status != u"SUCCESS")
-            m_deps.toasts.showError(answer.message);
-    } catch (const std::exception &error) {
-        qCDebug(lcStepOne) << "OTP resend failed:" << error.what();
-    }
 }
 
 void EKycStepOneNotifier::showExistingApplicationDialog(const QString &phoneDB)

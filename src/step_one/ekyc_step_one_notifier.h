@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apis/models/response/step_one_response_model.h"
-#include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/change_notifier.h"
+#include "step_one/onboarding_session.h"
 
 #include <QCoroTask>
 
@@ -44,9 +44,9 @@ public:
 
     explicit EKycStepOneNotifier(Dependencies dependencies, QObject *parent = nullptr);
 
-    QString phoneNumber() const { return m_phoneNumber; }
+    QString phoneNumber() const { return m_session.phoneNumber(); }
     QString phoneNumberError() const { return m_phoneNumberError; }
-    QString idNumber() const { return m_idNumber; }
+    QString idNumber() const { return m_session.idNumber(); }
     QString idNumberError() const { return m_idNumberError; }
     bool isLoading() const { return m_isLoading; }
     QString phoneT24() const { return m_stepOneResponseModel ? m_stepOneResponseModel->data.phoneT24 : QString(); }
@@ -54,7 +54,9 @@ public:
     // Set before they are read by the flow; reading one still unset is a programming error
     // and throws std::logic_error.
     const StepOneResponseModel &stepOneResponseModel() const;
-    const QString &sessionToConfirmed() const;
+    const QString &sessionToConfirmed() const { return m_session.sessionToConfirmed(); }
+    // What the OTP confirmations and later steps send: the numbers as typed and the session.
+    const OnboardingSession &session() const { return m_session; }
 
     Q_INVOKABLE void setPhoneNumber(const QString &value);
     Q_INVOKABLE void setIdNumber(const QString &value);
@@ -68,21 +70,16 @@ public:
 
     QCoro::Task<> onSubmit();
     QCoro::Task<> callStepOne(bool changePhoneNumber);
-    // Registers the numbers again so that the service sends a new OTP, unless `otp` counts one
-    // resend too many in this run: then the OTP screen closes.
-    QCoro::Task<> resendOtp(EKycOTPNotifier &otp);
 
 private:
     void showExistingApplicationDialog(const QString &phoneDB);
 
     Dependencies m_deps;
-    QString m_phoneNumber;
+    OnboardingSession m_session;
     QString m_phoneNumberError;
-    QString m_idNumber;
     QString m_idNumberError;
     bool m_isLoading = false;
     std::optional<StepOneResponseModel> m_stepOneResponseModel;
-    std::optional<QString> m_sessionToConfirmed;
 };
 
 } // namespace ekyc

@@ -1,6 +1,8 @@
 #include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc_otp/final_step_otp.h"
+#include "ekyc_otp/step_one_otp.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "support/api_test_support.h"
@@ -81,7 +83,9 @@ struct Fixture : ApiFixture {
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
     EKycStepOneNotifier stepOne{{stepOneApi, store, navigator, dialogs, toasts}};
-    EKycOTPNotifier otp{{stepOneApi, stepFourApi, stepOne, store, navigator, dialogs, toasts}};
+    StepOneOtp stepOneOtp{{stepOneApi, stepOne.session(), store, navigator, dialogs, toasts}};
+    FinalStepOtp finalStepOtp{{stepFourApi, stepOne.session(), navigator}};
+    EKycOTPNotifier otp{{stepOneOtp, finalStepOtp, navigator, toasts}};
     QSignalSpy changed{&otp, &ChangeNotifier::changed};
 };
 
@@ -348,7 +352,7 @@ private Q_SLOTS:
         QFETCH(QList<ShownToast>, errorToasts);
         Fixture f;
         f.server.expect("POST", registerPath, {200, answer});
-        awaitTask(f.stepOne.resendOtp(f.otp));
+        awaitTask(f.otp.resendStepOneOtp());
 
         QCOMPARE(f.server.requests().size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(f.server.requests().first().body).object();
@@ -459,7 +463,7 @@ private Q_SLOTS:
         Fixture f;
         for (int request = 1; request <= 3; ++request)
             QVERIFY(f.otp.increaseResendOtpCount());
-        awaitTask(f.stepOne.resendOtp(f.otp));
+        awaitTask(f.otp.resendStepOneOtp());
         QVERIFY(f.server.requests().isEmpty());
         QCOMPARE(f.navigator.steps, (QList<Step>{{Move::Close, std::nullopt}}));
         QCOMPARE(f.errorToasts(), (QList<ShownToast>{{limitMessage, true}}));
@@ -514,7 +518,7 @@ private Q_SLOTS:
         Fixture f;
         for (int request = 1; request <= 3; ++request) {
             f.server.expect("POST", registerPath, {200, QByteArray(R"({"status":"SUCCESS","path":"/p","data":{}})")});
-            awaitTask(f.stepOne.resendOtp(f.otp));
+            awaitTask(f.otp.resendStepOneOtp());
         }
         QCOMPARE(f.server.requests().size(), 3);
         const qsizetype toastsBefore = f.errorToasts().size();

@@ -3,11 +3,11 @@
 #include "apis/models/response/step_one_response_model.h"
 #include "driver/screen_driver.h"
 #include "driver/screen_names.h"
-#include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc/key_value_store.h"
 #include "ekyc/onboarding.h"
+#include "ekyc_otp/ekyc_otp_notifier.h"
 #include "embedding/onboarding_access.h"
 #include "shell/ekyc_module.h"
-#include "ekyc/key_value_store.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "support/fake_camera.h"
 #include "support/recording_server.h"
@@ -257,7 +257,7 @@ private:
             QVERIFY(driver.click(driver.find(in(StepOne::submit, Kit::actionButton))));
             QTRY_COMPARE(run.screen(), Screen::name(Screen::Id::EKycOtp));
             // What the screen's resend runs; kept here to see it end.
-            resend = run.module().stepOneNotifier().resendOtp(run.module().otpNotifier());
+            resend = run.module().otpNotifier().resendStepOneOtp();
             QTRY_COMPARE(run.server.heldConnections(), 1);
             break;
         case Ending::AtStepTwo:
