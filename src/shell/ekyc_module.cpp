@@ -124,7 +124,20 @@ EKycStepThreeLivenessNotifier &EKycModule::stepThreeLivenessNotifier()
 StepThreeScreens &EKycModule::stepThreeScreens()
 {
     if (!m_stepThreeScreens)
-        m_stepThreeScreens = std::make_unique<StepThreeScreens>(*this);
+        m_stepThreeScreens =
+            std::make_unique<StepThreeScreens>(StepThreeScreens::Dependencies{{m_cameras, m_applicationState},
+                                                                              m_cameraListing,
+                                                                              stepThreeNotifier(),
+                                                                              stepThreeLivenessNotifier(),
+                                                                              m_events,
+                                                                              m_toasts,
+                                                                              m_navigator,
+                                                                              m_dialogs,
+                                                                              m_timers,
+                                                                              m_api,
+                                                                              m_settings.modelDirectory,
+                                                                              privateFolder(),
+                                                                              m_settings.platform});
     return *m_stepThreeScreens;
 }
 

@@ -1,21 +1,50 @@
 #pragma once
 
+#include "ekyc/platform.h"
+#include "step_three/camera_screen_session.h"
+
 #include <QObject>
 
 namespace ekyc {
 
+class ApiHelper;
+class CameraListing;
+class DialogService;
 class DocumentCaptureScreenState;
-class EKycModule;
+class EKycStepThreeLivenessNotifier;
+class EKycStepThreeNotifier;
+class EventHelper;
 class LivenessScreenState;
+class Navigator;
+class TimerSource;
+class ToastHelper;
 
-// Makes the state of each step-three screen that has one, wired to the module. A screen asks for
-// its own when it is created; the state is the screen item's child and goes with it (QML never
-// collects an object that has a parent).
+// Makes the state of each step-three screen that has one, wired to the services it uses. A screen
+// asks for its own when it is created; the state is the screen item's child and goes with it (QML
+// never collects an object that has a parent).
 class StepThreeScreens : public QObject {
     Q_OBJECT
 
 public:
-    explicit StepThreeScreens(EKycModule &module, QObject *parent = nullptr);
+    // Every reference must outlive the states made.
+    struct Dependencies {
+        CameraScreenSession::Dependencies camera;
+        CameraListing &cameraListing;
+        EKycStepThreeNotifier &stepThree;
+        EKycStepThreeLivenessNotifier &liveness;
+        EventHelper &events;
+        ToastHelper &toasts;
+        Navigator &navigator;
+        DialogService &dialogs;
+        TimerSource &timers;
+        ApiHelper &api;
+        QString modelDirectory;
+        // Where the liveness videos are written on their way to the service.
+        QString videoFolder;
+        Platform platform;
+    };
+
+    explicit StepThreeScreens(Dependencies dependencies, QObject *parent = nullptr);
 
     // The state of one document capture screen, `screen`, for the front side or the back.
     Q_INVOKABLE ekyc::DocumentCaptureScreenState *documentCapture(QObject *screen, bool front);
@@ -23,7 +52,7 @@ public:
     Q_INVOKABLE ekyc::LivenessScreenState *liveness(QObject *screen);
 
 private:
-    EKycModule &m_module;
+    Dependencies m_deps;
 };
 
 } // namespace ekyc
