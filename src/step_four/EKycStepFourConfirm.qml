@@ -155,8 +155,8 @@ Page {
                     width: parent.width
                     title: "Xác nhận"
                     enabled: true
-                    isLoading: EKycStepFourNotifier.isLoadingRegisterOTP
-                    onPressed: EKycStepFourNotifier.confirmFinalStep()
+                    isLoading: EKycStepFourNotifier.finalStep.isLoadingRegisterOTP
+                    onPressed: EKycStepFourNotifier.finalStep.confirmFinalStep()
                 }
 
                 EKycButtonActionNoBg {

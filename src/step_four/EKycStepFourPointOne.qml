@@ -17,7 +17,7 @@ Rectangle {
     Keys.onEnterPressed: mainAction.press()
     color: "white"
 
-    Component.onCompleted: EKycStepFourNotifier.enterFourPointOne()
+    Component.onCompleted: EKycStepFourNotifier.fourPointOne.enterFourPointOne()
 
     Flickable {
         id: flickable
@@ -70,8 +70,8 @@ Rectangle {
                 EKycLoadFailed {
                     objectName: "fourPointOne.loadFailed"
                     Layout.fillWidth: true
-                    visible: EKycStepFourNotifier.fourPointOneLoadFailed
-                    onRetry: EKycStepFourNotifier.retryFourPointOne()
+                    visible: EKycStepFourNotifier.fourPointOne.fourPointOneLoadFailed
+                    onRetry: EKycStepFourNotifier.fourPointOne.retryFourPointOne()
                 }
 
                 EKycStepFourTitleText {
@@ -85,14 +85,14 @@ Rectangle {
                 EKycCheckedButtons {
                     objectName: "fourPointOne.gender"
                     Layout.fillWidth: true
-                    items: EKycStepFourNotifier.genders
-                    selectedIndex: EKycStepFourNotifier.genderIndex
-                    onChanged: choice => EKycStepFourNotifier.chooseGender(choice.tag)
+                    items: EKycStepFourNotifier.fourPointOne.genders
+                    selectedIndex: EKycStepFourNotifier.fourPointOne.genderIndex
+                    onChanged: choice => EKycStepFourNotifier.fourPointOne.chooseGender(choice.tag)
                 }
                 EKycMediumText {
                     objectName: "fourPointOne.genderError"
                     Layout.fillWidth: true
-                    visible: EKycStepFourNotifier.errorGender
+                    visible: EKycStepFourNotifier.fourPointOne.errors.errorGender
                     text: "Vui lòng nhập trường này"
                     fontSize: 12
                     color: EKycKit.errorColor
@@ -104,9 +104,9 @@ Rectangle {
                 EKycCheckedButtons {
                     objectName: "fourPointOne.usCitizen"
                     Layout.fillWidth: true
-                    items: EKycStepFourNotifier.usCitizenAnswers
-                    selectedIndex: EKycStepFourNotifier.usCitizenIndex
-                    onChanged: choice => EKycStepFourNotifier.chooseUSCitizen(choice.tag)
+                    items: EKycStepFourNotifier.fourPointOne.usCitizenAnswers
+                    selectedIndex: EKycStepFourNotifier.fourPointOne.usCitizenIndex
+                    onChanged: choice => EKycStepFourNotifier.fourPointOne.chooseUSCitizen(choice.tag)
                 }
 
                 EKycStepFourTitleText {
@@ -123,7 +123,7 @@ Rectangle {
                 Loader {
                     objectName: "fourPointOne.permanent"
                     Layout.fillWidth: true
-                    sourceComponent: EKycStepFourNotifier.isLoadedLeadInfo41 ? permanentPicker : loadingPicker
+                    sourceComponent: EKycStepFourNotifier.fourPointOne.isLoadedLeadInfo41 ? permanentPicker : loadingPicker
                 }
 
                 EKycMediumText {
@@ -139,10 +139,10 @@ Rectangle {
 
                     Accessible.role: Accessible.CheckBox
                     Accessible.name: sameAddressText.text
-                    Accessible.checked: EKycStepFourNotifier.usePermantAddressAsCurrentAddress
-                    Accessible.onPressAction: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+                    Accessible.checked: EKycStepFourNotifier.fourPointOne.usePermantAddressAsCurrentAddress
+                    Accessible.onPressAction: EKycStepFourNotifier.fourPointOne.checkUsePermantAddressAsCurrentAddress()
                     activeFocusOnTab: true
-                    Keys.onSpacePressed: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+                    Keys.onSpacePressed: EKycStepFourNotifier.fourPointOne.checkUsePermantAddressAsCurrentAddress()
 
                     RowLayout {
                         id: sameAddressRow
@@ -154,7 +154,7 @@ Rectangle {
                             objectName: "fourPointOne.sameAddressBox"
                             sourceSize.width: 22
                             sourceSize.height: 22
-                            source: EKycKit.asset(EKycStepFourNotifier.usePermantAddressAsCurrentAddress
+                            source: EKycKit.asset(EKycStepFourNotifier.fourPointOne.usePermantAddressAsCurrentAddress
                                                   ? "assets/images/ic_checkbox_checked.png"
                                                   : "assets/images/ic_checkbox_unchecked.png")
                         }
@@ -166,7 +166,7 @@ Rectangle {
                         }
                     }
                     TapHandler {
-                        onTapped: EKycStepFourNotifier.checkUsePermantAddressAsCurrentAddress()
+                        onTapped: EKycStepFourNotifier.fourPointOne.checkUsePermantAddressAsCurrentAddress()
                     }
                     EKycFocusFrame {
                         shown: parent.activeFocus
@@ -175,7 +175,7 @@ Rectangle {
                 Loader {
                     objectName: "fourPointOne.current"
                     Layout.fillWidth: true
-                    active: !EKycStepFourNotifier.usePermantAddressAsCurrentAddress
+                    active: !EKycStepFourNotifier.fourPointOne.usePermantAddressAsCurrentAddress
                     visible: active
                     sourceComponent: currentPicker
                 }
@@ -192,9 +192,9 @@ Rectangle {
                 EKycDropDownButton {
                     objectName: "fourPointOne.uses"
                     accessibleName: "Mục đích sử dụng tài khoản Sorvik"
-                    items: EKycStepFourNotifier.purposes
-                    selectedIndex: EKycStepFourNotifier.selectedUsesIndex
-                    onChanged: index => EKycStepFourNotifier.setSelectedUsesIndex(index)
+                    items: EKycStepFourNotifier.fourPointOne.purposes
+                    selectedIndex: EKycStepFourNotifier.fourPointOne.selectedUsesIndex
+                    onChanged: index => EKycStepFourNotifier.fourPointOne.setSelectedUsesIndex(index)
                 }
 
                 EKycButtonAction {
@@ -203,8 +203,8 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.topMargin: 16
                     title: "Tiếp tục"
-                    isLoading: EKycStepFourNotifier.isLoading
-                    onPressed: EKycStepFourNotifier.continueFourPointOne()
+                    isLoading: EKycStepFourNotifier.fourPointOne.isLoading
+                    onPressed: EKycStepFourNotifier.fourPointOne.continueFourPointOne()
                 }
             }
         }
@@ -220,19 +220,19 @@ Rectangle {
 
         EKycChooseAddress {
             // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
-            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            provinceInfos: EKycStepFourNotifier.places.provinceInfos // qmllint disable type
             // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
-            cityCode: EKycStepFourNotifier.leadInfo41.residentialProvinceCode ?? "" // qmllint disable type
-            districtCode: EKycStepFourNotifier.leadInfo41.residentialDistrictCode ?? "" // qmllint disable type
-            wardCode: EKycStepFourNotifier.leadInfo41.residentialWardCode ?? "" // qmllint disable type
-            address: EKycStepFourNotifier.leadInfo41.residentialAddress ?? "" // qmllint disable type
-            key: EKycStepFourNotifier.revision
-            isAddressError: EKycStepFourNotifier.residentalFourPointOneAddressError
-            onCityChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.City, entry.code, entry.name)
-            onDistrictChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.District, entry.code, entry.name)
-            onWardChanged: entry => EKycStepFourNotifier.pickResidentialPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
-            onAddressEdited: text => EKycStepFourNotifier.editResidentialAddress(text)
-            onAddressLostFocus: EKycStepFourNotifier.residentialAddressLostFocus()
+            cityCode: EKycStepFourNotifier.fourPointOne.leadInfo41.residentialProvinceCode ?? "" // qmllint disable type
+            districtCode: EKycStepFourNotifier.fourPointOne.leadInfo41.residentialDistrictCode ?? "" // qmllint disable type
+            wardCode: EKycStepFourNotifier.fourPointOne.leadInfo41.residentialWardCode ?? "" // qmllint disable type
+            address: EKycStepFourNotifier.fourPointOne.leadInfo41.residentialAddress ?? "" // qmllint disable type
+            key: EKycStepFourNotifier.fourPointOne.revision
+            isAddressError: EKycStepFourNotifier.fourPointOne.errors.residentalFourPointOneAddressError
+            onCityChanged: entry => EKycStepFourNotifier.fourPointOne.pickResidentialPlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.fourPointOne.pickResidentialPlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.fourPointOne.pickResidentialPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.fourPointOne.editResidentialAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.fourPointOne.residentialAddressLostFocus()
         }
     }
     Component {
@@ -240,19 +240,19 @@ Rectangle {
 
         EKycChooseAddress {
             // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
-            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            provinceInfos: EKycStepFourNotifier.places.provinceInfos // qmllint disable type
             // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
-            cityCode: EKycStepFourNotifier.fourPointOneRequest.currentProvinceCode ?? "" // qmllint disable type
-            districtCode: EKycStepFourNotifier.fourPointOneRequest.currentDistrictCode ?? "" // qmllint disable type
-            wardCode: EKycStepFourNotifier.fourPointOneRequest.currentWardCode ?? "" // qmllint disable type
-            address: EKycStepFourNotifier.fourPointOneRequest.currentAddress ?? "" // qmllint disable type
-            key: EKycStepFourNotifier.revision
-            isAddressError: EKycStepFourNotifier.currentFourPointOneAddressError
-            onCityChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.City, entry.code, entry.name)
-            onDistrictChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.District, entry.code, entry.name)
-            onWardChanged: entry => EKycStepFourNotifier.pickCurrentPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
-            onAddressEdited: text => EKycStepFourNotifier.editCurrentAddress(text)
-            onAddressLostFocus: EKycStepFourNotifier.currentAddressLostFocus()
+            cityCode: EKycStepFourNotifier.fourPointOne.fourPointOneRequest.currentProvinceCode ?? "" // qmllint disable type
+            districtCode: EKycStepFourNotifier.fourPointOne.fourPointOneRequest.currentDistrictCode ?? "" // qmllint disable type
+            wardCode: EKycStepFourNotifier.fourPointOne.fourPointOneRequest.currentWardCode ?? "" // qmllint disable type
+            address: EKycStepFourNotifier.fourPointOne.fourPointOneRequest.currentAddress ?? "" // qmllint disable type
+            key: EKycStepFourNotifier.fourPointOne.revision
+            isAddressError: EKycStepFourNotifier.fourPointOne.errors.currentFourPointOneAddressError
+            onCityChanged: entry => EKycStepFourNotifier.fourPointOne.pickCurrentPlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.fourPointOne.pickCurrentPlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.fourPointOne.pickCurrentPlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.fourPointOne.editCurrentAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.fourPointOne.currentAddressLostFocus()
         }
     }
 }

@@ -15,10 +15,10 @@ Rectangle {
     // The package detail under its title is open.
     property bool isShowDetail: false
 
-    readonly property bool loaded: EKycStepFourNotifier.isLoadedLeadInfo42
-    readonly property int openPrimeCard: EKycStepFourNotifier.openPrimeCard
+    readonly property bool loaded: EKycStepFourNotifier.fourPointTwo.isLoadedLeadInfo42
+    readonly property int openPrimeCard: EKycStepFourNotifier.fourPointTwo.openPrimeCard
     readonly property bool wantsCard: openPrimeCard === 0
-    readonly property var request: EKycStepFourNotifier.fourPointTwoRequest
+    readonly property var request: EKycStepFourNotifier.fourPointTwo.fourPointTwoRequest
 
     objectName: "EKycStepFourPointTwo"
     // Enter anywhere on the form presses its main button, unless a focused button takes it.
@@ -27,7 +27,7 @@ Rectangle {
     color: "white"
 
     Component.onCompleted: EKycStepFourNotifier.enterFourPointTwo()
-    Component.onDestruction: EKycStepFourNotifier.cancelDaoLookup()
+    Component.onDestruction: EKycStepFourNotifier.introducer.cancelDaoLookup()
 
     Rectangle {
         id: bar
@@ -123,14 +123,14 @@ Rectangle {
                 objectName: "fourPointTwo.accountNumber"
                 Layout.fillWidth: true
                 title: "Số tài khoản:"
-                content: EKycStepFourNotifier.accountNumberText
+                content: EKycStepFourNotifier.fourPointTwo.accountNumberText
             }
             EKycStepFourTitleContentWithDot {
                 objectName: "fourPointTwo.fee"
                 Layout.fillWidth: true
                 visible: screen.loaded
                 title: "Phí mở tài khoản số đẹp:\n(đã bao gồm VAT)"
-                content: EKycStepFourNotifier.openingFeeText
+                content: EKycStepFourNotifier.fourPointTwo.openingFeeText
             }
             EKycStepFourTitleContentWithDot {
                 Layout.fillWidth: true
@@ -164,14 +164,14 @@ Rectangle {
             EKycEditText {
                 objectName: "fourPointTwo.userName"
                 Layout.fillWidth: true
-                key: EKycStepFourNotifier.revision
+                key: EKycStepFourNotifier.fourPointTwo.revision
                 text: screen.request.userNameRegisterOrlune ?? ""
                 maxLength: 50
-                enabled: EKycStepFourNotifier.shouldEnableUserNameRegisterOrlune
-                errorText: EKycStepFourNotifier.errorUserName
+                enabled: EKycStepFourNotifier.fourPointTwo.shouldEnableUserNameRegisterOrlune
+                errorText: EKycStepFourNotifier.fourPointTwo.errors.errorUserName
                 hintText: "Vui lòng nhập tên đăng nhập Sorvik ORLUNE"
-                onCallback: text => EKycStepFourNotifier.editUserName(text)
-                onEditTextLostFocus: EKycStepFourNotifier.validateUsernameORLUNE()
+                onCallback: text => EKycStepFourNotifier.fourPointTwo.editUserName(text)
+                onEditTextLostFocus: EKycStepFourNotifier.fourPointTwo.validateUsernameORLUNE()
             }
             EKycStepFourTitleContentWithDot {
                 Layout.fillWidth: true
@@ -191,14 +191,14 @@ Rectangle {
             EKycEditText {
                 objectName: "fourPointTwo.email"
                 Layout.fillWidth: true
-                key: EKycStepFourNotifier.revision
+                key: EKycStepFourNotifier.fourPointTwo.revision
                 text: screen.request.emailRegisterOrlune ?? ""
                 maxLength: 35
-                errorText: EKycStepFourNotifier.errorEmail
+                errorText: EKycStepFourNotifier.fourPointTwo.errors.errorEmail
                 hintText: "Vui lòng nhập email để nhận thông tin giao dịch"
                 currentTextInputType: Qt.ImhEmailCharactersOnly
-                onCallback: text => EKycStepFourNotifier.editEmail(text)
-                onEditTextLostFocus: EKycStepFourNotifier.validateEmail()
+                onCallback: text => EKycStepFourNotifier.fourPointTwo.editEmail(text)
+                onEditTextLostFocus: EKycStepFourNotifier.fourPointTwo.validateEmail()
             }
 
             EKycStepFourTitleWithPointer {
@@ -213,15 +213,15 @@ Rectangle {
             EKycCheckedButtons {
                 objectName: "fourPointTwo.openCard"
                 Layout.fillWidth: true
-                items: EKycStepFourNotifier.cardAnswers
+                items: EKycStepFourNotifier.fourPointTwo.cardAnswers
                 selectedIndex: screen.openPrimeCard
-                onChanged: choice => EKycStepFourNotifier.chooseOpenPrimeCard(choice.index)
+                onChanged: choice => EKycStepFourNotifier.fourPointTwo.chooseOpenPrimeCard(choice.index)
             }
             EKycMediumText {
                 objectName: "fourPointTwo.openCardError"
                 Layout.fillWidth: true
                 visible: text !== ""
-                text: EKycStepFourNotifier.errCardRegister
+                text: EKycStepFourNotifier.fourPointTwo.errors.errCardRegister
                 fontSize: 12
                 color: EKycKit.errorColor
             }
@@ -232,7 +232,7 @@ Rectangle {
                 isHideDot: true
                 title: "Tên in trên thẻ:"
                 // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
-                content: EKycStepFourNotifier.leadInfo42.nameInCard ?? "" // qmllint disable type
+                content: EKycStepFourNotifier.fourPointTwo.leadInfo42.nameInCard ?? "" // qmllint disable type
             }
 
             // The card area and the virtual card block, while a card is wanted or not yet refused.
@@ -246,23 +246,23 @@ Rectangle {
                     objectName: "fourPointTwo.cardsBusy"
                     Layout.alignment: Qt.AlignHCenter
                     visible: running
-                    running: EKycStepFourNotifier.cardModels.length === 0 && EKycStepFourNotifier.isLoadingListCards
+                    running: EKycStepFourNotifier.cards.cardModels.length === 0 && EKycStepFourNotifier.cards.isLoadingListCards
                 }
                 EKycSingleCard {
                     objectName: "fourPointTwo.singleCard"
                     Layout.fillWidth: true
-                    visible: EKycStepFourNotifier.cardModels.length === 1
-                    cards: EKycStepFourNotifier.cardModels
+                    visible: EKycStepFourNotifier.cards.cardModels.length === 1
+                    cards: EKycStepFourNotifier.cards.cardModels
                     cardName: cards.length > 0 ? cards[0].cardName : ""
                     imageUrl: cards.length > 0 ? cards[0].imageUrl : ""
                 }
                 EKycMultipleCards {
                     objectName: "fourPointTwo.multipleCards"
                     Layout.fillWidth: true
-                    visible: EKycStepFourNotifier.cardModels.length > 1
-                    cards: visible ? EKycStepFourNotifier.cardModels : []
-                    selectedIndex: EKycStepFourNotifier.selectedCardIndex
-                    onChanged: (model, index) => EKycStepFourNotifier.chooseCard(index)
+                    visible: EKycStepFourNotifier.cards.cardModels.length > 1
+                    cards: visible ? EKycStepFourNotifier.cards.cardModels : []
+                    selectedIndex: EKycStepFourNotifier.fourPointTwo.selectedCardIndex
+                    onChanged: (model, index) => EKycStepFourNotifier.fourPointTwo.chooseCard(index)
                 }
                 // Made again each time it shows, as the customer would find it anew.
                 Loader {
@@ -293,14 +293,14 @@ Rectangle {
                 EKycCheckedButtons {
                     objectName: "fourPointTwo.receiveAt"
                     Layout.fillWidth: true
-                    items: EKycStepFourNotifier.deliveryPlaces
-                    selectedIndex: EKycStepFourNotifier.receiveCardAt
-                    onChanged: choice => EKycStepFourNotifier.chooseReceiveCardAt(choice.index)
+                    items: EKycStepFourNotifier.fourPointTwo.deliveryPlaces
+                    selectedIndex: EKycStepFourNotifier.fourPointTwo.receiveCardAt
+                    onChanged: choice => EKycStepFourNotifier.fourPointTwo.chooseReceiveCardAt(choice.index)
                 }
                 Loader {
                     objectName: "fourPointTwo.home"
                     Layout.fillWidth: true
-                    active: screen.wantsCard && EKycStepFourNotifier.receiveCardAt === 0
+                    active: screen.wantsCard && EKycStepFourNotifier.fourPointTwo.receiveCardAt === 0
                     visible: active
                     sourceComponent: screen.loaded ? homePicker : loadingPicker
                 }
@@ -312,7 +312,7 @@ Rectangle {
                 objectName: "fourPointTwo.branchTitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                visible: !(screen.wantsCard && EKycStepFourNotifier.receiveCardAt === 1)
+                visible: !(screen.wantsCard && EKycStepFourNotifier.fourPointTwo.receiveCardAt === 1)
                          && (screen.loaded || !screen.wantsCard)
                 title: "Lựa chọn chi nhánh thuận tiện giao dịch"
             }
@@ -331,12 +331,12 @@ Rectangle {
             EKycEditText {
                 objectName: "fourPointTwo.dao"
                 Layout.fillWidth: true
-                key: EKycStepFourNotifier.revision
-                text: EKycStepFourNotifier.daoNumber
+                key: EKycStepFourNotifier.introducer.revision
+                text: EKycStepFourNotifier.introducer.daoNumber
                 maxLength: 10
                 hintText: "Nhập mã người giới thiệu"
-                onCallback: text => EKycStepFourNotifier.setDaoNumber(text)
-                onEditTextLostFocus: EKycStepFourNotifier.daoFieldLostFocus()
+                onCallback: text => EKycStepFourNotifier.introducer.setDaoNumber(text)
+                onEditTextLostFocus: EKycStepFourNotifier.introducer.daoFieldLostFocus()
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -345,14 +345,14 @@ Rectangle {
                 EKycMediumText {
                     objectName: "fourPointTwo.daoName"
                     visible: text !== ""
-                    text: EKycStepFourNotifier.daoName
+                    text: EKycStepFourNotifier.introducer.daoName
                     fontWeight: Font.DemiBold
                 }
                 EKycMediumText {
                     objectName: "fourPointTwo.daoError"
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: EKycStepFourNotifier.errorDao
+                    text: EKycStepFourNotifier.introducer.errorDao
                     color: EKycKit.errorColor
                 }
             }
@@ -363,8 +363,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 title: "Tiếp tục"
-                isLoading: EKycStepFourNotifier.isLoading
-                onPressed: EKycStepFourNotifier.continueFourPointTwo()
+                isLoading: EKycStepFourNotifier.fourPointTwo.isLoading
+                onPressed: EKycStepFourNotifier.fourPointTwo.continueFourPointTwo()
             }
         }
     }
@@ -379,22 +379,22 @@ Rectangle {
 
         EKycChooseAddress {
             // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
-            provinceInfos: EKycStepFourNotifier.provinceInfos // qmllint disable type
+            provinceInfos: EKycStepFourNotifier.places.provinceInfos // qmllint disable type
             // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
             cityCode: screen.request.receiveAtHomeProvinceCode ?? "" // qmllint disable unqualified
             districtCode: screen.request.receiveAtHomeDistrictCode ?? "" // qmllint disable unqualified
             wardCode: screen.request.receiveAtHomeWardsCode ?? "" // qmllint disable unqualified
             address: screen.request.receiveAtHomeDetail ?? "" // qmllint disable unqualified
-            key: EKycStepFourNotifier.revision
-            isCityError: EKycStepFourNotifier.isReceiveAtCurrentAddressProvinceError
-            isDistrictError: EKycStepFourNotifier.isReceiveAtCurrentAddressDistrictError
-            isWardError: EKycStepFourNotifier.isReceiveAtCurrentAddressWardError
-            isAddressError: EKycStepFourNotifier.isReceiveAtCurrentAddressAddressError
-            onCityChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.City, entry.code, entry.name)
-            onDistrictChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.District, entry.code, entry.name)
-            onWardChanged: entry => EKycStepFourNotifier.pickHomePlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
-            onAddressEdited: text => EKycStepFourNotifier.editHomeAddress(text)
-            onAddressLostFocus: EKycStepFourNotifier.homeAddressLostFocus()
+            key: EKycStepFourNotifier.fourPointTwo.revision
+            isCityError: EKycStepFourNotifier.fourPointTwo.errors.isReceiveAtCurrentAddressProvinceError
+            isDistrictError: EKycStepFourNotifier.fourPointTwo.errors.isReceiveAtCurrentAddressDistrictError
+            isWardError: EKycStepFourNotifier.fourPointTwo.errors.isReceiveAtCurrentAddressWardError
+            isAddressError: EKycStepFourNotifier.fourPointTwo.errors.isReceiveAtCurrentAddressAddressError
+            onCityChanged: entry => EKycStepFourNotifier.fourPointTwo.pickHomePlace(EKycStepFourNotifier.City, entry.code, entry.name)
+            onDistrictChanged: entry => EKycStepFourNotifier.fourPointTwo.pickHomePlace(EKycStepFourNotifier.District, entry.code, entry.name)
+            onWardChanged: entry => EKycStepFourNotifier.fourPointTwo.pickHomePlace(EKycStepFourNotifier.Ward, entry.code, entry.name)
+            onAddressEdited: text => EKycStepFourNotifier.fourPointTwo.editHomeAddress(text)
+            onAddressLostFocus: EKycStepFourNotifier.fourPointTwo.homeAddressLostFocus()
         }
     }
     // Without a card (or before the answer) a new province or district keeps the branch chosen;
@@ -404,15 +404,15 @@ Rectangle {
 
         EKycChooseBranch {
             // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
-            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch // qmllint disable type
+            provinceInfos: EKycStepFourNotifier.places.provinceInfosHasBrannch // qmllint disable type
             // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
             cityCode: screen.request.receiveCardBranchProvinceCode ?? "" // qmllint disable unqualified
             districtCode: screen.request.receiveCardBranchDistrictCode ?? "" // qmllint disable unqualified
             branchCode: screen.request.receiveCardBranchCode ?? "" // qmllint disable unqualified
-            isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
-            onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, false)
-            onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, false)
-            onBranchChanged: (entry, address) => EKycStepFourNotifier.pickBranch(entry.code, address)
+            isBranchError: EKycStepFourNotifier.fourPointTwo.errors.errorReceiveCardBrannchCode
+            onCityChanged: entry => EKycStepFourNotifier.fourPointTwo.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, false)
+            onDistrictChanged: entry => EKycStepFourNotifier.fourPointTwo.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, false)
+            onBranchChanged: (entry, address) => EKycStepFourNotifier.fourPointTwo.pickBranch(entry.code, address)
         }
     }
     Component {
@@ -420,15 +420,15 @@ Rectangle {
 
         EKycChooseBranch {
             // QList<ProvinceInfos> has no QML type; the list is only handed on to the picker's state.
-            provinceInfos: EKycStepFourNotifier.provinceInfosHasBrannch // qmllint disable type
+            provinceInfos: EKycStepFourNotifier.places.provinceInfosHasBrannch // qmllint disable type
             // Outer id from a Component: resolves at run time; 6.4's qmllint cannot see it.
             cityCode: screen.request.receiveCardBranchProvinceCode ?? "" // qmllint disable unqualified
             districtCode: screen.request.receiveCardBranchDistrictCode ?? "" // qmllint disable unqualified
             branchCode: screen.request.receiveCardBranchCode ?? "" // qmllint disable unqualified
-            isBranchError: EKycStepFourNotifier.errorReceiveCardBrannchCode
-            onCityChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, true)
-            onDistrictChanged: entry => EKycStepFourNotifier.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, true)
-            onBranchChanged: (entry, address) => EKycStepFourNotifier.pickBranch(entry.code, address)
+            isBranchError: EKycStepFourNotifier.fourPointTwo.errors.errorReceiveCardBrannchCode
+            onCityChanged: entry => EKycStepFourNotifier.fourPointTwo.pickBranchPlace(EKycStepFourNotifier.City, entry.code, entry.name, true)
+            onDistrictChanged: entry => EKycStepFourNotifier.fourPointTwo.pickBranchPlace(EKycStepFourNotifier.District, entry.code, entry.name, true)
+            onBranchChanged: (entry, address) => EKycStepFourNotifier.fourPointTwo.pickBranch(entry.code, address)
         }
     }
 }

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QString, email);
         QFETCH(bool, valid);
         QCOMPARE(StepFourRules::isEmailValid(email), valid);
-        QCOMPARE(EKycStepFourNotifier::isEmailValid(email), valid);
+        QCOMPARE(FourPointTwoForm::isEmailValid(email), valid);
     }
 
     void emailError_data()

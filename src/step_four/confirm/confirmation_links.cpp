@@ -1,7 +1,7 @@
 #include "step_four/confirm/confirmation_links.h"
 
 #include "helpers/toast_helper.h"
-#include "shell/link_opener.h"
+#include "foundation/link_opener.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 

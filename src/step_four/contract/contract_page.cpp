@@ -1,6 +1,6 @@
 #include "step_four/contract/contract_page.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 #include "shell/module_qml.h"
 #include "step_four/contract/contract_address.h"
 

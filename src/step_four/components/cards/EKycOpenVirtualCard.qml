@@ -17,15 +17,15 @@ ColumnLayout {
     EKycCheckedButtons {
         objectName: "openVirtualCard.answers"
         Layout.fillWidth: true
-        items: EKycStepFourNotifier.cardAnswers
-        selectedIndex: EKycStepFourNotifier.openVirtualCard
-        onChanged: choice => EKycStepFourNotifier.chooseVirtualCard(choice.index)
+        items: EKycStepFourNotifier.fourPointTwo.cardAnswers
+        selectedIndex: EKycStepFourNotifier.fourPointTwo.openVirtualCard
+        onChanged: choice => EKycStepFourNotifier.fourPointTwo.chooseVirtualCard(choice.index)
     }
     EKycMediumText {
         objectName: "openVirtualCard.error"
         Layout.fillWidth: true
         visible: text !== ""
-        text: EKycStepFourNotifier.errorVirtualCard
+        text: EKycStepFourNotifier.fourPointTwo.errors.errorVirtualCard
         fontSize: 12
         color: EKycKit.errorColor
     }
@@ -40,27 +40,27 @@ ColumnLayout {
     EKycDropDownButton {
         objectName: "openVirtualCard.question"
         accessibleName: "Lựa chọn câu hỏi bảo mật"
-        items: EKycStepFourNotifier.secretQuestions
-        selectedIndex: EKycStepFourNotifier.selectedQuestionIndex
-        onChanged: index => EKycStepFourNotifier.chooseSecretQuestion(index)
+        items: EKycStepFourNotifier.fourPointTwo.secretQuestions
+        selectedIndex: EKycStepFourNotifier.fourPointTwo.selectedQuestionIndex
+        onChanged: index => EKycStepFourNotifier.fourPointTwo.chooseSecretQuestion(index)
     }
     EKycEditText {
         objectName: "openVirtualCard.answer"
         Layout.fillWidth: true
-        visible: EKycStepFourNotifier.isLoadedLeadInfo42
-        key: EKycStepFourNotifier.revision
+        visible: EKycStepFourNotifier.fourPointTwo.isLoadedLeadInfo42
+        key: EKycStepFourNotifier.fourPointTwo.revision
         // A QVariantMap's keys are not known to 6.4's qmllint; absent ones read as undefined.
-        text: EKycStepFourNotifier.fourPointTwoRequest.answerQuestion ?? "" // qmllint disable type
+        text: EKycStepFourNotifier.fourPointTwo.fourPointTwoRequest.answerQuestion ?? "" // qmllint disable type
         maxLength: 35
         title: "Nhập câu trả lời"
         hintText: "Nhập thông tin"
-        onCallback: text => EKycStepFourNotifier.editAnswerQuestion(text)
+        onCallback: text => EKycStepFourNotifier.fourPointTwo.editAnswerQuestion(text)
     }
     EKycMediumText {
         objectName: "openVirtualCard.answerError"
         Layout.fillWidth: true
         visible: text !== ""
-        text: EKycStepFourNotifier.errorAnswerQuestion
+        text: EKycStepFourNotifier.fourPointTwo.errors.errorAnswerQuestion
         fontSize: 12
         color: EKycKit.errorColor
     }
