@@ -1,8 +1,9 @@
 // What reading an answer's body costs with the nesting bound, beside nlohmann's plain parse for
-// scale, on the largest answer the module reads: the special-number search, ten lists of 200
-// numbers each.
+// scale, and what taking it into its model and writing the model back cost, on the largest answer
+// the module reads: the special-number search, ten lists of 200 numbers each.
 
 #include "apis/models/json_codec.h"
+#include "apis/models/response/search_special_account_response_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,5 +50,21 @@ void BM_ParsePlain(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * answer.size());
 }
 BENCHMARK(BM_ParsePlain);
+
+void BM_DecodeModel(benchmark::State &state)
+{
+    const wire::Json answer = wire::parseObject(searchAnswer());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchSpecialAccountResponseModel::fromJson(answer));
+}
+BENCHMARK(BM_DecodeModel);
+
+void BM_EncodeModel(benchmark::State &state)
+{
+    const auto model = SearchSpecialAccountResponseModel::fromJson(wire::parseObject(searchAnswer()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.toJson());
+}
+BENCHMARK(BM_EncodeModel);
 
 } // namespace
