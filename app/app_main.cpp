@@ -7,10 +7,10 @@
 #include "ekyc/onboarding.h"
 #include "embedding/onboarding_access.h"
 #include "first_frame_timer.h"
+#include "foundation/host_channel.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
-#include "shell/host_channel.h"
 #include "virtual_camera/virtual_camera_service.h"
 
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "virtual_camera/mp4_recorder.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 #include "virtual_camera/frame_layout.h"
 
 #include <QFile>

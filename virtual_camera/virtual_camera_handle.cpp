@@ -1,6 +1,6 @@
 #include "virtual_camera/virtual_camera_handle.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

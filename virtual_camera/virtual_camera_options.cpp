@@ -1,6 +1,6 @@
 #include "virtual_camera/virtual_camera_options.h"
 
-#include "utils/installed_data.h"
+#include "foundation/installed_data.h"
 
 #include <QDir>
 

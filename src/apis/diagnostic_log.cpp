@@ -1,7 +1,7 @@
 #include "apis/diagnostic_log.h"
 
 #include "apis/models/json_codec.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "camera/camera_listing.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <QPointer>
 

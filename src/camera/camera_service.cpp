@@ -1,6 +1,6 @@
 #include "camera/camera_service.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

@@ -2,7 +2,7 @@
 
 #include "camera/qt_camera_devices.h"
 #include "camera/qt_camera_format.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <QCamera>
 #include <QCameraFormat>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ekyc_otp/otp_purpose.h"
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 
 #include <QCoroTask>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ekyc_otp/final_step_otp.h"
 
 #include "apis/step_four_api.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "step_one/onboarding_session.h"

@@ -4,7 +4,7 @@
 #include "embedding/onboarding_access.h"
 #include "shell/ekyc_module.h"
 #include "shell/flow_run.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 #include "step_four/contract/web_engine_startup.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "helpers/event_helper.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <exception>
 

@@ -10,13 +10,13 @@
 #include "camera/qt_camera_service.h"
 #include "ekyc/module_facilities.h"
 #include "ekyc/module_settings.h"
+#include "foundation/application_state.h"
+#include "foundation/link_opener.h"
+#include "foundation/timer_source.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
-#include "shell/application_state.h"
 #include "shell/dialog_service.h"
-#include "shell/link_opener.h"
 #include "shell/navigator.h"
-#include "utils/timer_source.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "shell/flow_run.h"
 
+#include "foundation/logging.h"
 #include "shell/ekyc_module.h"
-#include "shell/logging.h"
 #include "shell/module_qml.h"
 
 #include <QQuickItem>

@@ -1,6 +1,6 @@
 #include "shell/navigator.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 
 #include "apis/step_one_api.h"
 #include "ekyc/key_value_store.h"
+#include "foundation/logging.h"
 #include "helpers/toast_helper.h"
 #include "shell/dialog_service.h"
-#include "shell/logging.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "step_one/step_one_rules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apis/models/response/step_one_response_model.h"
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 #include "step_one/onboarding_session.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "step_three/camera_screen_session.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "camera/camera_listing.h"
 #include "camera/camera_service.h"
-#include "shell/application_state.h"
+#include "foundation/application_state.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "step_three/document_capture_screen_state.h"
 
+#include "foundation/logging.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
 #include "identity_checks/ai_service/runtime/interpreter.h"
 #include "identity_checks/utils/image_utils.h"
-#include "shell/logging.h"
 #include "shell/navigator.h"
 #include "step_three/ekyc_step_three_notifier.h"
 

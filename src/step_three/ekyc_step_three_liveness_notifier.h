@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 
 #include <QString>
 

@@ -3,10 +3,10 @@
 #include "apis/api_error.h"
 #include "apis/api_helper.h"
 #include "apis/step_three_uploads.h"
+#include "foundation/link_opener.h"
+#include "foundation/logging.h"
 #include "helpers/toast_helper.h"
 #include "identity_checks/utils/jpeg_writer.h"
-#include "shell/link_opener.h"
-#include "shell/logging.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apis/models/response/capture_front_response_model.h"
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "camera/camera_service.h"
-#include "identity_checks/ai_service/face_validation.h"
-#include "shell/change_notifier.h"
 #include "ekyc/platform.h"
+#include "foundation/change_notifier.h"
+#include "identity_checks/ai_service/face_validation.h"
 #include "step_three/camera_screen_session.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "utils/throttler.h"

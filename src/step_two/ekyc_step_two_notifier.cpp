@@ -1,7 +1,7 @@
 #include "step_two/ekyc_step_two_notifier.h"
 
 #include "apis/step_two_api.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 #include "shell/resume_routing.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_two/account_list/account_list_rows.h"

@@ -2,7 +2,7 @@
 
 #include "apis/models/response/search_special_account_response_model.h"
 #include "components/ekyc_drop_down_button_model.h"
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 #include "step_two/account_list/ekyc_account_list_model.h"
 #include "step_two/select_buttons/ekyc_step_two_select_button_model.h"
 

@@ -1,7 +1,7 @@
 #include "success/success_links.h"
 
 #include "helpers/toast_helper.h"
-#include "shell/link_opener.h"
+#include "foundation/link_opener.h"
 
 #include <utility>
 

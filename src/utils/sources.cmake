@@ -1,5 +1,4 @@
 list(APPEND EKYC_CORE_SOURCES
-  utils/timer_source.h utils/timer_source.cpp
   utils/throttler.h utils/throttler.cpp
   utils/money_text.h utils/money_text.cpp
   utils/variant_list.h)

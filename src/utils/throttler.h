@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/timer_source.h"
+#include "foundation/timer_source.h"
 
 #include <chrono>
 #include <functional>

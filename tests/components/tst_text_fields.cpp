@@ -1,6 +1,6 @@
 #include "components/component_rules.h"
 #include "driver/screen_names.h"
-#include "shell/change_notifier.h"
+#include "foundation/change_notifier.h"
 #include "support/quick_fixture.h"
 
 #include <QQmlProperty>

@@ -1,6 +1,6 @@
-#include "helpers/event_helper.h"
-#include "shell/host_channel.h"
 #include "ekyc/key_value_store.h"
+#include "foundation/host_channel.h"
+#include "helpers/event_helper.h"
 #include "support/recording_shell.h"
 
 #include "support/file_modes.h"

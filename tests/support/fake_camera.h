@@ -1,8 +1,8 @@
 #pragma once
 
 #include "camera/camera_service.h"
-#include "shell/application_state.h"
-#include "shell/link_opener.h"
+#include "foundation/application_state.h"
+#include "foundation/link_opener.h"
 
 #include <QList>
 #include <QPointer>

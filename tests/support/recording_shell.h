@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/host_channel.h"
 #include "shell/dialog_service.h"
-#include "shell/host_channel.h"
 #include "shell/navigator.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <stdexcept>
 

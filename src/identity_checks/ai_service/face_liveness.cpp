@@ -1,7 +1,7 @@
 #include "identity_checks/ai_service/face_liveness.h"
 
 #include "identity_checks/ai_service/models/model_assets.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

@@ -2,7 +2,7 @@
 
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/tensor_image.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <QElapsedTimer>
 

@@ -3,7 +3,7 @@
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

@@ -1,7 +1,7 @@
 #include "identity_checks/utils/face_liveness_worker.h"
 
 #include "identity_checks/ai_service/face_liveness.h"
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

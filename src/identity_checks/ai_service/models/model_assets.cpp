@@ -1,6 +1,6 @@
 #include "identity_checks/ai_service/models/model_assets.h"
 
-#include "utils/installed_data.h"
+#include "foundation/installed_data.h"
 
 #include <QDir>
 

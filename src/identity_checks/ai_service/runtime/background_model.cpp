@@ -1,6 +1,6 @@
 #include "identity_checks/ai_service/runtime/background_model.h"
 
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 #include <chrono>
 

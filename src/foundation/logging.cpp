@@ -1,4 +1,4 @@
-#include "shell/logging.h"
+#include "foundation/logging.h"
 
 namespace ekyc {
 

@@ -1,4 +1,4 @@
-#include "shell/host_channel.h"
+#include "foundation/host_channel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

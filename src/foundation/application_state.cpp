@@ -1,4 +1,4 @@
-#include "shell/application_state.h"
+#include "foundation/application_state.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "utils/installed_data.h"
+#include "foundation/installed_data.h"
 
 #include <QDir>
 #include <QFileInfo>

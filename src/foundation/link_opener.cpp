@@ -1,4 +1,4 @@
-#include "shell/link_opener.h"
+#include "foundation/link_opener.h"
 
 #include <QDesktopServices>
 

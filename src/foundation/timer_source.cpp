@@ -1,4 +1,4 @@
-#include "utils/timer_source.h"
+#include "foundation/timer_source.h"
 
 #include <QTimer>
 
