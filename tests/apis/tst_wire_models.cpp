@@ -5,6 +5,7 @@
 #include "apis/models/request/step_one_confirm_otp_request_model.h"
 #include "apis/models/request/step_one_request_model.h"
 #include "apis/models/response/base_response_model.h"
+#include "apis/models/response/province_response_model.h"
 #include "apis/models/response/search_special_account_response_model.h"
 #include "apis/models/response/select_account_response_model.h"
 #include "apis/models/response/step_one_confirm_otp_response_model.h"
@@ -28,6 +29,7 @@ template <typename Model> QByteArray roundTrip(const wire::Json &json)
 const QHash<QString, std::function<QByteArray(const wire::Json &)>> models{
     {"BaseResponseModel", roundTrip<BaseResponseModel>},
     {"StepOneResponseModel", roundTrip<StepOneResponseModel>},
+    {"ProvinceResponseModel", roundTrip<ProvinceResponseModel>},
     {"StepOneConfirmOTPResponseModel", roundTrip<StepOneConfirmOTPResponseModel>},
     {"SelectAccountResponseModel", roundTrip<SelectAccountResponseModel>},
     {"SearchSpecialAccountResponseModel", roundTrip<SearchSpecialAccountResponseModel>},
@@ -79,6 +81,11 @@ private Q_SLOTS:
         decodes("envelope: absent and null are empty", "BaseResponseModel", R"({"status":null,"other":1})",
                 "{" + emptyEnvelope + "}");
         fails("envelope: status of another type", "BaseResponseModel", R"({"status":1})", "status");
+        // The province lists are answered with the envelope's first three keys only, written in
+        // their order whatever order they came in.
+        decodes("provinces: short envelope in its order", "ProvinceResponseModel",
+                R"({"data":{},"requestId":"r-1","message":"m","path":"/api/x","status":"SUCCESS"})",
+                R"({"status":"SUCCESS","code":"","message":"m","data":{"provinceInfos":[]}})");
 
         const QByteArray stepOneData =
             R"({"jwt":"j","sessionToConfirmed":"s","phoneInput":"0912345678","phoneDB":"0987654321","phoneT24":"0911111111","lastStep":"3-1","type":"SPECIAL","showData":true})";

@@ -351,12 +351,13 @@ private:
 };
 
 // The model from the keys its static fields() lists; with presence Required every kept field of
-// the list must be there, not those of the messages nested in it.
+// the list must be there, not those of the messages nested in it. The list may be one of a base,
+// for a message that adds no field to it.
 template <typename Model> Model decodeFields(const Json &json, Presence presence = Presence::Optional)
 {
     Model model;
     detail::Reading reading{presence};
-    for (const Field<Model> &field : Model::fields())
+    for (const auto &field : Model::fields())
         field.read(json, model, reading);
     return model;
 }
@@ -364,10 +365,21 @@ template <typename Model> Model decodeFields(const Json &json, Presence presence
 template <typename Model> Json encodeFields(const Model &model)
 {
     Json json = Json::object();
-    for (const Field<Model> &field : Model::fields())
+    for (const auto &field : Model::fields())
         field.write(json, model);
     return json;
 }
+
+struct NoBase {};
+
+// What a message derives from to be read and written through its field list, so that it declares
+// only fields(): Base is the message or part whose fields it extends, presence the rule for the
+// whole list. A message its callers build by position cannot take a base (it would be the first
+// element to initialise) and calls decodeFields and encodeFields itself.
+template <typename Model, typename Base = NoBase, Presence presence = Presence::Optional> struct Record : Base {
+    static Model fromJson(const Json &json) { return decodeFields<Model>(json, presence); }
+    Json toJson() const { return encodeFields(static_cast<const Model &>(*this)); }
+};
 
 } // namespace wire
 

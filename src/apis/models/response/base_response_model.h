@@ -6,11 +6,23 @@
 
 namespace ekyc {
 
-// The envelope every answer of the service carries at its top level.
-struct BaseResponseModel {
+// How the service says a request went: the part of the envelope that every answer carries at its
+// top level, even the few that carry no more of it.
+struct AnswerOutcome {
     QString status;  // "SUCCESS" or "FAIL"
     QString code;    // business result code, such as "LEAD-01"
     QString message; // for the customer, Vietnamese
+
+    static const wire::Fields<AnswerOutcome> &fields()
+    {
+        using M = AnswerOutcome;
+        static const wire::Fields<M> list{{"status", &M::status}, {"code", &M::code}, {"message", &M::message}};
+        return list;
+    }
+};
+
+// The envelope most answers of the service carry at their top level.
+struct BaseResponseModel : wire::Record<BaseResponseModel, AnswerOutcome> {
     QString path;
     QString requestId;
 
@@ -19,23 +31,16 @@ struct BaseResponseModel {
     static const wire::Fields<BaseResponseModel> &fields()
     {
         using M = BaseResponseModel;
-        static const wire::Fields<M> list{{"status", &M::status},
-                                          {"code", &M::code},
-                                          {"message", &M::message},
-                                          {"path", &M::path},
-                                          {"requestId", &M::requestId}};
+        static const wire::Fields<M> list{{AnswerOutcome::fields()}, {"path", &M::path}, {"requestId", &M::requestId}};
         return list;
     }
-
-    // The envelope followed by "data", as most answers that carry one are written.
-    template <typename Answer> static const wire::Fields<Answer> &withData()
-    {
-        static const wire::Fields<Answer> list{{fields()}, {"data", &Answer::data}};
-        return list;
-    }
-
-    static BaseResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<BaseResponseModel>(json); }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
+
+// An envelope followed by "data", as the answers that carry one are written.
+template <typename Answer, typename Envelope = BaseResponseModel> const wire::Fields<Answer> &envelopeAndData()
+{
+    static const wire::Fields<Answer> list{{Envelope::fields()}, {"data", &Answer::data}};
+    return list;
+}
 
 } // namespace ekyc

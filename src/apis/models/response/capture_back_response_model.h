@@ -8,8 +8,8 @@
 namespace ekyc {
 
 // Answer to the upload of the identity document's back.
-struct CaptureBackResponseModel : BaseResponseModel {
-    struct Data {
+struct CaptureBackResponseModel : wire::Record<CaptureBackResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         QString issueDate; // as the service writes it
         QString issueLoc;
         QString type; // document kind as the service names it
@@ -20,9 +20,6 @@ struct CaptureBackResponseModel : BaseResponseModel {
                 {"issueDate", &Data::issueDate}, {"issueLoc", &Data::issueLoc}, {"type", &Data::type}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
@@ -30,12 +27,10 @@ struct CaptureBackResponseModel : BaseResponseModel {
     // Only this exact status refuses the back, unlike the front.
     bool isRefused() const { return status == u"FAIL"; }
 
-    static const wire::Fields<CaptureBackResponseModel> &fields() { return withData<CaptureBackResponseModel>(); }
-    static CaptureBackResponseModel fromJson(const wire::Json &json)
+    static const wire::Fields<CaptureBackResponseModel> &fields()
     {
-        return wire::decodeFields<CaptureBackResponseModel>(json);
+        return envelopeAndData<CaptureBackResponseModel>();
     }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -8,8 +8,8 @@
 namespace ekyc {
 
 // Answer to the upload of the identity document's front: what the service read from it.
-struct CaptureFrontResponseModel : BaseResponseModel {
-    struct Data {
+struct CaptureFrontResponseModel : wire::Record<CaptureFrontResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         QString pid; // identity document number
         QString name;
         QString dob; // as the service writes it
@@ -33,9 +33,6 @@ struct CaptureFrontResponseModel : BaseResponseModel {
                                       "residentialWardCode", "sessionId", "sex", "type", "typeNew"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
@@ -43,12 +40,10 @@ struct CaptureFrontResponseModel : BaseResponseModel {
     // Refused whatever case "FAIL" is written in; the back's rule is exact.
     bool isRefused() const { return status.toUpper() == u"FAIL"; }
 
-    static const wire::Fields<CaptureFrontResponseModel> &fields() { return withData<CaptureFrontResponseModel>(); }
-    static CaptureFrontResponseModel fromJson(const wire::Json &json)
+    static const wire::Fields<CaptureFrontResponseModel> &fields()
     {
-        return wire::decodeFields<CaptureFrontResponseModel>(json);
+        return envelopeAndData<CaptureFrontResponseModel>();
     }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -9,15 +9,13 @@ namespace ekyc {
 
 // Answer to the upload of the liveness video. Its "data" carries nothing the module uses; it is
 // only checked to be what it should be.
-struct CaptureLivenessResponseModel : BaseResponseModel {
-    struct Data {
+struct CaptureLivenessResponseModel : wire::Record<CaptureLivenessResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         static const wire::Fields<Data> &fields()
         {
             static const wire::Fields<Data> list{wire::Unread<QString>{"issueDate", "issueLoc"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
     };
 
     // Anything but this exact status, an empty one included, is a refusal.
@@ -35,11 +33,6 @@ struct CaptureLivenessResponseModel : BaseResponseModel {
                                                                      wire::Unread<Data>{"data"}};
         return list;
     }
-    static CaptureLivenessResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<CaptureLivenessResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -10,7 +10,7 @@
 namespace ekyc {
 
 // One section of a card's description: a title and its lines.
-struct DescriptionNew {
+struct DescriptionNew : wire::Record<DescriptionNew> {
     QString title;
     QStringList content;
 
@@ -20,13 +20,10 @@ struct DescriptionNew {
                                                        {"content", &DescriptionNew::content}};
         return list;
     }
-
-    static DescriptionNew fromJson(const wire::Json &json) { return wire::decodeFields<DescriptionNew>(json); }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 // A debit card on offer.
-struct EKycCard {
+struct EKycCard : wire::Record<EKycCard> {
     QList<DescriptionNew> descriptionNew;
     QString cardType; // sent back as the form's "cardRegister"
     QString title;
@@ -49,14 +46,11 @@ struct EKycCard {
                                                             "subTitleInfoCard", "instructionLink"}})};
         return list;
     }
-
-    static EKycCard fromJson(const wire::Json &json) { return wire::decodeFields<EKycCard>(json); }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 // Answer of cardInfo: the cards on offer, in the service's order.
-struct CardInfoResponseModel : BaseResponseModel {
-    struct Data {
+struct CardInfoResponseModel : wire::Record<CardInfoResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         QList<EKycCard> cards;
 
         static const wire::Fields<Data> &fields()
@@ -64,19 +58,11 @@ struct CardInfoResponseModel : BaseResponseModel {
             static const wire::Fields<Data> list{{"cards", &Data::cards}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static const wire::Fields<CardInfoResponseModel> &fields() { return withData<CardInfoResponseModel>(); }
-    static CardInfoResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<CardInfoResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
+    static const wire::Fields<CardInfoResponseModel> &fields() { return envelopeAndData<CardInfoResponseModel>(); }
 };
 
 } // namespace ekyc

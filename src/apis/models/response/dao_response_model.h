@@ -8,8 +8,8 @@
 namespace ekyc {
 
 // Answer of the introducer lookup.
-struct DAOResponseModel : BaseResponseModel {
-    struct Data {
+struct DAOResponseModel : wire::Record<DAOResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         QString name; // empty when the service knows no introducer by that code
 
         static const wire::Fields<Data> &fields()
@@ -21,16 +21,11 @@ struct DAOResponseModel : BaseResponseModel {
                                                                        "LDCoCode"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static const wire::Fields<DAOResponseModel> &fields() { return withData<DAOResponseModel>(); }
-    static DAOResponseModel fromJson(const wire::Json &json) { return wire::decodeFields<DAOResponseModel>(json); }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
+    static const wire::Fields<DAOResponseModel> &fields() { return envelopeAndData<DAOResponseModel>(); }
 };
 
 } // namespace ekyc

@@ -8,8 +8,8 @@
 namespace ekyc {
 
 // Answer of the final OTP confirmation: the new account as the success screen shows it.
-struct FinishResponseModel : BaseResponseModel {
-    struct Data {
+struct FinishResponseModel : wire::Record<FinishResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         QString fullName;
         QString accountNumber;
         QString fee; // opening fee, without its currency
@@ -37,9 +37,6 @@ struct FinishResponseModel : BaseResponseModel {
                                       "accountNumberTransactionId", "sessionId"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
@@ -52,11 +49,6 @@ struct FinishResponseModel : BaseResponseModel {
                                           {"data", &M::data}};
         return list;
     }
-    static FinishResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<FinishResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -9,8 +9,8 @@
 namespace ekyc {
 
 // The lead as the card and services form starts from it (answer of leadInfo).
-struct LeadInfoResponseModel : BaseResponseModel {
-    struct Data : LeadAddresses {
+struct LeadInfoResponseModel : wire::Record<LeadInfoResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data, LeadAddresses> {
         QString type; // account type, "SPECIAL" for a reserved special number
         QString phone;
         bool isUseCurAddress = false; // the permanent address is also the current one
@@ -98,19 +98,11 @@ struct LeadInfoResponseModel : BaseResponseModel {
                 wire::Unread<bool>{"isCanRegisterCardVirtual"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static const wire::Fields<LeadInfoResponseModel> &fields() { return withData<LeadInfoResponseModel>(); }
-    static LeadInfoResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<LeadInfoResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
+    static const wire::Fields<LeadInfoResponseModel> &fields() { return envelopeAndData<LeadInfoResponseModel>(); }
 };
 
 } // namespace ekyc

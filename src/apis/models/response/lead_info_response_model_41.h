@@ -9,8 +9,8 @@
 namespace ekyc {
 
 // The lead as the personal-information form starts from it (answer of get-lead).
-struct LeadInfoResponseModel41 : BaseResponseModel {
-    struct Data : LeadAddresses {
+struct LeadInfoResponseModel41 : wire::Record<LeadInfoResponseModel41, BaseResponseModel> {
+    struct Data : wire::Record<Data, LeadAddresses> {
         QString gender; // "0" male, "1" female
         QString uses;   // account purpose code
 
@@ -27,19 +27,11 @@ struct LeadInfoResponseModel41 : BaseResponseModel {
                                                  wire::Unread<bool>{"isUSCitizen", "isUseCurAddress"}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static const wire::Fields<LeadInfoResponseModel41> &fields() { return withData<LeadInfoResponseModel41>(); }
-    static LeadInfoResponseModel41 fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<LeadInfoResponseModel41>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
+    static const wire::Fields<LeadInfoResponseModel41> &fields() { return envelopeAndData<LeadInfoResponseModel41>(); }
 };
 
 } // namespace ekyc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apis/models/json_codec.h"
+#include "apis/models/response/base_response_model.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 namespace ekyc {
 
 // The places of the address and branch pickers. Names are shown to the customer; codes go back
-// to the service in the forms.
+// to the service in the forms. Callers build places by position, so they take no wire::Record.
 
 struct BranchInfos {
     QString branchName;
@@ -90,9 +91,9 @@ struct ProvinceInfos {
     wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
-// Answer of both province lists. Unlike most answers it has no "path" or "requestId".
-struct ProvinceResponseModel {
-    struct Data {
+// Answer of both province lists. Unlike most answers its envelope has no "path" or "requestId".
+struct ProvinceResponseModel : wire::Record<ProvinceResponseModel, AnswerOutcome> {
+    struct Data : wire::Record<Data> {
         QList<ProvinceInfos> provinceInfos;
 
         static const wire::Fields<Data> &fields()
@@ -100,29 +101,14 @@ struct ProvinceResponseModel {
             static const wire::Fields<Data> list{{"provinceInfos", &Data::provinceInfos}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
-    QString status;
-    QString code;
-    QString message;
     Data data;
 
     static const wire::Fields<ProvinceResponseModel> &fields()
     {
-        using M = ProvinceResponseModel;
-        static const wire::Fields<M> list{
-            {"status", &M::status}, {"code", &M::code}, {"message", &M::message}, {"data", &M::data}};
-        return list;
+        return envelopeAndData<ProvinceResponseModel, AnswerOutcome>();
     }
-
-    static ProvinceResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<ProvinceResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -12,8 +12,8 @@ namespace ekyc {
 
 // Answer of the special-number search: the offered numbers grouped by their length, 3 to 12
 // digits.
-struct SearchSpecialAccountResponseModel : BaseResponseModel {
-    struct DataItem {
+struct SearchSpecialAccountResponseModel : wire::Record<SearchSpecialAccountResponseModel, BaseResponseModel> {
+    struct DataItem : wire::Record<DataItem> {
         QString account;
         QString onlineFeeAmount;  // formatted by the service
         QString offlineFeeAmount; // formatted by the service
@@ -32,12 +32,9 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
                                               {"vipCode", &M::vipCode}};
             return list;
         }
-
-        static DataItem fromJson(const wire::Json &json) { return wire::decodeFields<DataItem>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
-    struct Data {
+    struct Data : wire::Record<Data> {
         QList<DataItem> vip3;
         QList<DataItem> vip4;
         QList<DataItem> vip5;
@@ -72,9 +69,6 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
             return list;
         }
 
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
-
     private:
         struct ListKey {
             const char *key;
@@ -108,11 +102,6 @@ struct SearchSpecialAccountResponseModel : BaseResponseModel {
         static const wire::Fields<M> list{{BaseResponseModel::fields(), wire::Presence::Required}, {"data", &M::data}};
         return list;
     }
-    static SearchSpecialAccountResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<SearchSpecialAccountResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -9,8 +9,8 @@ namespace ekyc {
 
 // Answer of the special-account reservation. Only the envelope's status is acted on; the
 // reservation record is kept for completeness of the message.
-struct SelectAccountResponseModel : BaseResponseModel {
-    struct Data {
+struct SelectAccountResponseModel : wire::Record<SelectAccountResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data> {
         qint64 id = 0;
         QString accountNumber;
         QString status;
@@ -28,19 +28,14 @@ struct SelectAccountResponseModel : BaseResponseModel {
                                                  {"alCode", &Data::alCode}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
-    static const wire::Fields<SelectAccountResponseModel> &fields() { return withData<SelectAccountResponseModel>(); }
-    static SelectAccountResponseModel fromJson(const wire::Json &json)
+    static const wire::Fields<SelectAccountResponseModel> &fields()
     {
-        return wire::decodeFields<SelectAccountResponseModel>(json);
+        return envelopeAndData<SelectAccountResponseModel>();
     }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

@@ -9,8 +9,8 @@
 namespace ekyc {
 
 // Answer of confirmOTP: the envelope and the token for every later request.
-struct StepOneConfirmOTPResponseModel : BaseResponseModel {
-    struct Data : LeadSession {
+struct StepOneConfirmOTPResponseModel : wire::Record<StepOneConfirmOTPResponseModel, BaseResponseModel> {
+    struct Data : wire::Record<Data, LeadSession> {
         qint64 id = 0;
 
         static const wire::Fields<Data> &fields()
@@ -18,22 +18,14 @@ struct StepOneConfirmOTPResponseModel : BaseResponseModel {
             static const wire::Fields<Data> list{{"id", &Data::id}, {LeadSession::fields()}};
             return list;
         }
-
-        static Data fromJson(const wire::Json &json) { return wire::decodeFields<Data>(json); }
-        wire::Json toJson() const { return wire::encodeFields(*this); }
     };
 
     Data data;
 
     static const wire::Fields<StepOneConfirmOTPResponseModel> &fields()
     {
-        return withData<StepOneConfirmOTPResponseModel>();
+        return envelopeAndData<StepOneConfirmOTPResponseModel>();
     }
-    static StepOneConfirmOTPResponseModel fromJson(const wire::Json &json)
-    {
-        return wire::decodeFields<StepOneConfirmOTPResponseModel>(json);
-    }
-    wire::Json toJson() const { return wire::encodeFields(*this); }
 };
 
 } // namespace ekyc

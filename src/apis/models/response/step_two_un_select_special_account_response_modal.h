@@ -5,11 +5,7 @@
 namespace ekyc {
 
 // Answer of declining special account numbers: the envelope alone.
-struct StepTwoUnSelectSpecialAccountResponseModal : BaseResponseModel {
-    static StepTwoUnSelectSpecialAccountResponseModal fromJson(const wire::Json &json)
-    {
-        return {BaseResponseModel::fromJson(json)};
-    }
-};
+struct StepTwoUnSelectSpecialAccountResponseModal
+    : wire::Record<StepTwoUnSelectSpecialAccountResponseModal, BaseResponseModel> {};
 
 } // namespace ekyc
