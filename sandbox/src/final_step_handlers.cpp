@@ -55,20 +55,16 @@ Json FinalStepHandlers::requestOtp(Call &call)
 Json FinalStepHandlers::confirm(Call &call)
 {
     const JsonBody body = JsonBody::parse(call.request);
-    const std::string sessionId = body.text("sessionToConfirmed", 64);
-    const std::string code = body.text("otp", 16);
-    if (code.size() != 6 || !isDigits(code)) {
-        throw ApiError(200, "OTP-01", "Mã OTP phải gồm 6 chữ số.");
-    }
+    const OtpConfirmation confirmation = readOtpConfirmation(body);
     const auto now = m_services.clock.nowSeconds();
     return m_services.repository.inTransaction([&](Repository &repo) -> Json {
         Lead lead = *repo.leadById(call.requireLead().id);
         requireOpen(lead);
-        auto session = repo.session(sessionId, finalPurpose);
+        auto session = repo.session(confirmation.sessionId, finalPurpose);
         if (!session || session->leadId != lead.id) {
             return otpUnknownSession(call);
         }
-        const auto outcome = m_services.otp.check(*session, code);
+        const auto outcome = m_services.otp.check(*session, confirmation.code);
         repo.saveSession(*session);
         if (auto refusal = otpRefusal(call, outcome, *session, m_services.otp, now)) {
             return *refusal;

@@ -2,6 +2,15 @@
 
 namespace sandbox {
 
+OtpConfirmation readOtpConfirmation(const JsonBody &body)
+{
+    OtpConfirmation confirmation{body.text("sessionToConfirmed", 64), body.text("otp", 16)};
+    if (confirmation.code.size() != 6 || !isDigits(confirmation.code)) {
+        throw ApiError(200, "OTP-01", "Mã OTP phải gồm 6 chữ số.");
+    }
+    return confirmation;
+}
+
 Json otpLockedOut(const Call &call, std::int64_t until, std::int64_t now)
 {
     return failure(call, "OTP-04",

@@ -169,22 +169,18 @@ Json StepOneHandlers::confirm(Call &call)
 {
     const JsonBody body = JsonBody::parse(call.request);
     const Identity who = readIdentity(call, body);
-    const std::string sessionId = body.text("sessionToConfirmed", 64);
-    const std::string code = body.text("otp", 16);
-    if (code.size() != 6 || !isDigits(code)) {
-        throw ApiError(200, "OTP-01", "Mã OTP phải gồm 6 chữ số.");
-    }
+    const OtpConfirmation confirmation = readOtpConfirmation(body);
     const auto now = m_services.clock.nowSeconds();
     std::vector<std::string> droppedFiles;
     Json answer = m_services.repository.inTransaction([&](Repository &repo) -> Json {
-        auto session = repo.session(sessionId, registering);
+        auto session = repo.session(confirmation.sessionId, registering);
         if (!session) {
-            session = repo.session(sessionId, changingPhone);
+            session = repo.session(confirmation.sessionId, changingPhone);
         }
         if (!session || session->pid != who.pid || session->phone != who.phone) {
             return otpUnknownSession(call);
         }
-        const auto outcome = m_services.otp.check(*session, code);
+        const auto outcome = m_services.otp.check(*session, confirmation.code);
         repo.saveSession(*session);
         if (auto refusal = otpRefusal(call, outcome, *session, m_services.otp, now)) {
             return *refusal;
