@@ -23,8 +23,8 @@ inline benchmark::Counter msPerIteration(const benchmark::State &state, double s
     return benchmark::Counter(1e3 * seconds / double(state.iterations()));
 }
 
-// The face path's parts summed over a run: the one pass that converts a frame and samples both
-// detector inputs, their normalisation, the model and the decoding of its output.
+// The face path's parts summed over a run: the one pass that samples the models' inputs from a frame,
+// the detector inputs' normalisation, the model and the decoding of its output.
 struct FacePathTimes {
     double pass = 0;
     double normalise = 0;

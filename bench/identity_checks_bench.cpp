@@ -3,6 +3,7 @@
 
 #include "identity_checks/ai_service/card_validation.h"
 #include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/image_classifier.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/jpeg_writer.h"
@@ -175,15 +176,19 @@ void BM_ConversionKernel(benchmark::State &state)
 }
 BENCHMARK(BM_ConversionKernel)->DenseRange(0, int(yuv_rows::kernels().size()) - 1);
 
-// One frame of the face checks as the detection worker runs it: one pass over the frame that converts it band
-// by band and makes the guide-frame crop of the upright image and, resized to the detector's input, the whole
-// upright image and the crop; then each resized picture normalised into the model's input and the detector run. Each
-// stage is timed; the model's own run is kept apart from the module's work around it. The scale is one libyuv
-// conversion (BT.601, and full range) of a frame of the same layout, timed in the same iteration.
+// One frame of the face checks as the detection worker runs it: one pass over the rows of the frame that the
+// models' nearest-neighbour samples pick, which makes the whole upright image and its guide-frame crop resized to
+// the detector's input and the crop resized to the liveness model's; then each detector input normalised into the
+// model's input and the detector run. Each stage is timed; the model's own run is kept apart from the module's work
+// around it. The scale is one libyuv conversion (BT.601, and full range) of a frame of the same layout, timed in the
+// same iteration.
 void facePath(benchmark::State &state, Layout layout, int width, int height, bool fresh)
 {
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
         model_assets::path(model_assets::standInModelDirectory(), model_assets::faceDetection), Detector::contract);
+    const QSize livenessInput = ImageClassifier::inputSize(
+        *Interpreter::fromFile(model_assets::path(model_assets::standInModelDirectory(), model_assets::faceLiveness),
+                               ImageClassifier::contract));
     const auto &ring = bench_frames::ring(layout, width, height, fresh);
     const SdkConfig config{QSizeF(390, 844),
                            {0, 173, 390, 844 - 346},
@@ -197,7 +202,7 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
     FacePathTimes times;
     double bt601 = 0, fullRange = 0;
     // Kept across frames, as the worker keeps them.
-    ImagePool crops;
+    ImagePool livenessInputs;
     std::vector<std::uint32_t> resized;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -207,11 +212,19 @@ void facePath(benchmark::State &state, Layout layout, int width, int height, boo
         resized.resize(2 * inputPixels);
         const std::span<std::uint32_t> whole(resized.data(), inputPixels),
             inCrop(resized.data() + inputPixels, inputPixels);
-        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         const auto &mine = frameOf(ring, i, 0);
         times.pass += secondsOf([&] {
+            QImage &liveness = livenessInputs.take(livenessInput);
+            const UprightSample samples[] = {
+                {QRect(QPoint(0, 0), upright), input, whole},
+                {cut, input, inCrop},
+                {cut,
+                 livenessInput,
+                 {reinterpret_cast<std::uint32_t *>(liveness.bits()),
+                  std::size_t(livenessInput.width()) * std::size_t(livenessInput.height())}}};
             FrameRows rows(mine.frame());
-            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples, crops));
+            sampleUpright(rows, turn, samples);
+            benchmark::DoNotOptimize(liveness.constBits());
         });
         // Bindings captured by name: clang before 16 cannot capture a structured binding.
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {

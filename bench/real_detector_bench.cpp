@@ -3,6 +3,7 @@
 // most a quarter of the model's time, so that the model, not the plumbing, sets the pace.
 
 #include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/image_classifier.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
@@ -22,15 +23,20 @@ namespace {
 using bench_timing::FacePathTimes;
 using bench_timing::secondsOf;
 
-// One NV21 frame through the detection worker's steps: the one pass that converts it and makes the crop and both
-// detector inputs, then for the whole picture and the crop the normalisation into the model's input, the model
-// run (on XNNPACK, as the module runs it) and the decoding. own_vs_model is the module's part over the model's.
+// One NV21 frame through the detection worker's steps: the one pass over the rows the models' samples pick that
+// makes both detector inputs and the liveness model's, then for the whole picture and the crop the normalisation into
+// the model's input, the model run (on XNNPACK, as the module runs it) and the decoding. own_vs_model is the module's
+// part over the model's.
 void realDetectorPath(benchmark::State &state)
 {
     constexpr int width = 1280;
     constexpr int height = 720;
     const std::shared_ptr<Interpreter> interpreter = Interpreter::fromFile(
         model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceDetection), Detector::contract);
+    const QSize livenessInput = ImageClassifier::inputSize(
+        *Interpreter::fromFile(model_assets::path(model_assets::defaultModelDirectory(), model_assets::faceLiveness),
+                               ImageClassifier::contract));
+    ImagePool livenessInputs;
     const auto &frame = bench_frames::ring(bench_frames::Layout::NV21, width, height, false).front();
     const SdkConfig config{QSizeF(390, 844),
                            {0, 173, 390, 844 - 346},
@@ -48,10 +54,18 @@ void realDetectorPath(benchmark::State &state)
         const auto resized = std::make_unique_for_overwrite<std::uint32_t[]>(2 * inputPixels);
         const std::span<std::uint32_t> whole(resized.get(), inputPixels),
             inCrop(resized.get() + inputPixels, inputPixels);
-        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
         times.pass += secondsOf([&] {
+            QImage &liveness = livenessInputs.take(livenessInput);
+            const UprightSample samples[] = {
+                {QRect(QPoint(0, 0), upright), input, whole},
+                {cut, input, inCrop},
+                {cut,
+                 livenessInput,
+                 {reinterpret_cast<std::uint32_t *>(liveness.bits()),
+                  std::size_t(livenessInput.width()) * std::size_t(livenessInput.height())}}};
             FrameRows rows(frame.frame());
-            benchmark::DoNotOptimize(cropAndSampleUpright(rows, turn, cut, samples));
+            sampleUpright(rows, turn, samples);
+            benchmark::DoNotOptimize(liveness.constBits());
         });
         for (const auto &[pixels, imageSize] : {std::pair(whole, upright), std::pair(inCrop, cut.size())}) {
             times.normalise +=

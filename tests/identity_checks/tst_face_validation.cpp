@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(d.name, detection);
         QCOMPARE(d.isValid, detection == QLatin1String("VALID"));
         QCOMPARE(d.faces, facesInCrop);
-        QCOMPARE(d.crop, QSize(222, 283));
+        QVERIFY(d.crop.isEmpty()); // no crop is made: the models read samples of the frame, the screen no picture
         QVERIFY2(std::abs(d.percent) < 1e-9, qPrintable(QString::number(d.percent))); // the stand-in faces look ahead
         QCOMPARE(recorder.liveness[0].name, liveness);
         QCOMPARE(recorder.liveness[0].vnMessage, livenessText);

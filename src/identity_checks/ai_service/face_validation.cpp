@@ -33,13 +33,15 @@ void FaceValidation::runDetect(const CameraFrame &frame)
     if (!interpreter)
         return;
     _isDetecting = true;
-    _detectWorker.post({frame, std::move(interpreter), _sdkConfig});
+    const std::shared_ptr<Interpreter> liveness = _faceLiveness.interpreter();
+    _detectWorker.post(
+        {frame, std::move(interpreter), _sdkConfig, liveness ? ImageClassifier::inputSize(*liveness) : QSize()});
 }
 
 void FaceValidation::_handleDetection(DetectWorker::Reply reply)
 {
     if (reply) {
-        _faceDetectValidation(reply->whole, reply->inCrop, reply->crop);
+        _faceDetectValidation(reply->whole, reply->inCrop);
         if (!_isRecog) {
             _forRecogDetections = reply->whole;
             _forRecogFaceInCenterBox = reply->inCrop;
@@ -47,10 +49,13 @@ void FaceValidation::_handleDetection(DetectWorker::Reply reply)
             if (reply->inCrop.size() != 1) {
                 _faceLivenessValidation(std::nullopt);
                 _isRecog = false;
-            } else if (std::shared_ptr<Interpreter> interpreter = _faceLiveness.interpreter()) {
-                _faceLivenessWorker.post({reply->crop, std::move(interpreter), reply->inCrop});
+            } else if (std::shared_ptr<Interpreter> interpreter = _faceLiveness.interpreter();
+                       interpreter && !reply->livenessInput.isNull()) {
+                _faceLivenessWorker.post({reply->livenessInput, std::move(interpreter), reply->inCrop});
             } else {
-                _isRecog = false; // the liveness model is not loaded (yet): no request, no verdict
+                // The liveness model was not loaded (yet) when the frame was sent, so its input was not sampled: no
+                // request, no verdict.
+                _isRecog = false;
             }
         }
     }
@@ -63,8 +68,7 @@ void FaceValidation::_handleLiveness(const FaceLivenessWorker::Reply &reply)
     _isRecog = false;
 }
 
-void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
-                                           const QImage &cropImage)
+void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop)
 {
     FaceValidationClass verdict = FaceValidationClass::NO_FACE;
     double percent = 0;
@@ -75,7 +79,7 @@ void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, 
         percent = face_geometry::headTurnPercent(inCrop.front(), _sdkConfig.platform);
     }
     if (_onFaceDetection)
-        _onFaceDetection(inCrop, cropImage, verdict == FaceValidationClass::VALID, name(verdict), enMessage(verdict),
+        _onFaceDetection(inCrop, QImage(), verdict == FaceValidationClass::VALID, name(verdict), enMessage(verdict),
                          percent);
 }
 

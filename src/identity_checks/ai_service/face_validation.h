@@ -23,7 +23,8 @@ class FaceValidation : public QObject {
     Q_OBJECT
 
 public:
-    // The detections on the guide-frame crop, the crop, and the verdict with its head turn.
+    // The detections on the guide-frame crop and the verdict with its head turn. The crop's picture is not made (the
+    // models read nearest-neighbour samples of the frame, and the screen reads no picture), so the image is null.
     using OnFaceDetection = std::function<void(const std::vector<Detection> &inCrop, const QImage &crop, bool isValid,
                                                const QString &name, const QString &enMessage, double percent)>;
     using OnFaceLiveness = std::function<void(bool isValid, const QString &name, const QString &vnMessage)>;
@@ -44,8 +45,7 @@ public:
 private:
     void _handleDetection(DetectWorker::Reply reply);
     void _handleLiveness(const FaceLivenessWorker::Reply &reply);
-    void _faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,
-                               const QImage &cropImage);
+    void _faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop);
     void _faceLivenessValidation(const std::optional<std::vector<float>> &scores);
 
     const SdkConfig _sdkConfig;

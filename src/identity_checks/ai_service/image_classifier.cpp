@@ -1,8 +1,8 @@
 #include "identity_checks/ai_service/image_classifier.h"
 
+#include "foundation/logging.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/tensor_image.h"
-#include "foundation/logging.h"
 
 #include <QElapsedTimer>
 
@@ -24,6 +24,12 @@ QString seconds(const QElapsedTimer &timer)
 
 } // namespace
 
+QSize ImageClassifier::inputSize(const Interpreter &interpreter)
+{
+    const TensorShape shape = interpreter.inputShape();
+    return {shape[2], shape[1]};
+}
+
 ImageClassifier::ImageClassifier(BackgroundModel model, Tracing tracing) : m_model(std::move(model)), m_tracing(tracing)
 {
 }
@@ -42,16 +48,15 @@ std::optional<std::vector<float>> ImageClassifier::predict(const QImage &image)
     QElapsedTimer timer;
     timer.start();
     if (!m_inputSize)
-        m_inputSize = QSize(inputShape[2], inputShape[1]);
-    const std::vector<float> input = rgbTensor(
-        ImageUtils::resizeNearest(ImageUtils::toPixelImage(image), m_inputSize->width(), m_inputSize->height()),
-        Normalisation{});
+        m_inputSize = inputSize(*interpreter);
+    // Straight into the model's input tensor; a picture already of the input size is not resized.
+    sampleRgbTensor(ImageUtils::toPixelImage(image), *m_inputSize, Normalisation{}, interpreter->input());
     if (trace) {
         qCDebug(lcIdentityChecks).noquote() << QStringLiteral("preprocess time for recog: ") + seconds(timer);
         qCDebug(lcIdentityChecks) << "interpreter";
     }
     timer.restart();
-    interpreter->invoke(input);
+    interpreter->invoke();
     const std::span<const float> scores = interpreter->output(0);
     if (trace)
         qCDebug(lcIdentityChecks).noquote() << QStringLiteral("Recog time: ") + seconds(timer);

@@ -22,6 +22,9 @@ public:
 
     ImageClassifier(BackgroundModel model, Tracing tracing);
 
+    // The picture size the model reads: an image of this size goes in as it is.
+    static QSize inputSize(const Interpreter &interpreter);
+
     // Nothing, after the log line "Interpreter not initialized", until the model is loaded.
     std::optional<std::vector<float>> predict(const QImage &image);
     std::shared_ptr<Interpreter> interpreter() const { return m_model.interpreter(); }

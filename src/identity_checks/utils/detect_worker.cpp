@@ -1,9 +1,9 @@
 #include "identity_checks/utils/detect_worker.h"
 
+#include "foundation/logging.h"
 #include "identity_checks/ai_service/detector.h"
 #include "identity_checks/utils/image_utils.h"
 #include "identity_checks/utils/upright_bands.h"
-#include "foundation/logging.h"
 
 namespace ekyc {
 
@@ -34,16 +34,25 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data, Buffe
         if (cut.isEmpty())
             throw FrameError("the guide frame holds none of the picture");
 
-        // The crop and both of the detector's inputs, resized, come from one pass over the frame; the whole
-        // upright image is never made (nothing reads it).
+        // Both of the detector's inputs and the liveness model's come from one pass over the rows they pick.
         const QSize input = detector.inputSize(*interpreter);
         const std::size_t inputPixels = std::size_t(input.width()) * std::size_t(input.height());
         buffers.resized.resize(2 * inputPixels);
         const std::span<std::uint32_t> whole(buffers.resized.data(), inputPixels),
             inCrop(buffers.resized.data() + inputPixels, inputPixels);
-        const UprightSample samples[] = {{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
+        std::vector<UprightSample> samples{{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
+        QImage *liveness = nullptr;
+        if (!data.livenessInput.isEmpty()) {
+            liveness = &buffers.livenessInputs.take(data.livenessInput);
+            samples.push_back({cut,
+                               data.livenessInput,
+                               {reinterpret_cast<std::uint32_t *>(liveness->bits()),
+                                std::size_t(data.livenessInput.width()) * std::size_t(data.livenessInput.height())}});
+        }
+        sampleUpright(frame, turn, samples);
         DetectionResult result;
-        result.crop = cropAndSampleUpright(frame, turn, cut, samples, buffers.crops);
+        if (liveness)
+            result.livenessInput = *liveness; // shared only once written
         result.whole = detector.runResized(*interpreter, whole, upright);
         result.inCrop = detector.runResized(*interpreter, inCrop, cut.size());
         return result;

@@ -21,14 +21,19 @@ struct DetectWorkerData {
     CameraFrame frame;
     std::shared_ptr<Interpreter> interpreter;
     SdkConfig config;
+    // The liveness model's input size, so that its input is sampled in the same pass; empty while that model is
+    // not loaded.
+    QSize livenessInput;
 };
 
-// Detections on the whole upright frame and on its guide-frame crop, with the crop. The whole upright
-// image is not kept: nothing reads it, and making it would turn every pixel of the frame.
+// Detections on the whole upright frame and on its guide-frame crop, with the liveness model's input: the crop
+// resized by nearest neighbour to livenessInput (null when that was empty). Neither the whole upright image nor
+// the crop is made: every model reads a nearest-neighbour sample of them, so only the rows the samples pick are
+// converted.
 struct DetectionResult {
     std::vector<Detection> whole;
     std::vector<Detection> inCrop;
-    QImage crop;
+    QImage livenessInput;
 };
 
 // Runs the face detector on its own thread, twice per frame (whole image and guide-frame crop).
@@ -43,11 +48,11 @@ public:
 
     void post(DetectWorkerData data);
 
-    // What the worker's body keeps from one request to the next, so that a frame takes no new memory: the crop,
-    // which goes on to the liveness worker and may still be held when the next frame comes, and the detector's
-    // resized inputs, which do not leave the body.
+    // What the worker's body keeps from one request to the next, so that a frame takes no new memory: the liveness
+    // model's input, which goes on to the liveness worker and may still be held when the next frame comes, and the
+    // detector's resized inputs, which do not leave the body.
     struct Buffers {
-        ImagePool crops;
+        ImagePool livenessInputs;
         std::vector<std::uint32_t> resized;
     };
     // The worker's body for one request, on whichever thread calls it, with that thread's buffers.

@@ -10,15 +10,16 @@
 
 namespace ekyc {
 
-// One guide-frame crop for the liveness worker, with the crop's detections and the interpreter
-// its driver loaded.
+// The liveness model's input (the guide-frame crop resized to it by nearest neighbour, made by the
+// detection worker) for the liveness worker, with the crop's detections and the interpreter its
+// driver loaded.
 struct FaceLivenessWorkerData {
     QImage image;
     std::shared_ptr<Interpreter> interpreter;
     std::vector<Detection> detections;
 };
 
-// The liveness model's scores for a crop; none when there was no face or the model gave nothing.
+// The liveness model's scores for its input; none when there was no face or the model gave nothing.
 struct LivenessResult {
     std::optional<std::vector<float>> scores;
     QImage image;

@@ -156,26 +156,18 @@ void convertNeeded(FrameRows &rows, int y, const Need &upper, const Need &lower,
     }
 }
 
-} // namespace
-
-QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples)
-{
-    ImagePool once(1);
-    return cropAndSampleUpright(rows, clockwiseDegrees, cut, samples, once);
-}
-
-QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
-                            ImagePool &pool)
+// The crop's pixels (none when crop is null) and the samples in one pass down the frame.
+void passDown(FrameRows &rows, const QuarterTurn &turn, const QRect *cut, std::uint32_t *cropPixels,
+              std::span<const UprightSample> samples)
 {
     const QSize source = rows.size();
-    const QuarterTurn turn = quarterTurn(source, clockwiseDegrees);
-    if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
-        throw std::invalid_argument("the cut needs pixels of the upright image");
     // Each source row is converted only where the crop or a sample takes pixels from it.
     std::vector<Need> needs(std::size_t(source.height()));
-    const auto [cropFirst, cropLast] = rowsUnder(turn, source, cut);
-    for (int y = cropFirst; y <= cropLast; ++y)
-        needs[std::size_t(y)].add(columnsUnder(turn, source, cut));
+    if (cut) {
+        const auto [cropFirst, cropLast] = rowsUnder(turn, source, *cut);
+        for (int y = cropFirst; y <= cropLast; ++y)
+            needs[std::size_t(y)].add(columnsUnder(turn, source, *cut));
+    }
     std::vector<SampleMap> maps;
     maps.reserve(samples.size());
     for (const UprightSample &sample : samples) {
@@ -187,8 +179,6 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
     const int first = int(std::find_if(needs.begin(), needs.end(), needed) - needs.begin());
     const int last = int(std::find_if(needs.rbegin(), needs.rend(), needed).base() - needs.begin()) - 1;
 
-    QImage &crop = pool.take(cut.size());
-    auto *cropPixels = reinterpret_cast<std::uint32_t *>(crop.bits());
     // Each band's pixels are converted before anything reads them, so the buffer is not zero-filled first.
     const auto bandPixels =
         std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(bandRows) * std::size_t(source.width()));
@@ -199,17 +189,41 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
         for (int y = top; y < top + count; y += 2)
             convertNeeded(rows, y, needs[std::size_t(y)], y + 1 < top + count ? needs[std::size_t(y) + 1] : Need{},
                           band + qsizetype(y - top) * source.width(), source.width());
-        const QRect part = uprightOfRows(turn, source, top, count) & cut;
+        const QRect part = cut ? uprightOfRows(turn, source, top, count) & *cut : QRect();
         if (!part.isEmpty()) {
             const qsizetype at =
                 turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
             turnPixels(band + at, turn.dx, turn.dy, part.size(),
-                       cropPixels + qsizetype(part.y() - cut.y()) * cut.width() + (part.x() - cut.x()), cut.width());
+                       cropPixels + qsizetype(part.y() - cut->y()) * cut->width() + (part.x() - cut->x()),
+                       cut->width());
         }
         for (const SampleMap &map : maps)
             map.take(band, top, count, source.width());
     }
+}
+
+} // namespace
+
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples)
+{
+    ImagePool once(1);
+    return cropAndSampleUpright(rows, clockwiseDegrees, cut, samples, once);
+}
+
+QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
+                            ImagePool &pool)
+{
+    const QuarterTurn turn = quarterTurn(rows.size(), clockwiseDegrees);
+    if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
+        throw std::invalid_argument("the cut needs pixels of the upright image");
+    QImage &crop = pool.take(cut.size());
+    passDown(rows, turn, &cut, reinterpret_cast<std::uint32_t *>(crop.bits()), samples);
     return crop;
+}
+
+void sampleUpright(FrameRows &rows, int clockwiseDegrees, std::span<const UprightSample> samples)
+{
+    passDown(rows, quarterTurn(rows.size(), clockwiseDegrees), nullptr, nullptr, samples);
 }
 
 } // namespace ekyc
