@@ -125,11 +125,31 @@ void FrameRows::convert(int first, int count, std::uint32_t *out, yuv_rows::Stor
         }
         // The two rows of a chroma row go together.
         const int pair = y % 2 == 0 && y + 1 < end ? 2 : 1;
+        if (y + pair < end)
+            prefetchYuvRows(y + pair);
         convertYuvRows(y, pair, 0, m_width, rows, stores);
         y += pair;
     }
     if (stores == yuv_rows::Stores::Streamed)
         yuv_rows::finishStreamedStores();
+}
+
+void FrameRows::prefetchYuvRows(int y) const
+{
+    // A fresh frame is not in the caches, and the kernel would otherwise wait on the first load of every line of
+    // the rows it converts; fetching the next pair's lines while this pair is converted hides most of that wait.
+    constexpr int line = 64;
+    const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_lumaRowStride;
+    const int rows = y + 1 < m_height ? 2 : 1;
+    for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < m_width; x += line)
+            __builtin_prefetch(luma + qsizetype(r) * m_lumaRowStride + x);
+    const qsizetype chromaStart = qsizetype(m_chromaRowStride) * (y / 2);
+    const qsizetype chromaBytes = qsizetype(m_chromaPixelStride) * ((m_width - 1) / 2) + 1;
+    for (qsizetype x = 0; x < chromaBytes; x += line) {
+        __builtin_prefetch(m_planes[1] + chromaStart + x);
+        __builtin_prefetch(m_planes[2] + chromaStart + x);
+    }
 }
 
 void FrameRows::convertColumns(int y, int count, int first, int end, std::uint32_t *out)

@@ -33,6 +33,8 @@ public:
 private:
     void checkYuv420(const CameraFrame &frame);
     void checkBgra8888(const CameraFrame &frame);
+    // Asks for the lines of luma rows y and y + 1 and of their chroma row ahead of their conversion.
+    void prefetchYuvRows(int y) const;
     void convertYuvRows(int y, int count, int first, int end, std::uint32_t *out, yuv_rows::Stores stores);
     void convertBgraRow(int y, int first, int end, std::uint32_t *out) const;
 

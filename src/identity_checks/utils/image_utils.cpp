@@ -3,6 +3,7 @@
 #include "identity_checks/utils/frame_rows.h"
 #include "identity_checks/utils/lanes.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -97,14 +98,40 @@ std::optional<QImage> ImageUtils::convertCameraImage(const CameraFrame &frame)
 
 namespace {
 
-// From about a full-HD image on, the output no longer stays in the caches until it is read, so caching its lines
-// only costs the reads that fill them; smaller images are read back (cropped, sampled) while still cached.
-constexpr qsizetype streamedImageBytes = qsizetype(6) << 20;
+// The size of the processor's last-level cache as Linux reports it (the largest cache of the first processor), 0
+// where it is not known.
+qsizetype lastLevelCacheBytes()
+{
+    qsizetype largest = 0;
+    for (int index = 0;; ++index) {
+        QFile file(QStringLiteral("/sys/devices/system/cpu/cpu0/cache/index%1/size").arg(index));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        // "32768K", or a size in bytes, "M" or "G"
+        const QByteArray text = file.readAll().trimmed();
+        const qsizetype unit = text.endsWith('K')   ? 1 << 10
+                               : text.endsWith('M') ? 1 << 20
+                               : text.endsWith('G') ? 1 << 30
+                                                    : 1;
+        const qsizetype value = (unit == 1 ? text : text.chopped(1)).toLongLong();
+        largest = std::max(largest, value * unit);
+    }
+    return largest;
+}
+
+// Only an image larger than the last-level cache is written past it: one that fits stays there until it is read
+// (converted frames are read back at once), and streaming it would send it to memory to be read from there. Where
+// the cache's size is not known, nothing is streamed.
+bool streamedImage(QSize size)
+{
+    static const qsizetype cacheBytes = lastLevelCacheBytes();
+    return cacheBytes > 0 && qsizetype(size.width()) * size.height() * 4 > cacheBytes;
+}
 
 QImage convertAs(const CameraFrame &frame, FrameFormatGroup format)
 {
     FrameRows rows(frame, format);
-    const bool streamed = qsizetype(rows.size().width()) * rows.size().height() * 4 >= streamedImageBytes;
+    const bool streamed = streamedImage(rows.size());
     // Streamed stores of whole 32-byte registers are markedly faster than of their halves, so a large image gets
     // memory aligned for them.
     QImage image = streamed ? ImageUtils::newAlignedImage(rows.size()) : ImageUtils::newImage(rows.size());
