@@ -18,7 +18,7 @@ std::optional<Lead> Authenticator::fromToken(const std::string &token) const
     if (!claims) {
         return std::nullopt;
     }
-    auto lead = m_repository.inTransaction([&](Repository &repository) { return repository.leadById(claims->leadId); });
+    auto lead = m_repository.read([&](Repository &repository) { return repository.leadById(claims->leadId); });
     // A token issued before the application's version last moved (its completion, a phone change)
     // is refused like an expired one.
     if (!lead || lead->tokenVersion != claims->version) {

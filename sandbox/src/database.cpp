@@ -42,7 +42,37 @@ Database::Database(const std::string &path)
 
 Database::~Database()
 {
+    for (const auto &[sql, statement] : m_idle) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt *Database::take(std::string_view sql)
+{
+    {
+        std::lock_guard lock(m_idleMutex);
+        if (const auto idle = m_idle.find(std::string(sql)); idle != m_idle.end()) {
+            sqlite3_stmt *statement = idle->second;
+            m_idle.erase(idle);
+            return statement;
+        }
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        fail(m_db, "prepare");
+    }
+    return statement;
+}
+
+void Database::giveBack(std::string_view sql, sqlite3_stmt *statement)
+{
+    // Reset ends the statement's read of the database; unbinding drops the copies of the values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    std::lock_guard lock(m_idleMutex);
+    m_idle.emplace(std::string(sql), statement);
 }
 
 void Database::exec(const char *sql)
@@ -67,16 +97,11 @@ std::int64_t Database::lastInsertId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
-Statement::Statement(Database &db, std::string_view sql) : m_db(db)
-{
-    if (sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        fail(db.handle(), "prepare");
-    }
-}
+Statement::Statement(Database &db, std::string_view sql) : m_db(db), m_sql(sql), m_stmt(db.take(sql)) {}
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    m_db.giveBack(m_sql, m_stmt);
 }
 
 int Statement::parameter(const char *name) const
@@ -168,7 +193,7 @@ bool Statement::isNull(const char *name) const
 
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    m_db.exec("BEGIN IMMEDIATE");
+    Statement(m_db, "BEGIN IMMEDIATE").run();
 }
 
 Transaction::~Transaction()
@@ -180,7 +205,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.exec("COMMIT");
+    Statement(m_db, "COMMIT").run();
     m_done = true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,6 +14,8 @@ struct sqlite3_stmt;
 namespace sandbox {
 
 // A thin owner of one SQLite connection. Values only ever reach SQL through bound parameters.
+// Each distinct SQL text is compiled once: a statement goes back to the connection when its
+// Statement ends, reset and unbound, and the next Statement of the same text takes it up again.
 class Database {
 public:
     explicit Database(const std::string &path);
@@ -25,7 +29,15 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    friend class Statement;
+    // A compiled statement of the text, taken out of the idle ones (so two Statements of one text
+    // at once each have their own), or compiled now.
+    sqlite3_stmt *take(std::string_view sql);
+    void giveBack(std::string_view sql, sqlite3_stmt *statement);
+
     sqlite3 *m_db = nullptr;
+    std::mutex m_idleMutex;
+    std::unordered_multimap<std::string, sqlite3_stmt *> m_idle;
 };
 
 class Statement {
@@ -57,6 +69,7 @@ private:
     int column(const char *name) const;
 
     Database &m_db;
+    std::string m_sql;
     sqlite3_stmt *m_stmt = nullptr;
 };
 

@@ -32,6 +32,14 @@ public:
         }
     }
 
+    // One read on its own, without a transaction: a single statement sees one state of the database,
+    // and BEGIN IMMEDIATE would take the write lock for nothing.
+    template <typename Work> auto read(Work &&work)
+    {
+        std::lock_guard lock(m_mutex);
+        return work(*this);
+    }
+
     std::optional<Lead> leadById(std::int64_t id);
     std::optional<Lead> leadByPid(const std::string &pid);
     std::optional<Lead> leadByPhone(const std::string &phone);
