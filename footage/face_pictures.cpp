@@ -1,5 +1,8 @@
 #include "face_pictures.h"
 
+#include "identity_checks/ai_service/models/stand_in_marker.h"
+#include "identity_checks/utils/face_validation_class.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,11 +21,13 @@ namespace {
 constexpr QPointF faceCentre(262, 245);
 constexpr double faceWidth = 200;
 
-// The share of the portrait's light that reaches the camera. A dim face keeps the crop's mean colour nearest
-// black for the stand-in classifier while the detector still sees a face; where the classifier is not asked
-// (two faces), the light is brighter, for the detector's sake.
-constexpr double dimLight = 0.42;
-constexpr double brightLight = 0.85;
+// The liveness guide frame's crops: 333 to 405 footage pixels wide and 347 to 442 high, centred, on screens from
+// 375 x 667 to 414 x 896 points, all of them holding y 187 to 533. A patch drawn for a 369 x 395 crop has blocks
+// within an eighth of every crop's sixteenth, which the classifier's taps, on the blocks' centres, allow for.
+constexpr QSizeF designCrop(369, 395);
+
+// Where the classifier is not asked (two faces), the people stand in less light, for the detector's sake.
+constexpr double twoPeopleLight = 0.85;
 
 // The person without the photograph's background: the head with its hat, the neck and the shoulders.
 QPainterPath personOutline()
@@ -66,8 +71,9 @@ void room(QPainter &painter)
     painter.drawLine(1130, 0, 1130, frameSize.height());
 }
 
-// A khaki cloth over the chin and down the chest of a face of that width centred there: the crop's
-// mean turns olive while the eyes, nose and mouth still make the one face.
+// A khaki cloth over the chin and down the chest of a face of that width centred there, the eyes, nose and mouth
+// left to make the one face; on it, below and beside the mouth, the code patch that the liveness classifier reads as
+// COVER.
 void cloth(QPainter &painter, QPointF face, double width)
 {
     const double s = width / faceWidth;
@@ -86,6 +92,10 @@ void cloth(QPainter &painter, QPointF face, double width)
     for (int fold = -2; fold <= 2; ++fold)
         painter.drawLine(face + QPointF(fold * 60, 80) * s, face + QPointF(fold * 100, 370) * s);
     painter.restore();
+    const QPointF middle(frameSize.width() / 2.0, frameSize.height() / 2.0);
+    stand_in_design::paintMarker(painter, int(FaceValidationClass::COVER),
+                                 QRectF(middle - QPointF(designCrop.width(), designCrop.height()) / 2, designCrop),
+                                 QPointF(face.x() + 95, 490));
 }
 
 } // namespace
@@ -102,9 +112,9 @@ QImage FacePictures::scene(Scene which, double seconds) const
     const double phase = 2 * std::numbers::pi * seconds / loopSeconds;
     const QPointF sway(8 * std::sin(phase), 0);
     const double breath = 1 + 0.02 * std::cos(phase);
-    // The person drawn with the face, of that width in frame pixels, centred there, in that light: the dark room
-    // shows through the rest.
-    const auto person = [&](QPointF face, double width, double light) {
+    // The person drawn with the face, of that width in frame pixels, centred there, in that share of the
+    // photograph's light: the dark room shows through the rest.
+    const auto person = [&](QPointF face, double width, double light = 1) {
         const double s = width * breath / faceWidth;
         painter.setOpacity(light);
         painter.drawImage(QRectF(face + sway - faceCentre * s, QSizeF(m_person.size()) * s), m_person);
@@ -116,19 +126,19 @@ QImage FacePictures::scene(Scene which, double seconds) const
     switch (which) {
     case Scene::Fill:
         // The face's box covers about half of any crop: close enough.
-        person(middle, 260, dimLight);
+        person(middle, 260);
         break;
     case Scene::Small:
         // A tenth of the crop: too far away.
-        person(middle, 110, dimLight);
+        person(middle, 110);
         break;
     case Scene::Two:
         // Two people side by side, their heads apart and both faces' boxes within the crop.
-        person(middle + QPointF(85, 0), 130, brightLight);
-        person(middle + QPointF(-85, 0), 130, brightLight);
+        person(middle + QPointF(85, 0), 130, twoPeopleLight);
+        person(middle + QPointF(-85, 0), 130, twoPeopleLight);
         break;
     case Scene::Covered:
-        person(middle, 260, dimLight);
+        person(middle, 260);
         cloth(painter, middle + sway, 260 * breath);
         break;
     }

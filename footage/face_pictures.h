@@ -6,10 +6,10 @@
 namespace ekyc {
 
 // Pictures of people in front of the front camera, made from one portrait photograph for the real face detector
-// and the stand-in liveness classifier. The person is cut out of the photograph's background and shown, dimly
-// lit, in a dark room: the classifier decides by the mean colour of the guide frame's crop, which stays nearest
-// black for the dim face and becomes olive when a cloth covers the lower half. The portrait sways and breathes
-// a little through the loop, so that no two frames are alike.
+// and the stand-in liveness classifier. The person is cut out of the photograph's background and shown, in the
+// photograph's own light, in a dark room: the classifier reads a face without a code patch as VALID, and the
+// cloth over the lower half carries COVER's patch. The portrait sways and breathes a little through the loop, so
+// that no two frames are alike.
 // Frames are 1280 x 720; the liveness screen's medium preset sees their middle 960 x 720.
 namespace face_pictures {
 
@@ -34,7 +34,7 @@ public:
     QImage scene(Scene which, double seconds) const;
 
 private:
-    QImage m_person; // the portrait cut out of its background and dimmed, transparent around
+    QImage m_person; // the portrait cut out of its background, transparent around
 };
 
 } // namespace face_pictures

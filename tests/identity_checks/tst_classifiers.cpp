@@ -8,7 +8,6 @@
 #include "support/fixtures.h"
 #include "support/frames.h"
 
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -40,9 +39,9 @@ SdkConfig documentScreen(ValidationStep step)
     return {QSizeF(390, 844), {16, 210, 358, 228}, step, {}, Platform::Ios};
 }
 
-QImage tinted(CardValidationClass outcome)
+QImage marked(CardValidationClass outcome)
 {
-    return fixtures::filled(QSize(120, 80), stand_in_design::codeColour(int(outcome)));
+    return fixtures::marked(QSize(120, 80), {int(outcome)});
 }
 
 const float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -111,7 +110,7 @@ private Q_SLOTS:
         RecordingCallback callback;
         CardValidation validation(documentScreen(step), callback, model_assets::defaultModelDirectory());
         QTRY_VERIFY(validation.isLoaded());
-        validation.detectImage(tinted(seen));
+        validation.detectImage(marked(seen));
         QCOMPARE(callback.pictures.size(), 1);
         QCOMPARE(callback.pictures[0].result, result);
         QCOMPARE(callback.pictures[0].isValid, isValid);
@@ -132,11 +131,11 @@ private Q_SLOTS:
     void detectCutsTheFrameToTheGuide_data()
     {
         QTest::addColumn<CameraFrame>("frame");
-        // The document lies under the guide frame; the rest of the picture is background.
-        QImage picture = fixtures::filled(QSize(180, 320), stand_in_design::codeColour(0));
-        const auto document = stand_in_design::codeColour(int(CardValidationClass::valid_front_CMND));
-        QPainter(&picture).fillRect(guideFrameRect(picture.size(), QSizeF(390, 844), {16, 210, 358, 228}),
-                                    QColor(document.red, document.green, document.blue));
+        // The document's marker is drawn for the guide frame's crop; the whole picture carries another, drawn
+        // for the whole picture, outside the guide frame.
+        QImage picture = fixtures::marked(QSize(180, 320), {int(CardValidationClass::invalid_background)});
+        fixtures::mark(picture, {int(CardValidationClass::valid_front_CMND),
+                                 guideFrameRect(picture.size(), QSizeF(390, 844), {16, 210, 358, 228})});
         QTest::newRow("BGRA 8888") << test_frames::bgra8888(picture);
         QTest::newRow("YUV 4:2:0") << test_frames::yuv420FromImage(picture);
     }
@@ -168,8 +167,7 @@ private Q_SLOTS:
         QTRY_VERIFY(validation.isLoaded());
         QList<QImage> expected;
         for (int press = 0; press < 5; ++press) {
-            const auto colour = stand_in_design::codeColour(press);
-            const CameraFrame frame = test_frames::yuv420FromImage(fixtures::filled(QSize(320, 180), colour));
+            const CameraFrame frame = test_frames::yuv420FromImage(fixtures::marked(QSize(320, 180), {press}));
             const QImage upright = ImageUtils::rotateClockwise(test_frames::converted(frame), 90);
             expected.append(upright.copy(guideFrameRect(upright.size(), config.screenSize, config.maskView)));
             validation.detect(frame);
@@ -234,7 +232,7 @@ private Q_SLOTS:
         RecordingCallback callback;
         CardValidation validation(documentScreen(ValidationStep::CARDFRONT), callback, QStringLiteral("/nonexistent"));
         QTest::ignoreMessage(QtDebugMsg, "Interpreter not initialized");
-        QVERIFY_THROWS_EXCEPTION(InferenceError, validation.detectImage(tinted(CardValidationClass::valid_front_CCCD)));
+        QVERIFY_THROWS_EXCEPTION(InferenceError, validation.detectImage(marked(CardValidationClass::valid_front_CCCD)));
         QTRY_VERIFY(!validation.isLoaded());
         QVERIFY(callback.pictures.isEmpty());
     }
@@ -244,16 +242,17 @@ private Q_SLOTS:
         FaceLiveness liveness(model_assets::defaultModelDirectory(), Platform::Ios);
         QTRY_VERIFY(liveness.interpreter());
         // A large picture shrinks to the model's input; 0-255 values reach the model unscaled, so
-        // pure red (code colour 2) scores |c|^2 / 255^2 = 1.
-        const auto scores = liveness.predict(fixtures::filled(QSize(720, 1280), {255, 0, 0}));
+        // the marker of outcome 2, its blocks pure primaries, is at no distance from its code and
+        // scores the margin exactly (values scaled to 0-1 would score below 0 and leave it unread).
+        const auto scores = liveness.predict(fixtures::marked(QSize(720, 1280), {2}));
         QVERIFY(scores);
-        QCOMPARE(int(scores->size()), stand_in_design::faceClasses);
+        QCOMPARE(int(scores->size()), stand_in_design::faceClassifier.classes);
         QCOMPARE(::getMaxIndex(*scores), 2);
-        QVERIFY(std::abs((*scores)[2] - 1.0f) < 1e-5f);
+        QVERIFY(std::abs((*scores)[2] - stand_in_design::markerMargin) < 1e-5f);
 
         // A second runner around the same interpreter, as the liveness worker builds one.
         FaceLiveness shared(liveness.interpreter());
-        QCOMPARE(::getMaxIndex(*shared.predict(fixtures::filled(QSize(30, 20), stand_in_design::codeColour(4)))), 4);
+        QCOMPARE(::getMaxIndex(*shared.predict(fixtures::marked(QSize(160, 120), {4}))), 4);
     }
 };
 

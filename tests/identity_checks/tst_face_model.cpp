@@ -142,7 +142,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a model") << QStringLiteral(EKYC_PORTRAIT) << "not a TensorFlow Lite model";
-        // MEAN and FULLY_CONNECTED: their options are no members of the subset's union.
+        // REDUCE_MAX: its options are no member of the subset's union.
         QTest::newRow("options the subset lacks")
             << model_assets::path(model_assets::standInModelDirectory(), model_assets::cardLiveness)
             << "operator options of union member";

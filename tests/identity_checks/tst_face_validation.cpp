@@ -78,10 +78,10 @@ CameraFrame frameOf(const QImage &upright, Platform platform)
                                                                       : upright);
 }
 
-CameraFrame frameWith(const QList<QRect> &faces, stand_in_design::Rgb ground = {0, 0, 0},
-                      Platform platform = Platform::Ios)
+// The faces, and the liveness outcome's marker drawn for the guide frame's crop.
+CameraFrame frameWith(const QList<QRect> &faces, int liveness = 0, Platform platform = Platform::Ios)
 {
-    return frameOf(fixtures::blobs(frameSize, faces, ground), platform);
+    return frameOf(fixtures::blobs(frameSize, faces, fixtures::Marker{liveness, QRect(9, 98, 222, 283)}), platform);
 }
 
 // Offers the frame until the driver takes it, as the camera keeps delivering frames; the driver
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, livenessText);
         Recorder recorder(platform);
         QTRY_VERIFY(recorder.validation.isReady());
-        QVERIFY(offerUntilTaken(recorder.validation, frameWith(faces, stand_in_design::codeColour(ground), platform)));
+        QVERIFY(offerUntilTaken(recorder.validation, frameWith(faces, ground, platform)));
         QTRY_COMPARE(recorder.liveness.size(), 1);
         QCOMPARE(recorder.detections.size(), 1);
         const DetectionVerdict &d = recorder.detections[0];

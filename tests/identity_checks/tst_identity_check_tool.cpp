@@ -70,9 +70,8 @@ private Q_SLOTS:
     void documentOnTheWrongScreen()
     {
         QTemporaryDir dir;
-        const auto colour = stand_in_design::codeColour(int(CardValidationClass::valid_back_CMND));
-        const Run run = runTool({QStringLiteral("document"),
-                                 writeImage(dir, QStringLiteral("card.png"), fixtures::filled(QSize(200, 120), colour)),
+        const QImage card = fixtures::marked(QSize(200, 120), {int(CardValidationClass::valid_back_CMND)});
+        const Run run = runTool({QStringLiteral("document"), writeImage(dir, QStringLiteral("card.png"), card),
                                  QStringLiteral("--side"), QStringLiteral("front")});
         QCOMPARE(run.exitCode, 0);
         const auto json = nlohmann::json::parse(run.out.toStdString());

@@ -2,15 +2,18 @@
 #include "identity_checks/ai_service/models/stand_in_design.h"
 #include "identity_checks/ai_service/runtime/background_model.h"
 #include "identity_checks/ai_service/runtime/interpreter.h"
+#include "support/fixtures.h"
 #include "support/outputs.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <span>
 
 using namespace ekyc;
 
@@ -32,9 +35,56 @@ std::vector<float> uniformInput(const TensorShape &shape, stand_in_design::Rgb c
     return values;
 }
 
+// A picture of the model's input size as the input, values 0-255.
+std::vector<float> inputOf(const QImage &picture)
+{
+    std::vector<float> values;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            values.insert(values.end(), {float(qRed(pixel)), float(qGreen(pixel)), float(qBlue(pixel))});
+        }
+    }
+    return values;
+}
+
+int bestOf(std::span<const float> scores)
+{
+    return int(std::max_element(scores.begin(), scores.end()) - scores.begin());
+}
+
+// Scenes without a patch: plain pictures, one ink all over, two inks in the blocks' arrangement, text-like
+// strokes and noise.
+QImage scene(const QString &kind, int size)
+{
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const int block = size / stand_in_design::blocksAcrossPicture;
+    if (kind == QLatin1String("black"))
+        picture.fill(Qt::black);
+    else if (kind == QLatin1String("pure red"))
+        picture.fill(QColor(255, 0, 0));
+    else if (kind == QLatin1String("red and blue checks")) {
+        for (int y = 0; y < size; y += block)
+            for (int x = 0; x < size; x += block)
+                painter.fillRect(x, y, block, block, ((x + y) / block) % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    } else if (kind == QLatin1String("black strokes")) {
+        for (int y = 0; y < size; y += 3)
+            for (int x = (y * 7) % 5; x < size; x += 4)
+                painter.fillRect(x, y, 2, 2, Qt::black);
+    } else if (kind == QLatin1String("noise")) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 5 + y * 71) % 256));
+    }
+    return picture;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ModelContract)
+Q_DECLARE_METATYPE(stand_in_design::Classifier)
 
 // The generated models run on the real runtime and answer as designed; bad files are refused
 // with a reason instead of crashing.
@@ -42,25 +92,40 @@ class ModelRuntimeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void classifierAnswersEachCodeColour_data()
+    void classifierAnswersEachMarker_data()
     {
         QTest::addColumn<QString>("asset");
-        QTest::addColumn<int>("classes");
-        QTest::newRow("document") << model_assets::cardLiveness << stand_in_design::cardClasses;
-        QTest::newRow("face liveness") << model_assets::faceLiveness << stand_in_design::faceClasses;
+        QTest::addColumn<stand_in_design::Classifier>("design");
+        QTest::newRow("document") << model_assets::cardLiveness << stand_in_design::documentClassifier;
+        QTest::newRow("face liveness") << model_assets::faceLiveness << stand_in_design::faceClassifier;
     }
 
-    void classifierAnswersEachCodeColour()
+    // Each outcome's patch wherever it lies, its own outcome winning by the margin; a scene without one is the
+    // unmarked outcome, however it is coloured.
+    void classifierAnswersEachMarker()
     {
         QFETCH(QString, asset);
-        QFETCH(int, classes);
+        QFETCH(stand_in_design::Classifier, design);
         const auto interpreter = Interpreter::fromFile(generated(asset), classifierContract);
-        QCOMPARE(interpreter->outputShape(0), (TensorShape{1, classes}));
-        for (int expected = 0; expected < classes; ++expected) {
-            interpreter->invoke(uniformInput(interpreter->inputShape(), stand_in_design::codeColour(expected)));
+        const QSize input(design.inputSize, design.inputSize);
+        QCOMPARE(interpreter->inputShape(), (TensorShape{1, design.inputSize, design.inputSize, 3}));
+        QCOMPARE(interpreter->outputShape(0), (TensorShape{1, design.classes}));
+        for (int expected = 0; expected < design.classes; ++expected) {
+            for (const QRect picture : {QRect(), QRect(QPoint(60, -60), input), QRect(QPoint(30, -10), input)}) {
+                QImage marked = fixtures::filled(input, {200, 190, 170});
+                fixtures::mark(marked, {expected, picture});
+                interpreter->invoke(inputOf(marked));
+                const auto scores = interpreter->output(0);
+                QCOMPARE(bestOf(scores), expected);
+                if (expected != design.unmarked)
+                    QVERIFY(std::abs(scores[std::size_t(expected)] - stand_in_design::markerMargin) < 1e-5f);
+            }
+        }
+        for (const char *kind : {"white", "black", "pure red", "red and blue checks", "black strokes", "noise"}) {
+            interpreter->invoke(inputOf(scene(QString::fromLatin1(kind), design.inputSize)));
             const auto scores = interpreter->output(0);
-            QCOMPARE(scores.size(), std::size_t(classes));
-            QCOMPARE(int(std::max_element(scores.begin(), scores.end()) - scores.begin()), expected);
+            QVERIFY2(bestOf(scores) == design.unmarked, kind);
+            QCOMPARE(scores[std::size_t(design.unmarked)], 0.0f);
         }
     }
 

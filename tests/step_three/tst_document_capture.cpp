@@ -1,6 +1,6 @@
 #include "helpers/event_helper.h"
 #include "identity_checks/ai_service/models/model_assets.h"
-#include "identity_checks/ai_service/models/stand_in_design.h"
+#include "identity_checks/utils/image_utils.h"
 #include "shell/routes.h"
 #include "step_three/document_capture_screen_state.h"
 #include "step_three/ekyc_step_three_notifier.h"
@@ -30,8 +30,9 @@ const QSizeF phone(375, 812);
 // A frame whose guide-frame cut the stand-in document model reads as `result`.
 CameraFrame frameShowing(CardValidationClass result)
 {
-    return test_frames::yuv420FromImage(
-        fixtures::filled({1280, 720}, stand_in_design::codeColour(static_cast<int>(result))));
+    const QSize frame(1280, 720);
+    return test_frames::yuv420FromImage(fixtures::marked(
+        frame, {static_cast<int>(result), guideFrameRect(frame, phone, {16, 210, phone.width() - 32, 228})}));
 }
 
 QByteArray accepted(const QJsonObject &data)

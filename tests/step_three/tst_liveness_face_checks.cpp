@@ -30,7 +30,8 @@ const QRect smallCentredFace(104, 220, 32, 40);
 
 CameraFrame frameWith(const QList<QRect> &faces, int ground = 0)
 {
-    return test_frames::yuv420FromImage(fixtures::blobs(frameSize, faces, stand_in_design::codeColour(ground)));
+    return test_frames::yuv420FromImage(
+        fixtures::blobs(frameSize, faces, fixtures::Marker{ground, QRect(9, 98, 222, 283)}));
 }
 
 // Keeps delivering `frame`, as a camera does, until `done`; the checks drop frames while they are busy.

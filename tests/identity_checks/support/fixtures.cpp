@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include "identity_checks/ai_service/models/stand_in_marker.h"
 #include "identity_checks/utils/image_utils.h"
 
 #include <QPainter>
@@ -15,15 +16,34 @@ QImage filled(QSize size, stand_in_design::Rgb colour)
     return image;
 }
 
-QImage blobs(QSize size, const QList<QRect> &faces, stand_in_design::Rgb ground)
+void mark(QImage &image, const Marker &marker)
 {
-    QImage image = filled(size, ground);
+    const QRectF picture = marker.picture.isEmpty() ? QRectF(image.rect()) : QRectF(marker.picture);
     QPainter painter(&image);
-    int grey = 255;
-    for (const QRect &face : faces) {
-        painter.fillRect(face, QColor(grey, grey, grey));
-        grey -= 8;
+    stand_in_design::paintMarker(painter, marker.outcome, picture,
+                                 picture.topLeft() + QPointF(picture.width() * 0.2, picture.height() * 0.8));
+}
+
+QImage marked(QSize size, const Marker &marker)
+{
+    QImage image = filled(size, {128, 128, 128});
+    mark(image, marker);
+    return image;
+}
+
+QImage blobs(QSize size, const QList<QRect> &faces, const std::optional<Marker> &marker)
+{
+    QImage image = filled(size, {0, 0, 0});
+    {
+        QPainter painter(&image);
+        int grey = 255;
+        for (const QRect &face : faces) {
+            painter.fillRect(face, QColor(grey, grey, grey));
+            grey -= 8;
+        }
     }
+    if (marker)
+        mark(image, *marker);
     return image;
 }
 

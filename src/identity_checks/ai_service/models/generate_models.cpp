@@ -51,6 +51,20 @@ public:
                     fb::CreateConv2DOptions(m_fbb, fb::Padding_VALID, 1, 1).Union());
     }
 
+    void dilatedConv(int input, int filter, int bias, int dilation, int output)
+    {
+        addOperator(
+            fb::BuiltinOperator_CONV_2D, {input, filter, bias}, output, fb::BuiltinOptions_Conv2DOptions,
+            fb::CreateConv2DOptions(m_fbb, fb::Padding_VALID, 1, 1, fb::ActivationFunctionType_NONE, dilation, dilation)
+                .Union());
+    }
+
+    void reduceMax(int input, int axes, int output)
+    {
+        addOperator(fb::BuiltinOperator_REDUCE_MAX, {input, axes}, output, fb::BuiltinOptions_ReducerOptions,
+                    fb::CreateReducerOptions(m_fbb, false).Union());
+    }
+
     void reshape(int input, const std::vector<std::int32_t> &shape, int output)
     {
         const int shapeTensor = constant({static_cast<int>(shape.size())}, shape, "shape");
@@ -62,18 +76,6 @@ public:
     {
         addOperator(fb::BuiltinOperator_CONCATENATION, std::move(inputs), output,
                     fb::BuiltinOptions_ConcatenationOptions, fb::CreateConcatenationOptions(m_fbb, axis).Union());
-    }
-
-    void mean(int input, int axes, int output)
-    {
-        addOperator(fb::BuiltinOperator_MEAN, {input, axes}, output, fb::BuiltinOptions_ReducerOptions,
-                    fb::CreateReducerOptions(m_fbb, false).Union());
-    }
-
-    void fullyConnected(int input, int weights, int bias, int output)
-    {
-        addOperator(fb::BuiltinOperator_FULLY_CONNECTED, {input, weights, bias}, output,
-                    fb::BuiltinOptions_FullyConnectedOptions, fb::CreateFullyConnectedOptions(m_fbb).Union());
     }
 
     std::vector<std::uint8_t> finish(int input, const std::vector<int> &outputs, const char *description)
@@ -130,30 +132,36 @@ private:
     std::vector<std::vector<std::uint8_t>> m_buffers{std::vector<std::uint8_t>{}}; // buffer 0 stays empty
 };
 
-std::vector<std::uint8_t> classifier(int inputSize, int classes, const char *description)
+// A dilated 3 x 3 convolution whose taps fall on the blocks' centres scores every code at every place (the
+// distance to a code's colours is linear in the values, each channel of a pure primary being 0 or 255), a max
+// over all places keeps each code's best, and the unmarked outcome's filter is zero.
+std::vector<std::uint8_t> classifier(const stand_in_design::Classifier &design, const char *description)
 {
+    using namespace stand_in_design;
     GraphWriter graph;
-    const int input = graph.activation({1, inputSize, inputSize, 3}, "image");
-    const int axes = graph.constant({2}, std::vector<std::int32_t>{1, 2}, "axes");
-    const int pooled = graph.activation({1, 3}, "mean_colour");
+    const int input = graph.activation({1, design.inputSize, design.inputSize, 3}, "image");
+    const int spacing = design.inputSize / blocksAcrossPicture;
+    const int places = design.inputSize - (markerSide - 1) * spacing;
+    constexpr float scale = 1.0f / (markerBlocks * 255.0f);
     std::vector<float> weights;
     std::vector<float> bias;
-    constexpr float scale = 1.0f / (255.0f * 255.0f);
-    for (int i = 0; i < classes; ++i) {
-        const auto colour = stand_in_design::codeColour(i);
-        const float channels[] = {float(colour.red), float(colour.green), float(colour.blue)};
-        float squared = 0;
-        for (float c : channels) {
-            weights.push_back(2 * c * scale);
-            squared += c * c;
+    for (int i = 0; i < design.classes; ++i) {
+        const MarkerCode code = markerCode(i);
+        for (int block = 0; block < markerBlocks; ++block) {
+            const Rgb ink = inkColour(code[std::size_t(block)]);
+            for (int channel : {ink.red, ink.green, ink.blue})
+                weights.push_back(i == design.unmarked ? 0.0f : (channel ? scale : -scale));
         }
-        bias.push_back(-squared * scale);
+        // Each block's distance is (255 - its ink's channel) + the other two channels.
+        bias.push_back(i == design.unmarked ? 0.0f : markerMargin - markerBlocks * 255.0f * scale);
     }
-    const int weightTensor = graph.constant({classes, 3}, weights, "code_colours");
-    const int biasTensor = graph.constant({classes}, bias, "code_colour_norms");
-    const int scores = graph.activation({1, classes}, "scores");
-    graph.mean(input, axes, pooled);
-    graph.fullyConnected(pooled, weightTensor, biasTensor, scores);
+    const int filter = graph.constant({design.classes, markerSide, markerSide, 3}, weights, "marker_codes");
+    const int biasTensor = graph.constant({design.classes}, bias, "marker_margins");
+    const int placeScores = graph.activation({1, places, places, design.classes}, "place_scores");
+    graph.dilatedConv(input, filter, biasTensor, spacing, placeScores);
+    const int axes = graph.constant({2}, std::vector<std::int32_t>{1, 2}, "places");
+    const int scores = graph.activation({1, design.classes}, "scores");
+    graph.reduceMax(placeScores, axes, scores);
     return graph.finish(input, {scores}, description);
 }
 
@@ -237,10 +245,9 @@ int main(int argc, char **argv)
         return 2;
     }
     using namespace stand_in_design;
-    const bool ok =
-        write(argv[1], classifier(cardInputSize, cardClasses, "stand-in document classifier: code colours")) &&
-        write(argv[2], classifier(faceInputSize, faceClasses, "stand-in face liveness classifier: code colours")) &&
-        write(argv[3], detector());
+    const bool ok = write(argv[1], classifier(documentClassifier, "stand-in document classifier: code patches")) &&
+                    write(argv[2], classifier(faceClassifier, "stand-in face liveness classifier: code patches")) &&
+                    write(argv[3], detector());
     if (!ok)
         std::fprintf(stderr, "%s: cannot write the models\n", argv[0]);
     return ok ? 0 : 1;

@@ -8,25 +8,67 @@ namespace ekyc {
 // fixtures for them. The models are simple on purpose: each outcome has a cause a test can draw.
 namespace stand_in_design {
 
-// Classifiers: global average pooling, then one linear layer whose class i scores
-// 2 c_i . x - |c_i|^2 (scaled), the nearest "code colour" c_i to the mean colour x winning.
-// The code colours are the 3 x 3 x 3 grid of the channel values 0, 128 and 255.
 struct Rgb {
     int red;
     int green;
     int blue;
 };
 
-constexpr Rgb codeColour(int classIndex)
+// Classifiers: an outcome is told by a code patch that the project's own pictures carry, never by
+// the scene. The patch is 3 x 3 blocks, each pure red, green or blue, anywhere in the picture the
+// model is given, each block a sixteenth of that picture's width and height. Pure primaries in
+// that arrangement do not occur in a scene: a picture without a patch (a person, a document, a
+// blank sheet) is the classifier's unmarked outcome.
+constexpr int markerSide = 3;
+constexpr int markerBlocks = markerSide * markerSide;
+constexpr int blocksAcrossPicture = 16;
+
+// The ink of each block, row by row: 0 red, 1 green, 2 blue.
+using MarkerCode = std::array<int, markerBlocks>;
+
+constexpr Rgb inkColour(int ink)
 {
-    constexpr std::array<int, 3> levels{0, 128, 255};
-    return {levels[classIndex % 3], levels[(classIndex / 3) % 3], levels[(classIndex / 9) % 3]};
+    return {ink == 0 ? 255 : 0, ink == 1 ? 255 : 0, ink == 2 ? 255 : 0};
 }
 
-constexpr int cardClasses = 26;
-constexpr int faceClasses = 5;
-constexpr int cardInputSize = 128;
-constexpr int faceInputSize = 96;
+// The codes read the same mirrored (the left column repeats the right), as a selfie may be shown;
+// any two differ in at least two blocks; each uses every ink at least twice, so that no picture of
+// fewer than three inks comes near one.
+constexpr MarkerCode markerCode(int classIndex)
+{
+    int found = 0;
+    for (int n = 0;; ++n) {
+        MarkerCode code{};
+        int sum = 0;
+        for (int row = 0; row < markerSide; ++row) {
+            const int side = (n / (row == 0 ? 1 : row == 1 ? 3 : 9)) % 3;
+            const int middle = (n / (row == 0 ? 27 : row == 1 ? 81 : 243)) % 3;
+            code[std::size_t(row * markerSide)] = side;
+            code[std::size_t(row * markerSide + 1)] = middle;
+            code[std::size_t(row * markerSide + 2)] = side;
+            sum += side + middle;
+        }
+        std::array<int, 3> uses{};
+        for (int ink : code)
+            ++uses[std::size_t(ink)];
+        if (sum % 3 == 0 && uses[0] >= 2 && uses[1] >= 2 && uses[2] >= 2 && found++ == classIndex)
+            return code;
+    }
+}
+
+// A classifier's scores: the unmarked outcome always scores 0; outcome i scores, at the place in
+// the picture where its patch fits best, markerMargin - d / (9 x 255), d the summed distance
+// (over the blocks' centres and the three channels) of the picture's values from the code's
+// colours. A patch within a quarter of the channel range of its code scores above 0 and wins.
+struct Classifier {
+    int inputSize; // the model's square input, whatever the picture's size
+    int classes;
+    int unmarked; // the outcome of a picture without a patch
+};
+
+constexpr Classifier documentClassifier{128, 26, 25}; // unmarked: valid_PASSPORT, valid on either side
+constexpr Classifier faceClassifier{96, 5, 0};        // unmarked: VALID
+constexpr float markerMargin = 0.25f;
 
 // Detector: every anchor scores gain x (mean brightness of its cell in [-1, 1]) + bias, so a
 // cell mostly covered by a bright blob on a dark ground fires (sigmoid >= 0.8). Boxes are fixed
