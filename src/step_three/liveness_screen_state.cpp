@@ -48,27 +48,28 @@ Guidance guidanceFor(const QString &verdict)
     return {QString(), State::NotReady};
 }
 
-QString poseMessage(int poseStep)
+QString poseMessage(LivenessScreenState::PoseStep poseStep)
 {
-    if (poseStep < 0)
-        return QStringLiteral("Vui lòng để chính giữa khuôn mặt");
+    using PoseStep = LivenessScreenState::PoseStep;
     switch (poseStep) {
-    case 1:
+    case PoseStep::Centre:
+        return QStringLiteral("Vui lòng để chính giữa khuôn mặt");
+    case PoseStep::TurnLeft:
         return QStringLiteral("Vui lòng quay mặt sang trái");
-    case 2:
+    case PoseStep::TurnRight:
         return QStringLiteral("Vui lòng quay mặt sang phải");
-    case 3:
+    case PoseStep::HoldStill:
         return QStringLiteral("Vui lòng giữ nguyên khuôn mặt");
-    default:
-        return QString();
+    case PoseStep::None:
+        break;
     }
+    return QString();
 }
 
 // The bands above and below the oval, in points.
 constexpr double ovalMargin = 173;
 // A head turned further than this, in the checks' percent, counts as turned.
 constexpr double turnedPercent = 25;
-constexpr int holdStillStep = 3;
 constexpr int maximumFailures = 3;
 
 const QString noCameraMessage = QStringLiteral("Lỗi, không tìm thấy camera");
@@ -149,8 +150,9 @@ void LivenessScreenState::onFaceDetectionCallback(const std::vector<Detection> &
         return;
     // The prompt of the step reached so far; this frame's turn decides the next one.
     const QString message = poseMessage(_poseStep);
-    if (isValid && _poseStep < holdStillStep)
-        setPoseStep(percent < -turnedPercent ? 2 : (percent > turnedPercent ? holdStillStep : 1));
+    if (isValid && _poseStep != PoseStep::HoldStill)
+        setPoseStep(percent < -turnedPercent ? PoseStep::TurnRight
+                                             : (percent > turnedPercent ? PoseStep::HoldStill : PoseStep::TurnLeft));
     _detectionThrottler.run([&] { _deps.notifier.setLivenessMessage(message); });
 }
 
@@ -201,7 +203,7 @@ QCoro::Task<> LivenessScreenState::beginRecording()
 
 void LivenessScreenState::startTimer()
 {
-    setPoseStep(-1);
+    setPoseStep(PoseStep::Centre);
     if (!_timer)
         _timer = _deps.timers.createTimer(TimerSource::Kind::Repeating);
     _timer->start(1s, [this] { onTick(); });
@@ -341,7 +343,7 @@ void LivenessScreenState::leave()
     _faceValidation.reset();
 }
 
-void LivenessScreenState::setPoseStep(int step)
+void LivenessScreenState::setPoseStep(PoseStep step)
 {
     _poseStep = step;
     notifyListeners();

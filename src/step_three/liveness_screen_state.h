@@ -32,14 +32,19 @@ class LivenessScreenState : public ekyc::ChangeNotifier {
     // The camera of the screen: the preview's camera and whether it shows.
     Q_PROPERTY(ekyc::CameraScreenSession *camera READ camera CONSTANT)
     Q_PROPERTY(bool isSdkReady READ isSdkReady NOTIFY changed)
-    // Head-turn prompt of the recording: -1 centre, 1 turn left, 2 turn right, 3 hold still, 0 none.
-    Q_PROPERTY(int poseStep READ poseStep NOTIFY changed)
+    // Head-turn prompt of the recording.
+    Q_PROPERTY(ekyc::LivenessScreenState::PoseStep poseStep READ poseStep NOTIFY changed)
     // Seconds left to record, shown as "00:0" followed by it.
     Q_PROPERTY(int countdown READ countdown NOTIFY changed)
     // Uploads this screen had refused or lost.
     Q_PROPERTY(int failureCount READ failureCount NOTIFY changed)
 
 public:
+    // What the recording asks of the head: none before it starts, then centred, and once turned
+    // the other way, held still.
+    enum class PoseStep { None, Centre, TurnLeft, TurnRight, HoldStill };
+    Q_ENUM(PoseStep)
+
     struct Dependencies {
         CameraService &cameraService;
         ApplicationState &applicationState;
@@ -66,7 +71,7 @@ public:
 
     CameraScreenSession *camera() { return &_session; }
     bool isSdkReady() const { return _faceValidation != nullptr; }
-    int poseStep() const { return _poseStep; }
+    PoseStep poseStep() const { return _poseStep; }
     int countdown() const { return _countdown; }
     int failureCount() const { return _failureCount; }
     // Null until initTRESKSDK has run, and after leave().
@@ -100,7 +105,7 @@ private:
     void abandonRecording();
     void showLivenessErrorDialog();
     void onActiveChanged(bool active);
-    void setPoseStep(int step);
+    void setPoseStep(PoseStep step);
     void setCountdown(int seconds);
 
     Dependencies _deps;
@@ -111,7 +116,7 @@ private:
     Throttler _buttonThrottler;
     Throttler _detectionThrottler;
     std::unique_ptr<Timer> _timer;
-    int _poseStep = 0;
+    PoseStep _poseStep = PoseStep::None;
     int _countdown = recordingSeconds;
     int _failureCount = 0;
     // From an accepted press until its video is taken from the camera, fails, or is lost.

@@ -129,8 +129,9 @@ private Q_SLOTS:
         const CameraFrame face = frameWith({centredFace});
         QVERIFY(deliverUntil(*f.camera(), face, [&] { return f.notifier.captureButtonState() == State::Ready; }));
         f.state->startVideoRecording();
-        QCOMPARE(f.state->poseStep(), -1);
-        QVERIFY(deliverUntil(*f.camera(), face, [&] { return f.state->poseStep() == 1; }));
+        QCOMPARE(f.state->poseStep(), LivenessScreenState::PoseStep::Centre);
+        QVERIFY(deliverUntil(*f.camera(), face,
+                             [&] { return f.state->poseStep() == LivenessScreenState::PoseStep::TurnLeft; }));
         QCOMPARE(f.notifier.livenessMessage(), QStringLiteral("Vui lòng để chính giữa khuôn mặt"));
         f.timers.advance(1000ms);
         QVERIFY(deliverUntil(*f.camera(), face, [&] {

@@ -9,6 +9,8 @@ using namespace ekyc;
 
 using namespace liveness_test;
 
+using PoseStep = LivenessScreenState::PoseStep;
+
 namespace {
 
 const QString noCamera = QStringLiteral("Lỗi, không tìm thấy camera");
@@ -147,28 +149,35 @@ private Q_SLOTS:
     void poseSteps_data()
     {
         QTest::addColumn<QList<double>>("percents");
-        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QList<PoseStep>>("steps");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("left, then right, then anything")
-            << QList<double>{-30, 30, 0} << QList<int>{2, 3, 3} << QStringList{centre, turnRight, holdStill};
+            << QList<double>{-30, 30, 0}
+            << QList<PoseStep>{PoseStep::TurnRight, PoseStep::HoldStill, PoseStep::HoldStill}
+            << QStringList{centre, turnRight, holdStill};
         QTest::newRow("a centred face in between")
-            << QList<double>{-30, 0, 30} << QList<int>{2, 1, 3} << QStringList{centre, turnRight, turnLeft};
+            << QList<double>{-30, 0, 30}
+            << QList<PoseStep>{PoseStep::TurnRight, PoseStep::TurnLeft, PoseStep::HoldStill}
+            << QStringList{centre, turnRight, turnLeft};
         QTest::newRow("turns up to 25 count as centred")
-            << QList<double>{-25, 25, -26} << QList<int>{1, 1, 2} << QStringList{centre, turnLeft, turnLeft};
+            << QList<double>{-25, 25, -26}
+            << QList<PoseStep>{PoseStep::TurnLeft, PoseStep::TurnLeft, PoseStep::TurnRight}
+            << QStringList{centre, turnLeft, turnLeft};
         QTest::newRow("held still at once")
-            << QList<double>{100, -100} << QList<int>{3, 3} << QStringList{centre, holdStill};
+            << QList<double>{100, -100} << QList<PoseStep>{PoseStep::HoldStill, PoseStep::HoldStill}
+            << QStringList{centre, holdStill};
     }
 
     void poseSteps()
     {
         QFETCH(QList<double>, percents);
-        QFETCH(QList<int>, steps);
+        QFETCH(QList<PoseStep>, steps);
         QFETCH(QStringList, messages);
         StateFixture f;
         f.enter();
         f.startRecording();
         QCOMPARE(f.notifier.captureButtonState(), State::Recording);
-        QCOMPARE(f.state->poseStep(), -1);
+        QCOMPARE(f.state->poseStep(), PoseStep::Centre);
         for (qsizetype i = 0; i < percents.size(); ++i) {
             f.timers.advance(1000ms);
             detect(*f.state, true, percents[i]);
@@ -184,11 +193,11 @@ private Q_SLOTS:
         f.startRecording();
         f.timers.advance(1000ms);
         detect(*f.state, false, -30); // no face: the prompt stays
-        QCOMPARE(f.state->poseStep(), -1);
+        QCOMPARE(f.state->poseStep(), PoseStep::Centre);
         QCOMPARE(f.notifier.livenessMessage(), centre);
         f.timers.advance(500ms);
         detect(*f.state, true, -30);
-        QCOMPARE(f.state->poseStep(), 2);
+        QCOMPARE(f.state->poseStep(), PoseStep::TurnRight);
         QCOMPARE(f.notifier.livenessMessage(), centre); // within the second of the last prompt
         f.timers.advance(500ms);
         detect(*f.state, true, -30);
@@ -211,7 +220,7 @@ private Q_SLOTS:
         f.notifier.setSaptureButtonState(state);
         f.notifier.setLivenessMessage(QStringLiteral("giữ"));
         detect(*f.state, true, -30);
-        QCOMPARE(f.state->poseStep(), 0);
+        QCOMPARE(f.state->poseStep(), PoseStep::None);
         QCOMPARE(f.notifier.livenessMessage(), QStringLiteral("giữ"));
     }
 
