@@ -69,7 +69,7 @@ void DocumentCaptureScreenState::takePicture()
 {
     if (!_treskCameraImage || !_cardValidation)
         return;
-    _dependencies.stepThree.setTreskCameraImage(*_treskCameraImage);
+    _dependencies.stepThree.notifyFrameTaken();
     const auto tellFailure = [this](const std::exception &error) {
         _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
                                        QString::fromUtf8(error.what()));

@@ -147,7 +147,7 @@ void EKycStepThreeNotifier::clearCapturedBackImage()
     release(m_back);
 }
 
-void EKycStepThreeNotifier::setTreskCameraImage(const CameraFrame &)
+void EKycStepThreeNotifier::notifyFrameTaken()
 {
     notifyListeners();
 }

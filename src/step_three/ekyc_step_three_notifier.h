@@ -17,7 +17,6 @@ class ApiHelper;
 class LinkOpener;
 class Navigator;
 class ToastHelper;
-struct CameraFrame;
 
 // The document step: the picture of each side while it is on its way to the service, the error
 // box of each capture screen and the one busy flag of both. An accepted picture opens its review
@@ -80,8 +79,8 @@ public:
     Q_INVOKABLE void clearCapturedFrontImage();
     void setCapturedBackImage(const QImage &image);
     Q_INVOKABLE void clearCapturedBackImage();
-    // A capture screen took the frame to classify: the screens redraw; the frame is not kept.
-    void setTreskCameraImage(const CameraFrame &frame);
+    // A capture screen took a frame to classify: the screens redraw. The frame stays with the screen.
+    void notifyFrameTaken();
 
     // Sends an accepted picture of the document's side; the service's answer opens the review
     // screen or fills the error box. A press while an upload of the same side runs starts

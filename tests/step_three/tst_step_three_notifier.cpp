@@ -1,7 +1,7 @@
 #include "ekyc/camera_types.h"
+#include "ekyc/key_value_store.h"
 #include "identity_checks/utils/jpeg_writer.h"
 #include "shell/ekyc_module.h"
-#include "ekyc/key_value_store.h"
 #include "shell/routes.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "support/api_test_support.h"
@@ -194,7 +194,7 @@ private Q_SLOTS:
         for (const char *setter :
              {"setCaptureFrontCameraErrorMessage", "setIsCaptureFrontCameraError", "setCaptureBackCameraErrorMessage",
               "setIsCaptureBackCameraError", "setIsLoading", "setCapturedFrontImage", "clearCapturedFrontImage",
-              "setCapturedBackImage", "clearCapturedBackImage", "setTreskCameraImage"})
+              "setCapturedBackImage", "clearCapturedBackImage", "notifyFrameTaken"})
             QTest::newRow(setter) << setter;
     }
 
@@ -215,10 +215,7 @@ private Q_SLOTS:
             {"clearCapturedFrontImage", [&] { n.clearCapturedFrontImage(); }},
             {"setCapturedBackImage", [&] { n.setCapturedBackImage(image); }},
             {"clearCapturedBackImage", [&] { n.clearCapturedBackImage(); }},
-            {"setTreskCameraImage",
-             [&] {
-                 n.setTreskCameraImage(fakeYuvFrame({64, 40}));
-             }},
+            {"notifyFrameTaken", [&] { n.notifyFrameTaken(); }},
         };
         calls.at(setter)();
         QCOMPARE(f.changed.count(), 1);
@@ -244,7 +241,7 @@ private Q_SLOTS:
             {"clearCapturedFrontImage", {}},
             {"setCapturedBackImage", {"isCapturedBack", "capturedBackImage"}},
             {"clearCapturedBackImage", {}},
-            {"setTreskCameraImage", {}},
+            {"notifyFrameTaken", {}},
         };
         QCOMPARE(changedFields, expected.at(setter));
     }
