@@ -262,6 +262,22 @@ private Q_SLOTS:
         QVERIFY(!recorder.validation.isRecognising());
     }
 
+    // A real face in ordinary light, the public-domain portrait as the camera's frame, with the module's default
+    // models (the real detector beside the stand-in classifiers): one valid face, and no patch, so VALID.
+    void portraitInFullLightPassesTheLivenessChecks()
+    {
+        const QImage portrait(QStringLiteral(EKYC_PORTRAIT));
+        QVERIFY(!portrait.isNull());
+        Recorder recorder(Platform::Ios, model_assets::defaultModelDirectory());
+        QTRY_VERIFY(recorder.validation.isReady());
+        QVERIFY(offerUntilTaken(recorder.validation,
+                                test_frames::yuv420FromImage(portrait.convertToFormat(ImageUtils::pixelFormat))));
+        QTRY_COMPARE(recorder.liveness.size(), 1);
+        QCOMPARE(recorder.detections[0].name, QStringLiteral("VALID"));
+        QCOMPARE(recorder.liveness[0].name, QStringLiteral("VALID"));
+        QVERIFY(recorder.liveness[0].isValid);
+    }
+
     void framesOfferedWhileBusyAreDropped()
     {
         Recorder recorder(Platform::Ios);

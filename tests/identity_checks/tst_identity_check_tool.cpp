@@ -67,6 +67,69 @@ class IdentityCheckToolTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A model checked against the contract of the one it would replace, told by its file name or by --as.
+    void modelAgainstItsContract_data()
+    {
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<QStringList>("as");
+        QTest::addColumn<QString>("replaces");
+        QTest::addColumn<bool>("meetsContract");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the document classifier by its name")
+            << model_assets::cardLiveness << QStringList{} << "document" << true << "";
+        QTest::newRow("the face liveness classifier by its name")
+            << model_assets::faceLiveness << QStringList{} << "face-liveness" << true << "";
+        QTest::newRow("the detector by its name")
+            << model_assets::faceDetection << QStringList{} << "face-detector" << true << "";
+        QTest::newRow("a face liveness classifier in the document's place")
+            << model_assets::faceLiveness << QStringList{QStringLiteral("--as"), QStringLiteral("document")}
+            << "document" << false << "output 0 has shape [1, 5], expected [1, 26]";
+        QTest::newRow("the detector in the face liveness classifier's place")
+            << model_assets::faceDetection << QStringList{QStringLiteral("--as"), QStringLiteral("face-liveness")}
+            << "face-liveness" << false << "output 0 has shape [1, 896, 16]";
+    }
+
+    void modelAgainstItsContract()
+    {
+        QFETCH(QString, asset);
+        QFETCH(QStringList, as);
+        QFETCH(QString, replaces);
+        QFETCH(bool, meetsContract);
+        QFETCH(QString, reason);
+        const QString file = model_assets::path(model_assets::standInModelDirectory(), asset);
+        const Run run = runTool(QStringList{QStringLiteral("model"), file} + as);
+        QCOMPARE(run.exitCode, meetsContract ? 0 : 1);
+        const auto json = nlohmann::json::parse(run.out.toStdString());
+        QCOMPARE(QString::fromStdString(json["replaces"].get<std::string>()), replaces);
+        QCOMPARE(json["meetsContract"].get<bool>(), meetsContract);
+        if (meetsContract)
+            QCOMPARE(json["input"].size(), std::size_t(4));
+        else
+            QVERIFY2(QString::fromStdString(json["reason"].get<std::string>()).contains(reason),
+                     json["reason"].get<std::string>().c_str());
+    }
+
+    void modelOfNoKnownPlaceIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        const QString file = model_assets::path(model_assets::standInModelDirectory(), model_assets::cardLiveness);
+        QTest::newRow("a name the module does not load")
+            << QStringList{QStringLiteral("model"), QStringLiteral("/tmp/mine.tflite")} << "say which it replaces";
+        QTest::newRow("an unknown --as") << QStringList{QStringLiteral("model"), file, QStringLiteral("--as"),
+                                                        QStringLiteral("card")}
+                                         << "--as must be document, face-liveness or face-detector";
+    }
+
+    void modelOfNoKnownPlaceIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+
     void documentOnTheWrongScreen()
     {
         QTemporaryDir dir;

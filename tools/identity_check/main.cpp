@@ -3,6 +3,7 @@
 
 #include "identity_checks/ai_service/card_liveness.h"
 #include "identity_checks/ai_service/detector.h"
+#include "identity_checks/ai_service/image_classifier.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/callback/on_card_validation_callback.h"
 #include "identity_checks/utils/card_validation_class.h"
@@ -12,12 +13,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtNumeric>
 
 #include <nlohmann/json.hpp>
 #include <turbojpeg.h>
 
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -133,6 +136,58 @@ nlohmann::json faces(const QString &imagePath, const QString &modelDirectory)
                               {"landmarks", landmarks}});
     }
     return {{"imageWidth", image.width()}, {"imageHeight", image.height()}, {"detections", detections}};
+}
+
+// The models a bank replaces, each by the name the module loads it under and the contract the module holds it to.
+struct ReplacedModel {
+    const char *name;
+    const QString &asset;
+    const ModelContract &contract;
+};
+
+const std::array<ReplacedModel, 3> replacedModels{{
+    {"document", model_assets::cardLiveness, CardLiveness::contract},
+    {"face-liveness", model_assets::faceLiveness, ImageClassifier::contract},
+    {"face-detector", model_assets::faceDetection, Detector::contract},
+}};
+
+// The model a file would replace: the one named by --as, else the one whose file name it has.
+const ReplacedModel &replacedBy(const QString &path, const QString &as)
+{
+    for (const ReplacedModel &model : replacedModels) {
+        if (as.isEmpty() ? QFileInfo(path).fileName() == QFileInfo(model.asset).fileName()
+                         : as == QLatin1String(model.name))
+            return model;
+    }
+    if (!as.isEmpty())
+        fail(QStringLiteral("--as must be document, face-liveness or face-detector, not \"%1\"").arg(as));
+    fail(QStringLiteral("%1 is not named as a model of the module: say which it replaces with --as").arg(path));
+}
+
+nlohmann::json shape(const TensorShape &dims)
+{
+    return nlohmann::json(std::vector<int>(dims.begin(), dims.end()));
+}
+
+// Loads the file as the module would, contract checked; a refusal is an answer, not an error of the tool.
+nlohmann::json model(const QString &path, const QString &as, bool &meetsContract)
+{
+    const ReplacedModel &replaced = replacedBy(path, as);
+    nlohmann::json result{{"file", utf8(path)}, {"replaces", replaced.name}, {"asset", utf8(replaced.asset)}};
+    try {
+        const auto interpreter = Interpreter::fromFile(path, replaced.contract, InterpreterOptions{1, {}});
+        nlohmann::json outputs = nlohmann::json::array();
+        for (int i = 0; i < interpreter->outputCount(); ++i)
+            outputs.push_back(shape(interpreter->outputShape(i)));
+        result["input"] = shape(interpreter->inputShape());
+        result["outputs"] = outputs;
+        meetsContract = true;
+    } catch (const InferenceError &error) {
+        result["reason"] = error.what();
+        meetsContract = false;
+    }
+    result["meetsContract"] = meetsContract;
+    return result;
 }
 
 // Sizes of frames whose dimensions come from the command line, in 64-bit arithmetic that refuses
@@ -260,10 +315,13 @@ int main(int argc, char **argv)
         QStringLiteral("Runs the on-device identity checks on files and prints JSON.\n\n"
                        "  document IMAGE --side front|back   classify a document picture\n"
                        "  faces IMAGE                        detect faces\n"
+                       "  model FILE [--as document|face-liveness|face-detector]\n"
+                       "                                     check a model against the contract of the one it\n"
+                       "                                     replaces, told by its file name or by --as\n"
                        "  convert --format yuv420|nv12|nv21|bgra --width W --height H RAWFILE OUT.png"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("document, faces or convert"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("document, faces, model or convert"));
     const QCommandLineOption models(
         QStringLiteral("models"),
         QStringLiteral("Model directory (default: the real face detector beside the stand-in classifiers)."),
@@ -274,7 +332,9 @@ int main(int argc, char **argv)
                                     QStringLiteral("yuv420|nv12|nv21|bgra"));
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Frame width."), QStringLiteral("W"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Frame height."), QStringLiteral("H"));
-    parser.addOptions({models, side, format, width, height});
+    const QCommandLineOption as(QStringLiteral("as"), QStringLiteral("The model a checked file replaces."),
+                                QStringLiteral("document|face-liveness|face-detector"));
+    parser.addOptions({models, side, format, width, height, as});
     parseOrRefuse(parser, app);
 
     QStringList arguments = parser.positionalArguments();
@@ -285,7 +345,11 @@ int main(int argc, char **argv)
             result = document(arguments[0], parser.value(side), parser.value(models));
         else if (command == QLatin1String("faces") && arguments.size() == 1)
             result = faces(arguments[0], parser.value(models));
-        else if (command == QLatin1String("convert"))
+        else if (command == QLatin1String("model") && arguments.size() == 1) {
+            bool meetsContract = false;
+            std::cout << model(arguments[0], parser.value(as), meetsContract).dump(2) << '\n';
+            return meetsContract ? 0 : 1;
+        } else if (command == QLatin1String("convert"))
             result = convert(arguments, parser.value(format), parser.value(width), parser.value(height));
         else {
             std::fputs(qPrintable(parser.helpText()), stderr);
