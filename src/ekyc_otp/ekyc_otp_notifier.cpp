@@ -31,7 +31,7 @@ void EKycOTPNotifier::setOtp(int box, const QString &digit)
     notifyListeners();
 }
 
-void EKycOTPNotifier::subStractOtp(int box)
+void EKycOTPNotifier::emptyBox(int box)
 {
     if (isBox(box))
         m_digits[box].clear();
@@ -48,7 +48,7 @@ void EKycOTPNotifier::clearOtp()
 void EKycOTPNotifier::boxChanged(int box, const QString &content)
 {
     if (content.isEmpty())
-        subStractOtp(box);
+        emptyBox(box);
     else
         setOtp(box, content);
 }

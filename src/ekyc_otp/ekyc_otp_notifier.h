@@ -57,7 +57,7 @@ public:
     // Box `box` (0 to 5) now holds `digit`.
     void setOtp(int box, const QString &digit);
     // Box `box` is empty now.
-    void subStractOtp(int box);
+    void emptyBox(int box);
     // Empties every box; the screen then puts the focus on the first one.
     void clearOtp() override;
     // Digit box `box` changed to `content`, as the customer typed it.

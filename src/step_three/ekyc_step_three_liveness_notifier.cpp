@@ -10,7 +10,7 @@ EKycStepThreeLivenessNotifier::EKycStepThreeLivenessNotifier(Dependencies depend
 {
 }
 
-void EKycStepThreeLivenessNotifier::setSaptureButtonState(CaptureButtonState state)
+void EKycStepThreeLivenessNotifier::setCaptureButtonState(CaptureButtonState state)
 {
     m_captureButtonState = state;
     notifyListeners();

@@ -36,7 +36,7 @@ public:
     CaptureButtonState captureButtonState() const { return m_captureButtonState; }
     QString livenessMessage() const { return m_livenessMessage; }
 
-    void setSaptureButtonState(CaptureButtonState state);
+    void setCaptureButtonState(CaptureButtonState state);
     void setLivenessMessage(const QString &message);
 
     // The instruction screen's "Bắt đầu": the liveness screen on top of it.

@@ -139,7 +139,7 @@ void LivenessScreenState::onFaceLivenessCallback(bool, const QString &name, cons
     if (state != State::NotReady && state != State::Ready)
         return;
     const Guidance guidance = guidanceFor(name);
-    _buttonThrottler.run([&] { _deps.notifier.setSaptureButtonState(guidance.buttonState); });
+    _buttonThrottler.run([&] { _deps.notifier.setCaptureButtonState(guidance.buttonState); });
     _messageThrottler.run([&] { _deps.notifier.setLivenessMessage(guidance.message); });
 }
 
@@ -197,7 +197,7 @@ QCoro::Task<> LivenessScreenState::beginRecording()
         _deps.toasts.showError(noVideoMessage);
         co_return;
     }
-    _deps.notifier.setSaptureButtonState(State::Recording);
+    _deps.notifier.setCaptureButtonState(State::Recording);
     startTimer();
 }
 
@@ -241,11 +241,11 @@ QCoro::Task<> LivenessScreenState::finishRecording()
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         QFile::remove(_videoFile);
         _deps.toasts.showError(noVideoMessage);
-        _deps.notifier.setSaptureButtonState(State::NotReady);
+        _deps.notifier.setCaptureButtonState(State::NotReady);
         co_return;
     }
     _deps.notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
-    _deps.notifier.setSaptureButtonState(State::Processing);
+    _deps.notifier.setCaptureButtonState(State::Processing);
     co_await uploadVideo(file);
 }
 
@@ -264,11 +264,11 @@ QCoro::Task<> LivenessScreenState::uploadVideo(QString file)
     if (!self) {
         // Nobody is left to act on the answer; the next liveness screen must not find the upload still running.
         if (notifier.captureButtonState() == State::Processing)
-            notifier.setSaptureButtonState(State::NotReady);
+            notifier.setCaptureButtonState(State::NotReady);
         co_return;
     }
     if (answer && answer->isAccepted()) {
-        notifier.setSaptureButtonState(State::Ready);
+        notifier.setCaptureButtonState(State::Ready);
         notifier.setLivenessMessage(QStringLiteral("Thành công"));
         _deps.navigator.open(Routes::screen(Screen::Id::EKycStepFourPointOne));
         co_return;
@@ -279,7 +279,7 @@ QCoro::Task<> LivenessScreenState::uploadVideo(QString file)
         showLivenessErrorDialog();
     if (answer)
         _deps.toasts.showError(answer->refusalMessage());
-    notifier.setSaptureButtonState(State::NotReady);
+    notifier.setCaptureButtonState(State::NotReady);
 }
 
 void LivenessScreenState::abandonRecording()
@@ -291,7 +291,7 @@ void LivenessScreenState::abandonRecording()
     setCountdown(recordingSeconds);
     QFile::remove(_videoFile);
     if (_deps.notifier.captureButtonState() == State::Recording)
-        _deps.notifier.setSaptureButtonState(State::NotReady);
+        _deps.notifier.setCaptureButtonState(State::NotReady);
 }
 
 void LivenessScreenState::showLivenessErrorDialog()

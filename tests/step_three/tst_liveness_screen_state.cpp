@@ -45,7 +45,7 @@ private Q_SLOTS:
         QSignalSpy changed(&notifier, &ChangeNotifier::changed);
         QCOMPARE(notifier.captureButtonState(), State::NotReady);
         QCOMPARE(notifier.livenessMessage(), QString());
-        notifier.setSaptureButtonState(State::Processing);
+        notifier.setCaptureButtonState(State::Processing);
         notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(int(notifier.captureButtonState()), 4);
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(State, after);
         StateFixture f;
         f.enter();
-        f.notifier.setSaptureButtonState(before);
+        f.notifier.setCaptureButtonState(before);
         f.notifier.setLivenessMessage(QStringLiteral("giữ"));
         // isValid and the texts of the checks do not count: only the verdict's name.
         f.state->onFaceLivenessCallback(verdict == u"VALID", verdict, QStringLiteral("Khuôn mặt hợp lệ"));
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(State, state);
         StateFixture f;
         f.enter();
-        f.notifier.setSaptureButtonState(state);
+        f.notifier.setCaptureButtonState(state);
         f.notifier.setLivenessMessage(QStringLiteral("giữ"));
         detect(*f.state, true, -30);
         QCOMPARE(f.state->poseStep(), PoseStep::None);
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QFETCH(State, state);
         StateFixture f;
         f.enter();
-        f.notifier.setSaptureButtonState(state);
+        f.notifier.setCaptureButtonState(state);
         f.state->startVideoRecording();
         QCOMPARE(f.camera()->prepareCount, 0);
         QCOMPARE(f.notifier.captureButtonState(), state);
@@ -417,7 +417,7 @@ private Q_SLOTS:
             f.cameras.script.startError = error;
         f.enter();
         // A ready state left by an earlier screen lets the press through to the camera.
-        f.notifier.setSaptureButtonState(State::Ready);
+        f.notifier.setCaptureButtonState(State::Ready);
         f.state->startVideoRecording();
         QCOMPARE(f.toastsShown(), (QList<ShownToast>{{toast, true}}));
         QCOMPARE(f.notifier.captureButtonState(), State::Ready);

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, image);
         ScreenFixture f;
         QVERIFY(f.openLiveness());
-        f.notifier().setSaptureButtonState(state);
+        f.notifier().setCaptureButtonState(state);
         QCOMPARE(f.visible(Liveness::captureImage), !image.isEmpty());
         QCOMPARE(f.visible(Liveness::captureBusy), image.isEmpty());
         if (!image.isEmpty())
