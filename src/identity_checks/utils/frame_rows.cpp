@@ -1,6 +1,6 @@
 #include "identity_checks/utils/frame_rows.h"
 
-#include "identity_checks/utils/image_utils.h"
+#include "identity_checks/utils/frame_error.h"
 
 #include <QString>
 

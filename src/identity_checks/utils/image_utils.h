@@ -2,6 +2,7 @@
 
 #include "ekyc/camera_types.h"
 #include "identity_checks/sdk_config.h"
+#include "identity_checks/utils/frame_error.h"
 
 #include <QImage>
 #include <QRect>
@@ -12,13 +13,6 @@
 #include <stdexcept>
 
 namespace ekyc {
-
-// A frame that cannot be turned into a pixel image: a missing stride or size, or planes shorter
-// (or, for BGRA, longer) than the frame's geometry requires.
-class FrameError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Pixel images are QImage in Format_RGBA8888: its bytes are red, green, blue, alpha, so each pixel
 // read as a little-endian 32-bit word has red in bits 0-7 and alpha in bits 24-31, the layout the
