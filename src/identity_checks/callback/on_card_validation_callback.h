@@ -8,7 +8,7 @@ namespace ekyc {
 // each outcome are shared here.
 class OnCardValidationCallback : public CardValidationCallBack {
 public:
-    static QString getMessageFromCardValidationResult(CardValidationClass result);
+    static QString getMessageFromCardValidationResult(CardValidationClass result) { return screenMessage(result); }
 };
 
 } // namespace ekyc

@@ -1,6 +1,5 @@
 #include "identity_checks/utils/card_validation_class.h"
 
-#include "identity_checks/callback/on_card_validation_callback.h"
 #include "identity_checks/utils/scores.h"
 
 #include <array>
@@ -107,7 +106,7 @@ QString message(CardValidationClass result)
     return row(result).message;
 }
 
-QString OnCardValidationCallback::getMessageFromCardValidationResult(CardValidationClass result)
+QString screenMessage(CardValidationClass result)
 {
     return row(result).screenMessage;
 }

@@ -50,6 +50,8 @@ QString memberName(CardValidationClass result);
 
 // CardValidationClassExt.message: the library's own text.
 QString message(CardValidationClass result);
+// The text a capture screen shows for the outcome.
+QString screenMessage(CardValidationClass result);
 
 // Whether an outcome is an accepted picture on a screen that expects the given side; a passport
 // is accepted on both.
