@@ -102,6 +102,36 @@ private Q_SLOTS:
             QCOMPARE(passesSearch(entry, query), names.contains(entry.name));
     }
 
+    // A name or a search text may come decomposed (each mark after its letter): both forms find
+    // the same entries.
+    void findsComposedAndDecomposedTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        const auto nfd = [](const QString &text) { return text.normalized(QString::NormalizationForm_D); };
+        const QString haNoi = u"Hà Nội"_qs;
+        const QString dongAnh = u"Huyện Đông Anh"_qs;
+        QTest::newRow("composed name, bare text") << haNoi << u"ha noi"_qs << true;
+        QTest::newRow("decomposed name, bare text") << nfd(haNoi) << u"ha noi"_qs << true;
+        QTest::newRow("decomposed name, composed marks") << nfd(haNoi) << u"Hà"_qs << true;
+        QTest::newRow("composed name, decomposed marks") << haNoi << nfd(u"Hà"_qs) << true;
+        QTest::newRow("decomposed name, decomposed marks") << nfd(haNoi) << nfd(u"hà nội"_qs) << true;
+        QTest::newRow("two marks on a letter, bare text") << nfd(dongAnh) << u"huyen dong"_qs << true;
+        QTest::newRow("two marks on a letter, decomposed marks") << dongAnh << nfd(u"Huyện"_qs) << true;
+        QTest::newRow("decomposed name, marks on some letters only") << nfd(haNoi) << u"hà noi"_qs << false;
+        QTest::newRow("composed name, decomposed marks on some letters only") << haNoi << nfd(u"hà noi"_qs) << false;
+    }
+    void findsComposedAndDecomposedTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        const EKycSearchableListModel entry = makeSearchableEntry(u"01"_qs, name);
+        QCOMPARE(entry.name, name.normalized(QString::NormalizationForm_C));
+        QCOMPARE(passesSearch(entry, query), found);
+    }
+
     // One opening of the page, as the customer types, clears and picks.
     void thePageFiltersAtEveryChange()
     {

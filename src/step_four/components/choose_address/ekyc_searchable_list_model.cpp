@@ -6,7 +6,10 @@ namespace ekyc {
 
 EKycSearchableListModel makeSearchableEntry(const QString &code, const QString &name)
 {
-    return {code, name, removeDiacritics(name)};
+    // The service may send a name decomposed (each mark after its letter), which the mark removal
+    // leaves as it is; composed, it loses its marks and matches what a keyboard types.
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    return {code, composed, removeDiacritics(composed)};
 }
 
 } // namespace ekyc

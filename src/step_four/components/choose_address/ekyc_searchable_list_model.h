@@ -16,7 +16,7 @@ struct EKycSearchableListModel {
 public:
     // The place's code, what the forms send back to the service.
     QString code;
-    // Shown to the customer.
+    // Shown to the customer; in composed form (NFC) when made by makeSearchableEntry.
     QString name;
     // `name` without its Vietnamese diacritics, so a search typed without marks finds it.
     QString unsignedName;
@@ -24,7 +24,7 @@ public:
     friend bool operator==(const EKycSearchableListModel &, const EKycSearchableListModel &) = default;
 };
 
-// An entry whose unsigned name is made from its name.
+// An entry whose name is brought to composed form (NFC) and whose unsigned name is made from it.
 EKycSearchableListModel makeSearchableEntry(const QString &code, const QString &name);
 
 } // namespace ekyc

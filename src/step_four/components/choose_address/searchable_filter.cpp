@@ -19,7 +19,9 @@ bool SearchIndex::passes(const Keys &keys, const QString &loweredQuery)
 
 QList<qsizetype> SearchIndex::matching(const QString &query) const
 {
-    const QString lowered = query.toLower();
+    // Some keyboards type a mark as its own character after the letter: composed, the typed text
+    // compares with the entries' names, which are composed too.
+    const QString lowered = query.normalized(QString::NormalizationForm_C).toLower();
     QList<qsizetype> rows;
     rows.reserve(m_keys.size());
     for (qsizetype row = 0; row < m_keys.size(); ++row) {

@@ -9,7 +9,9 @@ namespace ekyc {
 
 // Whether the entry passes the search text: its unsigned name, its name or its code contains the
 // text, all lower-cased. The search text keeps its own diacritics, so "ha noi" finds "Hà Nội"
-// through the unsigned name, "Hà" through the name, and "hà noi" neither. An empty text passes.
+// through the unsigned name, "Hà" through the name, and "hà noi" neither. The search text is
+// brought to composed form (NFC) first, as makeSearchableEntry brings the names. An empty text
+// passes.
 bool passesSearch(const EKycSearchableListModel &entry, const QString &query);
 
 // The entries that pass the search text, in list order.
