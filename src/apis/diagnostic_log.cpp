@@ -11,14 +11,21 @@ namespace {
 const QString redactedMark = QStringLiteral("[REDACTED]");
 const QString tooDeepMark = QStringLiteral("[REDACTED: nested deeper than %1 levels]").arg(wire::maxNesting);
 
-bool isTokenKey(const std::string &key)
+// The keys whose values no line may show: tokens, the codes texted to the customer, and who the
+// customer is (the ID number and every name the messages carry: as read from the card, as printed
+// on it, the user names chosen for the bank's apps).
+bool isSecretKey(const std::string &key)
 {
+    static const QStringList identityKeys{QStringLiteral("otp"),        QStringLiteral("pid"),
+                                          QStringLiteral("name"),       QStringLiteral("fullname"),
+                                          QStringLiteral("nameincard"), QStringLiteral("usernameregisterorlune"),
+                                          QStringLiteral("zarusername")};
     const QString name = QString::fromStdString(key).toLower();
-    return name == u"jwt" || name == u"authorization" || name.endsWith(u"token");
+    return name == u"jwt" || name == u"authorization" || name.endsWith(u"token") || identityKeys.contains(name);
 }
 
 // Iterative, so that the walk never depends on how deep the text nests.
-void redactTokenValues(wire::Json &root)
+void redactSecretValues(wire::Json &root)
 {
     std::vector<wire::Json *> pending{&root};
     while (!pending.empty()) {
@@ -26,7 +33,7 @@ void redactTokenValues(wire::Json &root)
         pending.pop_back();
         if (json.is_object()) {
             for (auto &[key, value] : json.items()) {
-                if (isTokenKey(key) && !value.is_null())
+                if (isSecretKey(key) && !value.is_null())
                     value = redactedMark;
                 else
                     pending.push_back(&value);
@@ -50,7 +57,7 @@ QString redact(const QString &text, const std::optional<QString> &storedToken)
     }
     QString scrubbed = text;
     if (!json.is_discarded() && json.is_structured()) {
-        redactTokenValues(json);
+        redactSecretValues(json);
         scrubbed = QString::fromStdString(json.dump(-1, ' ', false, wire::Json::error_handler_t::replace));
     }
     if (storedToken && !storedToken->isEmpty())

@@ -519,7 +519,7 @@ private Q_SLOTS:
         QTest::newRow("post: new token in the answer")
             << true << "post" << confirmAnswer
             << QStringList{
-                   "API_REQUEST: %1confirm", R"(API_REQUEST: {"otp":"123456"})",
+                   "API_REQUEST: %1confirm", R"(API_REQUEST: {"otp":"[REDACTED]"})",
                    R"(API_RESPONSE: {"status":"SUCCESS","message":"OK","data":{"id":7,"jwt":"[REDACTED]","lastStep":"2"}})",
                    "API_RESPONSE: OK"};
         QTest::newRow("get: stored token echoed in a message")
@@ -551,7 +551,7 @@ private Q_SLOTS:
             << true << "get" << deepAnswer << QStringList{"API_REQUEST: %1confirm", deepLine};
         QTest::newRow("post: answer nested too deeply")
             << true << "post" << deepAnswer
-            << QStringList{"API_REQUEST: %1confirm", R"(API_REQUEST: {"otp":"123456"})"};
+            << QStringList{"API_REQUEST: %1confirm", R"(API_REQUEST: {"otp":"[REDACTED]"})"};
         QTest::newRow("upload: answer nested too deeply") << true << "upload" << deepAnswer << QStringList{deepLine};
         QTest::newRow("release build: no lines") << false << "post" << confirmAnswer << QStringList{};
     }
