@@ -1,12 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtWebEngine
 import EKyc
 
 // The registration-and-contract document, a page of the onboarding service shown in a web view.
-// Its address carries the customer's token: it is handed to the view and to nothing else.
+// Its address carries the customer's token: it is handed to the view and to nothing else, and the
+// page may reach nothing but the service's own origin (EKycContractPage).
 Page {
     id: screen
+
+    // The component that shows the page: the web view this build chose.
+    property url view: contract.builtView
 
     objectName: "EKycContract"
     // Enter presses the main button, unless a focused control takes it. With no field to start
@@ -14,6 +17,7 @@ Page {
     Keys.onReturnPressed: mainAction.press()
     Keys.onEnterPressed: mainAction.press()
     StackView.onActivated: forceActiveFocus()
+
     background: Rectangle {
         color: "white"
     }
@@ -62,29 +66,26 @@ Page {
             border.color: "#D9DDE0"
 
             // Made only when there is a page to show, so a screen without a token starts no browser.
+            // Loaded by address, so the web view's QML module loads with this screen and only the
+            // view this build has is ever named.
             Loader {
                 anchors.fill: parent
                 anchors.margins: 1
                 active: contract.isLoadedContractUrl
-                sourceComponent: WebEngineView {
-                    objectName: "contract.webView"
-                    // Outer id from a delegate or Component: resolves at run time; 6.4's qmllint cannot see it.
-                    url: contract.contractUrl // qmllint disable unqualified
-                    // Nothing of the session stays on disk: the address is in the history and the cache.
-                    profile: WebEngineProfile {
-                        offTheRecord: true
-                        httpCacheType: WebEngineProfile.MemoryHttpCache
-                    }
-                    settings.javascriptEnabled: true
-                    settings.playbackRequiresUserGesture: true
-                    // Handled here, the engine writes none of its own lines, which name the page's address.
-                    onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => contract.logConsoleMessage(
-                                                    level, message, lineNumber, sourceID)
-                    onLoadingChanged: loadingInfo => {
-                        if (loadingInfo.status === WebEngineView.LoadFailedStatus)
-                            contract.logLoadFailure(loadingInfo.url, loadingInfo.errorString,
-                                                    loadingInfo.errorCode);
-                    }
+                Component.onCompleted: setSource(screen.view, {
+                                                     page: contract
+                                                 })
+            }
+
+            // Sees each press of the customer's on the page, and lets it through to the page: a link
+            // to another origin leaves the box only after one.
+            MouseArea {
+                anchors.fill: parent
+                // Only watches: nothing a screen reader presents.
+                Accessible.ignored: true
+                onPressed: mouse => {
+                    contract.noteTap();
+                    mouse.accepted = false;
                 }
             }
         }

@@ -17,7 +17,8 @@ list(APPEND EKYC_QML_FILES
 # The confirmation and contract screens.
 list(APPEND EKYC_CORE_SOURCES
   step_four/confirm/confirmation_links.h step_four/confirm/confirmation_links.cpp
-  step_four/contract/contract_address.h step_four/contract/contract_address.cpp)
+  step_four/contract/contract_address.h step_four/contract/contract_address.cpp
+  step_four/contract/contract_origin.h step_four/contract/contract_origin.cpp)
 list(APPEND EKYC_QML_FILES
   step_four/EKycStepFourConfirm.qml
   step_four/EKycContract.qml)
@@ -26,3 +27,49 @@ list(APPEND EKYC_QML_SOURCES
   step_four/contract/contract_page.h step_four/contract/contract_page.cpp
   step_four/contract/web_engine_startup.h step_four/contract/web_engine_startup.cpp)
 list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/contract)
+
+# The contract page's web view, chosen when the tree is configured: Qt WebEngine (Chromium, the
+# desktop's) or Qt WebView (the platform's own view, as phones have it; WebEngine underneath on
+# Linux). A tree with tests builds the other one too where Qt has it, so the contract tests can
+# run with either (EKYC_TEST_CONTRACT_VIEW) without a second build.
+set(EKYC_CONTRACT_VIEW webengine CACHE STRING "The contract page's web view: webengine or webview")
+set_property(CACHE EKYC_CONTRACT_VIEW PROPERTY STRINGS webengine webview)
+if(NOT EKYC_CONTRACT_VIEW MATCHES "^(webengine|webview)$")
+  message(FATAL_ERROR "EKYC_CONTRACT_VIEW is webengine or webview, not '${EKYC_CONTRACT_VIEW}'")
+endif()
+set(ekyc_contract_views ${EKYC_CONTRACT_VIEW})
+if(EKYC_BUILD_TESTS)
+  foreach(view IN ITEMS webengine webview)
+    set(component WebEngineQuick)
+    if(view STREQUAL webview)
+      set(component WebViewQuick)
+    endif()
+    if(NOT view STREQUAL EKYC_CONTRACT_VIEW)
+      find_package(Qt6 6.4 QUIET COMPONENTS ${component} GLOBAL)
+      if(Qt6${component}_FOUND)
+        list(APPEND ekyc_contract_views ${view})
+      else()
+        message(STATUS "The contract tests run with ${EKYC_CONTRACT_VIEW} only: Qt's ${component} is missing")
+      endif()
+    endif()
+  endforeach()
+endif()
+if(webengine IN_LIST ekyc_contract_views)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineQuick GLOBAL)
+  list(APPEND EKYC_QML_FILES step_four/contract/EKycContractWebEngineView.qml)
+  list(APPEND EKYC_QML_SOURCES
+    step_four/contract/contract_request_guard.h step_four/contract/contract_request_guard.cpp)
+  # The request guard sets the profile's interceptor; ekyc_ui is defined after the feature lists.
+  cmake_language(DEFER CALL target_link_libraries ekyc_ui PRIVATE Qt6::WebEngineQuick)
+endif()
+if(webview IN_LIST ekyc_contract_views)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS WebViewQuick GLOBAL)
+  list(APPEND EKYC_QML_FILES step_four/contract/EKycContractWebView.qml)
+endif()
+if(EKYC_CONTRACT_VIEW STREQUAL webview)
+  set_property(SOURCE step_four/contract/contract_page.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               EKYC_CONTRACT_VIEW_WEBVIEW)
+  set(EKYC_CONTRACT_QML_MODULE QtWebView)
+else()
+  set(EKYC_CONTRACT_QML_MODULE QtWebEngine)
+endif()

@@ -1,6 +1,7 @@
+#include "contract_test_view.h"
 #include "driver/screen_names.h"
-#include "shell/ekyc_module.h"
 #include "ekyc/key_value_store.h"
+#include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_four/contract/contract_address.h"
@@ -130,7 +131,7 @@ struct ContractFixture {
         module.navigator().open(Routes::screen(Screen::Id::EKycContract));
     }
 
-    bool load() { return quick.load(screenUrl) && quick.driver().settle(); }
+    bool load() { return quick.load(screenUrl, contractTestView()) && quick.driver().settle(); }
     ContractPage *page() const { return quick.root()->findChild<ContractPage *>(); }
     QQuickItem *webView() const { return quick.find(Contract::webView); }
     bool pageLoaded() const
@@ -290,6 +291,9 @@ private Q_SLOTS:
         QFETCH(bool, serving);
         QFETCH(QString, awaited);
         QFETCH(QString, expectedLine);
+        // Qt WebView hands the page's console to no one: nothing of it is logged, the engine's own
+        // lines under it included, once the page, which writes to it while it loads, has loaded.
+        const bool consoleUnseen = serving && contractTestViewIsWebView();
         std::optional<PageServer> server;
         if (serving)
             server.emplace();
@@ -297,11 +301,16 @@ private Q_SLOTS:
         {
             ContractFixture f(serving ? server->baseUrl() : deadBaseUrl(), token);
             QVERIFY(f.load());
-            QTRY_VERIFY_WITH_TIMEOUT(AllLogLines::anyContains(awaited), 60000);
+            if (consoleUnseen)
+                QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(AllLogLines::anyContains(awaited), 60000);
         }
         const QStringList lines = AllLogLines::lines();
         for (const QString &line : lines)
             QVERIFY2(!line.contains(token), qPrintable(line));
+        if (consoleUnseen)
+            return;
         // Said, with the token masked.
         QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
             return line.contains(expectedLine) && line.contains(u"contract?token=<token>"_qs);

@@ -1,14 +1,32 @@
 #include "step_four/contract/contract_page.h"
 
+#include "ekyc/link_opener.h"
 #include "foundation/logging.h"
 #include "shell/module_qml.h"
 #include "step_four/contract/contract_address.h"
 
+#include <QLoggingCategory>
+
+#include <cstring>
+#include <mutex>
+
 namespace ekyc {
+
+QUrl ContractPage::builtView()
+{
+#if defined(EKYC_CONTRACT_VIEW_WEBVIEW)
+    return QUrl(QStringLiteral("qrc:/EKyc/step_four/contract/EKycContractWebView.qml"));
+#else
+    return QUrl(QStringLiteral("qrc:/EKyc/step_four/contract/EKycContractWebEngineView.qml"));
+#endif
+}
 
 void ContractPage::componentComplete()
 {
-    const ApiHelper &api = moduleOf(qmlEngine(this)).api();
+    EKycModule &module = moduleOf(qmlEngine(this));
+    m_links = &module.links();
+    const ApiHelper &api = module.api();
+    m_origin = ContractOrigin(QUrl(api.getUrl()));
     const std::optional<QString> token = api.getJWT();
     const std::optional<QString> address = contractAddress(api.getUrl(), token);
     if (!address)
@@ -17,6 +35,45 @@ void ContractPage::componentComplete()
     m_contractUrl = *address;
     m_isLoadedContractUrl = true;
     Q_EMIT changed();
+}
+
+bool ContractPage::openOutside(const QUrl &url)
+{
+    if (!m_tapped || isOwnOrigin(url) || !m_links || !m_links->canLaunch(url))
+        return false;
+    m_tapped = false;
+    // Where it went is the page's business: the address may well carry the token.
+    qCDebug(lcStepFour) << "contract page: a link to another origin went to the system's browser";
+    return m_links->launch(url);
+}
+
+void ContractPage::refuseLoad(const QUrl &url)
+{
+    ++m_refusedLoads;
+    Q_EMIT refusedLoadsChanged();
+    openOutside(url);
+}
+
+namespace {
+
+QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+
+void withoutEngineConsole(QLoggingCategory *category)
+{
+    if (s_previousFilter)
+        s_previousFilter(category);
+    if (std::strcmp(category->categoryName(), "js") != 0)
+        return;
+    for (const QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+        category->setEnabled(type, false);
+}
+
+} // namespace
+
+void ContractPage::silenceEngineConsole()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { s_previousFilter = QLoggingCategory::installFilter(withoutEngineConsole); });
 }
 
 void ContractPage::logConsoleMessage(int level, const QString &message, int lineNumber, const QString &sourceId) const

