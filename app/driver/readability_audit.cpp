@@ -35,25 +35,81 @@ bool spillsOver(const QQuickItem *text)
     return drawn.left() < -0.5 || drawn.right() > text->window()->width() + 0.5;
 }
 
+// Whether the drawn text is larger than the room its box leaves inside its padding. A control
+// lays its texts out in its own box, so a line that runs on past it is cut off there or drawn
+// over the control's other parts (a drop-down's arrow, a button's edge).
+bool overrunsItsBox(const QQuickItem *text)
+{
+    const qreal roomWidth =
+        text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal();
+    const qreal roomHeight =
+        text->height() - text->property("topPadding").toReal() - text->property("bottomPadding").toReal();
+    return text->property("contentWidth").toReal() > roomWidth + 0.5 ||
+           text->property("contentHeight").toReal() > roomHeight + 0.5;
+}
+
+// A text the customer reads: a Text, or a line of input that takes no typing (what a drop-down
+// shows, a field shown but not editable). A line being typed scrolls under the cursor instead.
+bool isReadText(const QQuickItem *item)
+{
+    if (item->property("text").toString().trimmed().isEmpty())
+        return false;
+    if (item->inherits("QQuickText"))
+        return true;
+    return item->inherits("QQuickTextInput") && (item->property("readOnly").toBool() || !item->isEnabled());
+}
+
 // A row the customer scrolls sideways to see the rest of.
 bool scrollsSideways(const QQuickItem *item)
 {
     return item->inherits("QQuickFlickable") && item->property("contentWidth").toReal() > item->width();
 }
 
-void collect(QQuickItem *item, bool inSidewaysScroller, QStringList &cut)
+// Where a text lies, as far as reading it goes.
+struct Place {
+    bool inSidewaysScroller = false;
+    bool inControl = false;
+    // In the list of a drop-down that is closed: all of it is hidden with the list, so whether a
+    // part is shown once the list opens cannot be told; every part is taken as shown.
+    bool inClosedList = false;
+};
+
+void collect(QQuickItem *item, Place place, QStringList &cut);
+
+// The entries of a drop-down's list, open or not: the customer sees them as soon as they open it.
+// An open list lies in the window's overlay, outside the screen; its entries are met here only.
+void collectEntries(const QQuickItem *dropDown, QStringList &cut)
 {
-    if (!item->isVisible() || item->opacity() <= 0 || item->inherits("QQuickWebEngineView"))
+    // The popup is an object, not an item: its content item is the entries' view.
+    const QObject *popup = dropDown->property("popup").value<QObject *>();
+    const auto *view = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    const auto *entries =
+        view && view->inherits("QQuickItemView") ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!entries)
         return;
-    if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
+    const Place place{.inControl = true, .inClosedList = !view->isVisible()};
+    for (QQuickItem *entry : entries->childItems())
+        collect(entry, place, cut);
+}
+
+void collect(QQuickItem *item, Place place, QStringList &cut)
+{
+    if ((!item->isVisible() && !place.inClosedList) || item->opacity() <= 0 || item->inherits("QQuickWebEngineView"))
+        return;
+    if (isReadText(item)) {
         if (item->property("truncated").toBool())
             cut << describe(item, QStringLiteral("is cut short"));
-        else if (!inSidewaysScroller && spillsOver(item))
+        else if ((place.inControl || item->inherits("QQuickTextInput")) && overrunsItsBox(item))
+            cut << describe(item, QStringLiteral("runs past its box"));
+        else if (!place.inSidewaysScroller && !place.inClosedList && spillsOver(item))
             cut << describe(item, QStringLiteral("runs past the window's edge"));
     }
-    inSidewaysScroller = inSidewaysScroller || scrollsSideways(item);
+    place.inSidewaysScroller = place.inSidewaysScroller || scrollsSideways(item);
+    place.inControl = place.inControl || item->inherits("QQuickControl");
+    if (item->inherits("QQuickComboBox"))
+        collectEntries(item, cut);
     for (QQuickItem *child : item->childItems())
-        collect(child, inSidewaysScroller, cut);
+        collect(child, place, cut);
 }
 
 } // namespace
@@ -62,7 +118,7 @@ QStringList ReadabilityAudit::cutTexts(QQuickItem *root)
 {
     QStringList cut;
     if (root)
-        collect(root, false, cut);
+        collect(root, {}, cut);
     return cut;
 }
 

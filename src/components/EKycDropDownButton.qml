@@ -2,7 +2,10 @@
 // shows items[selectedIndex] and reports the `index` of the entry picked; it never changes
 // `selectedIndex` itself, the owner stores the pick and redraws.
 //
-// Object names: EKycDropDownButton.box; the entries of the open list are
+// A choice longer than the box goes on over more lines, and the box grows with it, so every
+// choice reads whole at a phone's width.
+//
+// Object names: EKycDropDownButton.box, EKycDropDownButton.shown; the entries of the open list are
 // EKycDropDownButton.entry0, .entry1, ... by position (they live in the window's overlay, so a
 // path to them starts at the entry).
 import QtQuick
@@ -35,12 +38,23 @@ Item {
                      ? root.items[root.selectedIndex].name : ""
         font.family: EKycKit.mediumFamily
         font.pixelSize: 16
+        // The shown choice starts where the text fields' text starts.
         leftPadding: 16
         rightPadding: 40
-        implicitHeight: 48
+        topPadding: 12
+        bottomPadding: 12
+        implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
         Accessible.name: root.accessibleName
         onActivated: (position) => root.changed(root.items[position].index)
 
+        contentItem: EKycMediumText {
+            objectName: "EKycDropDownButton.shown"
+            text: box.displayText
+            fontSize: box.font.pixelSize
+            verticalAlignment: Text.AlignVCenter
+            // The box is named after the choice already.
+            Accessible.ignored: true
+        }
         indicator: Image {
             x: box.width - width - 12
             anchors.verticalCenter: parent.verticalCenter

@@ -57,6 +57,47 @@ private Q_SLOTS:
                                             longName + "' } }"
                                      << QStringList{};
         QTest::newRow("blank") << QByteArray("Text { width: 1; elide: Text.ElideRight; text: '   ' }") << QStringList{};
+        // Inside a control a line that runs on past its own box is cut off by it or drawn over
+        // its other parts, though it stays inside the window.
+        const QByteArray entries = "model: ['Quận 1', '" + longName + "'];";
+        const QByteArray entry = "delegate: ItemDelegate { required property string modelData; width: 300;"
+                                 "    objectName: 'entry'; contentItem: Text { text: parent.modelData";
+        QTest::newRow("a drop-down's shown choice")
+            << "ComboBox { objectName: 'choice'; width: 200; currentIndex: 1; " + entries + entry +
+                   "; wrapMode: Text.Wrap } } }"
+            << QStringList{"choice"};
+        QTest::newRow("a drop-down's closed list")
+            << "ComboBox { objectName: 'choice'; width: 300; " + entries + entry + " } } }" << QStringList{"entry"};
+        QTest::newRow("a drop-down's open list")
+            << "ComboBox { objectName: 'choice'; width: 300; readonly property bool placed: Window.window !== null;"
+               "          onPlacedChanged: popup.open(); " +
+                   entries + entry + " } } }"
+            << QStringList{"entry"};
+        QTest::newRow("a drop-down's list that wraps")
+            << "ComboBox { width: 300; " + entries + entry + "; wrapMode: Text.Wrap } } }" << QStringList{};
+        QTest::newRow("a button's caption") << "Button { objectName: 'button'; width: 120; text: '" + longName +
+                                                   "'; contentItem: Text { text: parent.text } }"
+                                            << QStringList{"button"};
+        QTest::newRow("a button's caption that wraps")
+            << "Button { width: 120; text: '" + longName +
+                   "'; contentItem: Text { text: parent.text; wrapMode: Text.Wrap } }"
+            << QStringList{};
+        QTest::newRow("a field shown but not editable")
+            << "Item { TextField { objectName: 'field'; width: 120; enabled: false; text: '" + longName + "' } }"
+            << QStringList{"field"};
+        QTest::newRow("a field being typed into")
+            << "TextField { width: 120; text: '" + longName + "' }" << QStringList{};
+        // The account purposes, the longest choices of the flow, in a row of a narrow phone.
+        QTest::newRow("the purposes in a drop-down")
+            << QByteArray(
+                   "Item { EKycDropDownButton { width: 300; selectedIndex: 0; items: ["
+                   "    {index: 0, name: 'Các mục đích khác phục vụ đời sống', value: 'OTHER'},"
+                   "    {index: 1, name: 'Nhận lương', value: 'SALARY'},"
+                   "    {index: 2, name: 'Thanh toán, chuyển tiền, kinh doanh trong nước', value: 'NATIONAL_PAYMENT'},"
+                   "    {index: 3, name: 'Thanh toán, chuyển tiền, kinh doanh\tquốc tế', value: "
+                   "'INTERNATIONAL_PAYMENT'},"
+                   "    {index: 4, name: 'Quản lý dòng tiền', value: 'CASH_FLOW'}] } }")
+            << QStringList{};
         QTest::newRow("a field's long hint")
             << QByteArray("TextBox { width: 343; placeholderText: 'Vui lòng nhập email để nhận thông tin giao dịch' }")
             << QStringList{};
