@@ -30,6 +30,7 @@ inline const QString phoneInput = QStringLiteral("EKycEditTextPhoneNumber.input"
 inline const QString phoneError = QStringLiteral("EKycEditTextPhoneNumber.error");
 inline const QString phoneCounter = QStringLiteral("EKycEditTextPhoneNumber.counter");
 inline const QString dropDownBox = QStringLiteral("EKycDropDownButton.box");
+inline const QString dropDownShown = QStringLiteral("EKycDropDownButton.shown");
 inline QString dropDownEntry(int index)
 {
     return QStringLiteral("EKycDropDownButton.entry%1").arg(index);
@@ -315,6 +316,7 @@ inline const QString accountNumber = QStringLiteral("fourPointTwo.accountNumber"
 inline const QString fee = QStringLiteral("fourPointTwo.fee");
 inline const QString detail = QStringLiteral("fourPointTwo.detail");
 inline const QString detailPanel = QStringLiteral("fourPointTwo.detailPanel");
+inline const QString userNameLine = QStringLiteral("fourPointTwo.userNameLine");
 inline const QString userName = QStringLiteral("fourPointTwo.userName");
 inline const QString email = QStringLiteral("fourPointTwo.email");
 inline const QString openCard = QStringLiteral("fourPointTwo.openCard");
@@ -322,6 +324,8 @@ inline const QString openCardError = QStringLiteral("fourPointTwo.openCardError"
 inline const QString nameInCard = QStringLiteral("fourPointTwo.nameInCard");
 inline const QString cardArea = QStringLiteral("fourPointTwo.cardArea");
 inline const QString cardsBusy = QStringLiteral("fourPointTwo.cardsBusy");
+// What the card area says when no card can be shown: the list failed or offers none.
+inline const QString cardsNote = QStringLiteral("fourPointTwo.cardsNote");
 inline const QString singleCard = QStringLiteral("fourPointTwo.singleCard");
 inline const QString multipleCards = QStringLiteral("fourPointTwo.multipleCards");
 inline const QString virtualCard = QStringLiteral("fourPointTwo.virtualCard");

@@ -158,6 +158,7 @@ Rectangle {
                 visible: screen.isShowDetail
             }
             EKycStepFourTitleContentWithDot {
+                objectName: "fourPointTwo.userNameLine"
                 Layout.fillWidth: true
                 title: "Tên đăng nhập Sorvik ORLUNE"
             }
@@ -242,11 +243,21 @@ Rectangle {
                 visible: screen.openPrimeCard === -1 || screen.wantsCard
                 spacing: 12
 
+                // Without a card: the ring until the list has come, then what became of it.
                 BusyIndicator {
                     objectName: "fourPointTwo.cardsBusy"
                     Layout.alignment: Qt.AlignHCenter
                     visible: running
-                    running: EKycStepFourNotifier.cards.cardModels.length === 0 && EKycStepFourNotifier.cards.isLoadingListCards
+                    running: EKycStepFourNotifier.cards.cardModels.length === 0
+                             && !EKycStepFourNotifier.cards.loadFailed && !EKycStepFourNotifier.cards.offersNoCard
+                }
+                EKycMediumText {
+                    objectName: "fourPointTwo.cardsNote"
+                    Layout.fillWidth: true
+                    visible: EKycStepFourNotifier.cards.cardModels.length === 0 && text !== ""
+                    text: EKycStepFourNotifier.cards.loadFailed ? "Chưa tải được danh sách thẻ. Vui lòng thử lại."
+                          : EKycStepFourNotifier.cards.offersNoCard ? "Hiện chưa có loại thẻ nào để đăng ký." : ""
+                    color: EKycKit.secondaryTextColor
                 }
                 EKycSingleCard {
                     objectName: "fourPointTwo.singleCard"

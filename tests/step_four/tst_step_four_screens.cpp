@@ -1,6 +1,7 @@
+#include "driver/readability_audit.h"
 #include "driver/screen_names.h"
-#include "shell/ekyc_module.h"
 #include "ekyc/key_value_store.h"
+#include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_four/components/choose_address/searchable_list_page.h"
@@ -36,8 +37,9 @@ ModuleSettings settingsFor(const RecordingServer &server)
 // screen's loads in whatever order they come. Screens the flow opens are taken as present, so the
 // navigator's stack shows where the customer went.
 struct ScreenFixture {
-    ScreenFixture()
-        : module(settingsFor(server), store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); })
+    explicit ScreenFixture(QSize windowSize = {375, 812})
+        : module(settingsFor(server), store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); }),
+          quick(windowSize)
     {
         installModule(quick.engine(), module);
         module.start({});
@@ -54,19 +56,33 @@ struct ScreenFixture {
 
     bool openFourPointTwo(const QJsonObject &lead = lead42Data(), int cards = 2)
     {
-        server.serve("GET", lead42Path, {200, answer(lead)});
-        server.serve("GET", cardsPath, {200, cardOffer(cards)});
         // After the test's own answers for them, which come first.
         for (int i = 0; i < cards; ++i)
             server.serve("GET",
                          "/user-api/lead-auth/public/api/card/images?fileName=CARD_" + QByteArray::number(i) + ".png",
                          {200, pictureBytes()});
+        return openFourPointTwoWithCards(ScriptedAnswer(200, cardOffer(cards)), lead);
+    }
+    // The card list answered by `cardList`, or held on its way without one.
+    bool openFourPointTwoWithCards(std::optional<ScriptedAnswer> cardList, const QJsonObject &lead = lead42Data())
+    {
+        server.serve("GET", lead42Path, {200, answer(lead)});
+        if (cardList)
+            server.serve("GET", cardsPath, *cardList);
+        else
+            server.hold("GET", cardsPath);
         module.navigator().open(Routes::screen(Screen::Id::EKycStepFourPointTwo));
         return quick.load(fourPointTwoView);
     }
 
     QQuickItem *item(const QString &path) const { return quick.find(path); }
     bool visible(const QString &path) const { return item(path) && item(path)->isVisible(); }
+    // The lines the text at `path` is drawn on; 0 when it is missing.
+    int lines(const QString &path) const
+    {
+        QQuickItem *found = item(path);
+        return found ? found->property("lineCount").toInt() : 0;
+    }
     QString text(const QString &path) const
     {
         QQuickItem *found = item(path);
@@ -525,6 +541,92 @@ private Q_SLOTS:
         QTest::keyClick(&f.quick.window(), Qt::Key_Return);
         QTRY_COMPARE(f.text(onTwo(in(FourPointTwo::email, Kit::editTextError))), u"Vui lòng nhập địa chỉ email"_qs);
         QVERIFY(f.form42().isRegisterCard);
+    }
+
+    // The narrowest phones the flow is drawn for, and a common one.
+    void phoneWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("375") << 375;
+        QTest::newRow("360") << 360;
+    }
+
+    void theFourPointOnePurposeReadsWholeWhereTheFieldsDo_data() { phoneWidths_data(); }
+    void theFourPointOnePurposeReadsWholeWhereTheFieldsDo()
+    {
+        QFETCH(int, width);
+        ScreenFixture f({width, 812});
+        QVERIFY(f.openFourPointOne());
+        QTRY_VERIFY(f.stepFour().isLoadedLeadInfo41());
+        QVERIFY(f.quick.driver().settle());
+        QUICK_FIND(box, f.quick, onOne(in(FourPointOne::uses, Kit::dropDownBox)));
+        // Each choice in turn, the longest ones included, as the owner redraws with it.
+        for (int choice = 0; choice < 5; ++choice) {
+            f.stepFour().fourPointOne().setSelectedUsesIndex(choice);
+            QVERIFY(f.quick.driver().settle());
+            const QStringList cut = ReadabilityAudit::cutTexts(f.quick.root());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        // The shown choice starts where the typed text of the fields starts.
+        QUICK_FIND(shown, f.quick, onOne(in(FourPointOne::uses, Kit::dropDownShown)));
+        QUICK_FIND(field, f.quick, onOne(in(FourPointOne::permanent, Pickers::addressDetail)));
+        QCOMPARE(shown->mapToScene({0, 0}).x(), field->mapToScene({field->property("leftPadding").toReal(), 0}).x());
+    }
+
+    void theFourPointTwoLinesKeepToTheirButtonsAndTheRow_data() { phoneWidths_data(); }
+    void theFourPointTwoLinesKeepToTheirButtonsAndTheRow()
+    {
+        QFETCH(int, width);
+        ScreenFixture f({width, 812});
+        QVERIFY(f.openFourPointTwo());
+        QTRY_VERIFY(f.loaded42());
+        QVERIFY(f.tapChoice(onTwo(FourPointTwo::openCard), 0));
+        QVERIFY(f.quick.driver().settle());
+        // A title without a content has the row to itself.
+        QCOMPARE(f.text(onTwo(in(FourPointTwo::userNameLine, StepFourKit::lineTitle))),
+                 u"Tên đăng nhập Sorvik ORLUNE"_qs);
+        QCOMPARE(f.lines(onTwo(in(FourPointTwo::userNameLine, StepFourKit::lineTitle))), 1);
+        for (int position : {0, 1}) {
+            const QString caption = onTwo(
+                in(FourPointTwo::receiveAt, in(StepFourKit::checkedButton(position), StepFourKit::checkedCaption)));
+            QVERIFY2(f.lines(caption) == 1, qPrintable(f.text(caption)));
+        }
+        const QStringList cut = ReadabilityAudit::cutTexts(f.quick.root());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    void theCardAreaShowsItsRingUntilTheListComes()
+    {
+        ScreenFixture f;
+        QVERIFY(f.openFourPointTwoWithCards(std::nullopt));
+        QTRY_VERIFY(f.stepFour().isLoadedLeadInfo42());
+        QTRY_COMPARE(f.server.heldConnections(), 1);
+        QVERIFY(f.visible(onTwo(FourPointTwo::cardArea)));
+        QVERIFY(f.visible(onTwo(FourPointTwo::cardsBusy)));
+        QVERIFY(!f.visible(onTwo(FourPointTwo::cardsNote)));
+    }
+
+    void theCardAreaSaysWhyItShowsNoCard_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("cardList");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("no card on offer") << 200 << cardOffer(0) << u"Hiện chưa có loại thẻ nào để đăng ký."_qs;
+        QTest::newRow("refused") << 200 << refused << u"Chưa tải được danh sách thẻ. Vui lòng thử lại."_qs;
+        QTest::newRow("failed") << 500 << QByteArray() << u"Chưa tải được danh sách thẻ. Vui lòng thử lại."_qs;
+    }
+    void theCardAreaSaysWhyItShowsNoCard()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, cardList);
+        QFETCH(QString, note);
+        ScreenFixture f;
+        QVERIFY(f.openFourPointTwoWithCards(ScriptedAnswer(status, cardList)));
+        QTRY_VERIFY(f.loaded42());
+        QVERIFY(f.visible(onTwo(FourPointTwo::cardArea)));
+        QVERIFY(!f.visible(onTwo(FourPointTwo::cardsBusy)));
+        QVERIFY(f.visible(onTwo(FourPointTwo::cardsNote)));
+        QCOMPARE(f.text(onTwo(FourPointTwo::cardsNote)), note);
     }
 
     void theBackArrowOpensANewFourPointOne()

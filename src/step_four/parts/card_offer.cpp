@@ -22,6 +22,7 @@ QCoro::Task<> CardOffer::getListCards()
     try {
         const CardInfoResponseModel answer = co_await m_makeApi().getListCards();
         m_listCards = StepFourAnswer::granted(answer, "the card list").data.cards;
+        m_hasListed = true;
         Q_EMIT cardsChanged();
     } catch (const std::exception &error) {
         qCDebug(lcStepFour) << "card list load failed:" << error.what();

@@ -21,6 +21,10 @@ class CardOffer : public QObject {
     Q_PROPERTY(QVariantList cardModels READ cardModelItems NOTIFY cardsChanged)
     // The list is on its way.
     Q_PROPERTY(bool isLoadingListCards READ isLoadingListCards NOTIFY loadingChanged)
+    // The last load ended in a failure.
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadingChanged)
+    // The service's list came and offers no card.
+    Q_PROPERTY(bool offersNoCard READ offersNoCard NOTIFY loadingChanged)
 
 public:
     // `baseUrl`: the service's address, ending with "/": the card pictures are fetched from there.
@@ -30,6 +34,8 @@ public:
     bool isLoadingListCards() const { return m_isLoadingListCards; }
     // The last load ended in a failure. Cleared when a load starts.
     bool loadFailed() const { return m_failed; }
+    // A list has come, the last load is over, and the list holds no card.
+    bool offersNoCard() const { return m_hasListed && !m_isLoadingListCards && m_listCards.isEmpty(); }
 
     // A failure leaves the list as it was.
     QCoro::Task<> getListCards();
@@ -49,6 +55,7 @@ private:
     QList<EKycCard> m_listCards;
     bool m_isLoadingListCards = false;
     bool m_failed = false;
+    bool m_hasListed = false;
 };
 
 } // namespace ekyc

@@ -17,9 +17,12 @@ Item {
 
     signal tap(var model)
 
-    readonly property real gap: 12
+    // The gap and the margins are kept small: two captions of the flow ("Tại địa chỉ hiện tại")
+    // just fit side by side on one line each at a 360-point phone's width.
+    readonly property real gap: 8
+    readonly property real margin: 6
 
-    implicitWidth: content.implicitWidth + 24 + (isLast ? 0 : gap)
+    implicitWidth: content.implicitWidth + 4 * margin + (isLast ? 0 : gap)
     implicitHeight: Math.max(content.implicitHeight + 20, 44)
 
     Accessible.role: Accessible.RadioButton
@@ -42,7 +45,7 @@ Item {
             id: content
 
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 16)
+            width: Math.min(implicitWidth, parent.width - 2 * root.margin)
             spacing: 6
 
             // Keeps its place when not marked, so the caption does not move.
@@ -58,6 +61,9 @@ Item {
             EKycMediumText {
                 objectName: "EKycCheckedButton.caption"
                 Layout.fillWidth: true
+                // Narrower still, a little smaller before it goes on over a second line.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 text: root.model ? root.model.name : ""
                 color: root.isSelected ? EKycKit.accentColor : EKycKit.textColor
             }

@@ -19,6 +19,7 @@ RowLayout {
     EKycMediumText {
         objectName: "EKycStepFourTitleContentWithDot.dot"
         Layout.alignment: Qt.AlignTop
+        Layout.minimumWidth: implicitWidth
         visible: !root.isHideDot
         fontWeight: Font.Bold
         text: "•"
@@ -26,13 +27,16 @@ RowLayout {
     EKycMediumText {
         objectName: "EKycStepFourTitleContentWithDot.title"
         Layout.alignment: Qt.AlignTop
-        // A fixed bound: one that follows the row's width makes the row's size depend on itself.
-        Layout.maximumWidth: 190
+        // Beside a content, a fixed bound leaves the content its room (one that follows the row's
+        // width makes the row's size depend on itself); alone, the title takes the row and goes on
+        // over another line only when the row is too narrow for it.
+        Layout.maximumWidth: root.content === "" ? Infinity : 190
         text: root.title
     }
     EKycMediumText {
         objectName: "EKycStepFourTitleContentWithDot.required"
         Layout.alignment: Qt.AlignTop
+        Layout.minimumWidth: implicitWidth
         visible: root.isRequired
         color: EKycKit.errorColor
         text: " (*)"
@@ -41,6 +45,8 @@ RowLayout {
         objectName: "EKycStepFourTitleContentWithDot.content"
         Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
+        // An empty content takes no room, so a title alone keeps to one line where it fits.
+        visible: root.content !== ""
         fontWeight: Font.Bold
         text: root.content
     }
