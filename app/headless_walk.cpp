@@ -14,16 +14,6 @@
 
 namespace ekyc {
 
-namespace {
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-} // namespace
-
 Screen::Id HeadlessWalk::endOf(Script script)
 {
     switch (script) {
@@ -141,7 +131,7 @@ QCoro::Task<bool> HeadlessWalk::run()
         co_return m_walk.fail(QStringLiteral("the 4.2 form never loaded"));
     if (!m_walk.saveScreen(Screen::name(end)))
         co_return false;
-    err() << "headless walk: reached " << Screen::name(end) << ", where this walk ends" << Qt::endl;
+    walkLog() << "headless walk: reached " << Screen::name(end) << ", where this walk ends" << Qt::endl;
     co_return true;
 }
 
@@ -153,8 +143,8 @@ QCoro::Task<std::optional<Screen::Id>> HeadlessWalk::leave(const Leg &leg)
     const bool answered = co_await m_walk.waitUntil(
         [&] { return m_missingView || m_walk.shownScreen() != leg.screen || !leg.busy(m_walk.module()); });
     if (m_missingView) {
-        err() << "headless walk: the flow goes on at " << Screen::name(*m_missingView)
-              << ", which this build does not show yet" << Qt::endl;
+        walkLog() << "headless walk: the flow goes on at " << Screen::name(*m_missingView)
+                  << ", which this build does not show yet" << Qt::endl;
         co_return m_missingView;
     }
     if (!answered || m_walk.shownScreen() == leg.screen) {

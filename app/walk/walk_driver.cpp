@@ -17,15 +17,11 @@ namespace ekyc {
 using namespace std::chrono_literals;
 namespace Names = ScreenNames;
 
-namespace {
-
-QTextStream &err()
+QTextStream &walkLog()
 {
     static QTextStream stream(stderr);
     return stream;
 }
-
-} // namespace
 
 void Pause::await_suspend(std::coroutine_handle<> walk) const
 {
@@ -105,7 +101,7 @@ bool WalkDriver::fail(const QString &why)
 {
     if (m_failure.isEmpty())
         m_failure = why;
-    err() << "headless walk: " << why << Qt::endl;
+    walkLog() << "headless walk: " << why << Qt::endl;
     return false;
 }
 
@@ -115,7 +111,7 @@ bool WalkDriver::saveScreen(const QString &name)
     const QString path = m_out.filePath(name + QStringLiteral(".png"));
     if (!m_driver.grab().save(path))
         return fail(QStringLiteral("cannot write ") + path);
-    err() << "headless walk: saved " << path << Qt::endl;
+    walkLog() << "headless walk: saved " << path << Qt::endl;
     const QStringList cut = ReadabilityAudit::cutTexts(m_driver.window().contentItem());
     if (!cut.isEmpty())
         return fail(QStringLiteral("on %1 a customer cannot read whole: %2").arg(name, cut.join(QStringLiteral("; "))));

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QQuickItem;
+class QTextStream;
 class QQuickWindow;
 
 namespace ekyc {
@@ -80,6 +81,9 @@ struct Pause {
     void await_suspend(std::coroutine_handle<> walk) const;
     void await_resume() const noexcept {}
 };
+
+// Where the walk says what it does and where it failed: standard error.
+QTextStream &walkLog();
 
 // The screen's name, or "no screen".
 QString nameOf(std::optional<Screen::Id> screen);
