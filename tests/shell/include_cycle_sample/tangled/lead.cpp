@@ -1,0 +1,3 @@
+#include "tangled/lead.h"
+
+#include "tangled/offer.h"

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tangled/lead.h"
+
+struct Offer {
+    Lead lead;
+};
