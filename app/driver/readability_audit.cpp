@@ -48,6 +48,14 @@ bool overrunsItsBox(const QQuickItem *text)
            text->property("contentHeight").toReal() > roomHeight + 0.5;
 }
 
+// A control that lays out its own caption or choice in its box: a button of any kind (an entry of
+// a list included) or a drop-down. Not a page, a pane or a scroll view, which only hold a screen's
+// parts.
+bool laysOutItsText(const QQuickItem *item)
+{
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox");
+}
+
 // A text the customer reads: a Text, or a line of input that takes no typing (what a drop-down
 // shows, a field shown but not editable). A line being typed scrolls under the cursor instead.
 bool isReadText(const QQuickItem *item)
@@ -105,7 +113,7 @@ void collect(QQuickItem *item, Place place, QStringList &cut)
             cut << describe(item, QStringLiteral("runs past the window's edge"));
     }
     place.inSidewaysScroller = place.inSidewaysScroller || scrollsSideways(item);
-    place.inControl = place.inControl || item->inherits("QQuickControl");
+    place.inControl = place.inControl || laysOutItsText(item);
     if (item->inherits("QQuickComboBox"))
         collectEntries(item, cut);
     for (QQuickItem *child : item->childItems())

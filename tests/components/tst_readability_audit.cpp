@@ -82,6 +82,9 @@ private Q_SLOTS:
             << "Button { width: 120; text: '" + longName +
                    "'; contentItem: Text { text: parent.text; wrapMode: Text.Wrap } }"
             << QStringList{};
+        // A pane only holds a screen's parts: a line beside its box there is the screen's own layout.
+        QTest::newRow("a text in a pane")
+            << QByteArray("Pane { width: 375; Text { width: 40; text: 'Số tài khoản' } }") << QStringList{};
         QTest::newRow("a field shown but not editable")
             << "Item { TextField { objectName: 'field'; width: 120; enabled: false; text: '" + longName + "' } }"
             << QStringList{"field"};
