@@ -5,15 +5,17 @@
 #include "apis/endpoint_call.h"
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
-#include "helpers/toast_helper.h"
+#include "apis/reply_guard.h"
 #include "ekyc/key_value_store.h"
 #include "ekyc/module_settings.h"
+#include "helpers/toast_helper.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 
 #include <QCoroNetworkReply>
 
@@ -125,38 +127,50 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     // Qt ends a transfer that stalls this long as cancelled; finish() tells the customer as for any
     // transport failure.
     request.setTransferTimeout(m_settings.requestTimeoutMs);
+    if (!m_settings.tlsCaFile.isEmpty()) {
+        // Read for each request, as every other setting is; it is a small file.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_settings.tlsCaFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        request.setSslConfiguration(tls);
+    }
     for (const auto &[name, value] : headers)
         request.setRawHeader(name.toUtf8(), headerBytes(value));
     return request;
 }
 
-ApiHelper::ReplyHandle ApiHelper::start(const std::function<QNetworkReply *()> &send)
+ApiHelper::Running ApiHelper::start(const std::function<QNetworkReply *()> &send)
 {
     // Whatever a cancelled request's failure sets off (a retry, a screen that loads on opening) must not
     // go out: its reply would outlive everyone waiting for it.
     if (m_cancelling)
         throw ApiError(QStringLiteral("the request was not sent: its owner is going away"));
     ReplyHandle reply(send());
+    auto *guard = new ReplyGuard(*reply, {m_settings.maxAnswerBytes, m_settings.requestDeadlineMs, m_settings.tlsPins});
     m_running.append(reply.get());
-    return reply;
+    return {std::move(reply), guard};
 }
 
-QCoro::Task<HttpResponse> ApiHelper::finish(ReplyHandle reply)
+QCoro::Task<HttpResponse> ApiHelper::finish(Running running)
 {
+    const ReplyHandle reply = std::move(running.reply);
+    ReplyGuard &guard = *running.guard;
     co_await reply.get();
     m_running.removeOne(reply.get());
+    guard.drain();
     const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool transportFailed =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
-    // Only a failure to get any HTTP answer is an error here; what the status code means is the
-    // caller's business. A request its owner cancelled (the module going away) tells no one; one
-    // the time-out ended is cancelled too as far as Qt says, but the customer is waiting for it.
-    if (!statusCode.isValid() || transportFailed) {
+    // Only a failure to get any usable HTTP answer is an error here; what the status code means is
+    // the caller's business. A request its owner cancelled (the module going away) tells no one;
+    // one the time-out or the guard ended is cancelled too as far as Qt says, but the customer is
+    // waiting for it.
+    if (!guard.failure().isEmpty() || !statusCode.isValid() || transportFailed) {
         if (!m_cancelling)
             m_toasts.showError(genericErrorMessage);
-        throw ApiError(QStringLiteral("the service could not be reached: ") + reply->errorString());
+        throw ApiError(QStringLiteral("the service could not be reached: ") +
+                       (guard.failure().isEmpty() ? reply->errorString() : guard.failure()));
     }
-    co_return HttpResponse{statusCode.toInt(), reply->readAll()};
+    co_return HttpResponse{statusCode.toInt(), guard.body()};
 }
 
 void ApiHelper::cancelRequests()
@@ -251,9 +265,9 @@ QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, Fi
         if (name == contentTypeHeader)
             value += QStringLiteral("; boundary=\"%1\"").arg(QString::fromLatin1(multiPart->boundary()));
     }
-    ReplyHandle reply = start([&] { return m_network.post(request(getUrl() + path, headers), multiPart.get()); });
-    multiPart.release()->setParent(reply.get());
-    const HttpResponse response = co_await finish(std::move(reply));
+    Running running = start([&] { return m_network.post(request(getUrl() + path, headers), multiPart.get()); });
+    multiPart.release()->setParent(running.reply.get());
+    const HttpResponse response = co_await finish(std::move(running));
     log.response(response.text());
     if (response.statusCode != 200)
         m_toasts.showError(genericErrorMessage);

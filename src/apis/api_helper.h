@@ -23,6 +23,7 @@ class QNetworkRequest;
 namespace ekyc {
 
 class DeviceInfo;
+class ReplyGuard;
 class KeyValueStore;
 class ToastHelper;
 struct BaseResponseModel;
@@ -39,8 +40,9 @@ using HeaderList = QList<std::pair<QString, QString>>;
 // Every operation fails with ApiError (no network, an undecodable answer where one is decoded,
 // an unusable store or file). A call that gets no usable answer at all (no connection, an answer
 // that is not a JSON object where one is decoded) also tells the customer, with the generic
-// error toast. A helper that goes ends the requests it still runs (cancelRequests()), so each of its
-// tasks completes; the network manager must outlive it.
+// error toast. So does one the transport ends itself: an answer longer than the settings allow,
+// a request past its deadline, a certificate chain without any of the pins. A helper that goes ends the requests it
+// still runs (cancelRequests()), so each of its tasks completes; the network manager must outlive it.
 class ApiHelper {
 public:
     ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
@@ -88,13 +90,17 @@ private:
         void operator()(QObject *object) const { object->deleteLater(); }
     };
     using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+    struct Running {
+        ReplyHandle reply;
+        ReplyGuard *guard; // the reply's child
+    };
 
     HeaderList headerSet(const QString &contentType);
     // Sends what `send` sends, unless the helper was cancelled; the reply is then one of this
-    // helper's running requests until finish() has it.
-    ReplyHandle start(const std::function<QNetworkReply *()> &send);
+    // helper's running requests, held to the settings' bounds, until finish() has it.
+    Running start(const std::function<QNetworkReply *()> &send);
     // Waits for the whole answer; fails, after telling the customer, when none came.
-    QCoro::Task<HttpResponse> finish(ReplyHandle reply);
+    QCoro::Task<HttpResponse> finish(Running running);
     QString deviceType();
     std::optional<QString> readStore(const QString &key) const;
     DiagnosticLog diagnostics() const;

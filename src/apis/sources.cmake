@@ -15,6 +15,8 @@ list(APPEND EKYC_CORE_SOURCES
   apis/models/response/step_two_un_select_special_account_response_modal.h
   apis/device_info.h apis/device_info.cpp
   apis/diagnostic_log.h apis/diagnostic_log.cpp
+  apis/tls_pins.h apis/tls_pins.cpp
+  apis/reply_guard.h apis/reply_guard.cpp
   apis/api_helper.h apis/api_helper.cpp
   apis/endpoint_call.h
   apis/step_one_api.h apis/step_one_api.cpp

@@ -1,9 +1,14 @@
 #include "ekyc/module_settings.h"
 
+#include "apis/tls_pins.h"
+
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
+#include <QSslCertificate>
 
 #include <functional>
+#include <limits>
 
 namespace ekyc {
 
@@ -38,6 +43,17 @@ bool assignBool(bool &target, const QString &value)
     return false;
 }
 
+// Zero or less would switch the bound off, which is what such a setting exists to prevent.
+template <typename Number> bool assignPositive(Number &target, const QString &value)
+{
+    bool number = false;
+    const qint64 parsed = value.trimmed().toLongLong(&number);
+    if (!number || parsed <= 0 || parsed > std::numeric_limits<Number>::max())
+        return false;
+    target = Number(parsed);
+    return true;
+}
+
 bool assignText(QString &target, const QString &value)
 {
     target = value;
@@ -70,13 +86,24 @@ const std::vector<SettingField> &fields()
         {"e-banking-terms-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.eBankingTermsUrl, v); }},
         {"app-download-url", [](ModuleSettings &s, const QString &v) { return assignUrl(s.appDownloadUrl, v); }},
         {"request-timeout-ms",
+         [](ModuleSettings &s, const QString &v) { return assignPositive(s.requestTimeoutMs, v); }},
+        {"request-deadline-ms",
+         [](ModuleSettings &s, const QString &v) { return assignPositive(s.requestDeadlineMs, v); }},
+        {"max-answer-bytes", [](ModuleSettings &s, const QString &v) { return assignPositive(s.maxAnswerBytes, v); }},
+        {"tls-pins",
          [](ModuleSettings &s, const QString &v) {
-             bool number = false;
-             const int milliseconds = v.trimmed().toInt(&number);
-             // Zero would switch the time-out off, which is what the setting exists to prevent.
-             if (!number || milliseconds <= 0)
+             const std::optional<QList<QByteArray>> pins = tls_pins::parse(v);
+             if (!pins)
                  return false;
-             s.requestTimeoutMs = milliseconds;
+             s.tlsPins = *pins;
+             return true;
+         }},
+        {"tls-ca-file",
+         [](ModuleSettings &s, const QString &v) {
+             // Checked now, so that a wrong path is told at start rather than as a failing request.
+             if (QSslCertificate::fromPath(v, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString).isEmpty())
+                 return false;
+             s.tlsCaFile = v;
              return true;
          }},
         {"development-build", [](ModuleSettings &s, const QString &v) { return assignBool(s.developmentBuild, v); }},
@@ -146,6 +173,31 @@ bool apply(ModuleSettings &settings, const SettingField &field, const QString &v
     return false;
 }
 
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    return host == u"localhost" || QHostAddress(host).isLoopback();
+}
+
+// What no single value shows: the base URL and the TLS settings together, whichever source gave
+// each. Plain HTTP to another machine would carry the customer's token and identity readable on
+// the way; only the developer's own machine may be spoken to so.
+QString combinationError(const ModuleSettings &settings)
+{
+    const QUrl base(settings.baseUrl);
+    if (base.scheme() == u"https")
+        return {};
+    if (!isLoopback(base))
+        return QStringLiteral("base-url \"%1\" is plain http:// to a host other than this machine: the token and the "
+                              "customer's data would travel unencrypted; use https://")
+            .arg(settings.baseUrl);
+    if (!settings.tlsPins.isEmpty())
+        return QStringLiteral("tls-pins are set, but base-url \"%1\" is plain http://, where there is no certificate "
+                              "to check them against; use https://")
+            .arg(settings.baseUrl);
+    return {};
+}
+
 } // namespace
 
 ModuleSettingsLoader::Result ModuleSettingsLoader::load(const QStringList &arguments,
@@ -184,6 +236,8 @@ ModuleSettingsLoader::Result ModuleSettingsLoader::load(const QStringList &argum
                 return {std::nullopt, error};
         }
     }
+    if (const QString problem = combinationError(settings); !problem.isEmpty())
+        return {std::nullopt, problem};
     return {settings, {}};
 }
 

@@ -1,5 +1,6 @@
 #include "ekyc/module_settings.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,6 +20,12 @@ private Q_SLOTS:
         QVERIFY(!result.settings->developmentBuild);
         // A service that never answers must not keep the customer waiting for good.
         QCOMPARE(result.settings->requestTimeoutMs, 30000);
+        QCOMPARE(result.settings->requestDeadlineMs, 60000);
+        // Far above the largest real answer (tens of KB), far below what would strain a phone.
+        QVERIFY(result.settings->maxAnswerBytes >= 1024 * 1024);
+        QVERIFY(result.settings->maxAnswerBytes <= 16 * 1024 * 1024);
+        QVERIFY(result.settings->tlsPins.isEmpty());
+        QVERIFY(result.settings->tlsCaFile.isEmpty());
         // A partner key is 49 letters, digits and underscores.
         QCOMPARE(result.settings->partnerKey.size(), 49);
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(result.settings->partnerKey).hasMatch());
@@ -30,7 +37,7 @@ private Q_SLOTS:
         const QString config = dir.filePath(QStringLiteral("ekyc.ini"));
         {
             QSettings file(config, QSettings::IniFormat);
-            file.setValue(QStringLiteral("base-url"), QStringLiteral("http://file.example/api/"));
+            file.setValue(QStringLiteral("base-url"), QStringLiteral("https://file.example/api/"));
             file.setValue(QStringLiteral("partner-key"), QStringLiteral("FROM_FILE"));
             file.setValue(QStringLiteral("development-build"), QStringLiteral("true"));
         }
@@ -41,7 +48,7 @@ private Q_SLOTS:
 
         const auto result = ModuleSettingsLoader::load({QStringLiteral("--platform=android")}, environment);
         QVERIFY2(result.settings, qPrintable(result.error));
-        QCOMPARE(result.settings->baseUrl, QStringLiteral("http://file.example/api/"));
+        QCOMPARE(result.settings->baseUrl, QStringLiteral("https://file.example/api/"));
         QCOMPARE(result.settings->partnerKey, QStringLiteral("FROM_ENV"));
         QVERIFY(result.settings->developmentBuild);
         QCOMPARE(result.settings->platform, Platform::Android);
@@ -109,6 +116,27 @@ private Q_SLOTS:
                                              << "request-timeout-ms";
         QTest::newRow("request time-out not a number") << "--request-timeout-ms=soon"
                                                        << "request-timeout-ms";
+        QTest::newRow("no deadline") << "--request-deadline-ms=0"
+                                     << "request-deadline-ms";
+        QTest::newRow("deadline past an int") << "--request-deadline-ms=4294967296"
+                                              << "request-deadline-ms";
+        QTest::newRow("no answer allowed") << "--max-answer-bytes=0"
+                                           << "max-answer-bytes";
+        QTest::newRow("answer bound not a number") << "--max-answer-bytes=4MB"
+                                                   << "max-answer-bytes";
+        QTest::newRow("a pin without its digest's name") << "--tls-pins=PDLacTbV/tRH6plaTHgAX07K3t7IsWf65pL3ALhOFks="
+                                                         << "tls-pins";
+        QTest::newRow("an empty pin list") << "--tls-pins="
+                                           << "tls-pins";
+        QTest::newRow("a CA file that is not there") << "--tls-ca-file=/no/such/ca.pem"
+                                                     << "tls-ca-file";
+        QTest::newRow("a CA file without certificates")
+            << "--tls-ca-file=" + QFINDTESTDATA("tst_module_settings.cpp") << "tls-ca-file";
+        // The token and the customer's identity would cross the network readable.
+        QTest::newRow("plain HTTP to another host") << "--base-url=http://onboarding.bank.example/"
+                                                    << "https://";
+        QTest::newRow("plain HTTP to a private address") << "--base-url=http://10.0.0.5:8765/"
+                                                         << "https://";
     }
 
     void badValuesAreRefusedClearly()
@@ -143,6 +171,85 @@ private Q_SLOTS:
         const auto result = ModuleSettingsLoader::load(arguments, variables);
         QVERIFY2(result.settings, qPrintable(result.error));
         QCOMPARE(result.settings->cameraSensorOrientation, degrees);
+    }
+
+    void plainHttpOnlyToThisMachine_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("127.0.0.1") << "http://127.0.0.1:8765/" << true;
+        QTest::newRow("elsewhere in 127/8") << "http://127.0.0.2:8765/" << true;
+        QTest::newRow("localhost") << "http://localhost:8765/" << true;
+        QTest::newRow("::1") << "http://[::1]:8765/" << true;
+        QTest::newRow("a name that starts like localhost") << "http://localhost.bank.example/" << false;
+        QTest::newRow("https anywhere") << "https://onboarding.bank.example/" << true;
+    }
+
+    // Whichever source gives the base URL: here the environment, under the flags' defaults.
+    void plainHttpOnlyToThisMachine()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(bool, accepted);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("EKYC_BASE_URL"), baseUrl);
+        const auto result = ModuleSettingsLoader::load({}, environment);
+        QCOMPARE(result.settings.has_value(), accepted);
+        if (!accepted)
+            QVERIFY2(result.error.contains(baseUrl) && result.error.contains(u"https://"), qPrintable(result.error));
+    }
+
+    void transportBoundsAndTlsFromEachSource()
+    {
+        QTemporaryDir dir;
+        const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+        {
+            QFile file(caFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("-----BEGIN CERTIFICATE-----\n"
+                       "MIIBZzCCAQ2gAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAlsb2NhbGhv\n"
+                       "c3QwIBcNMDAwMTAxMDAwMDAwWhgPMjA5OTEyMzEwMDAwMDBaMBQxEjAQBgNVBAMM\n"
+                       "CWxvY2FsaG9zdDBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABDzoQ2NzvzuW8YRr\n"
+                       "DAI0Gvbg3I9Espar2ZKc33+RXh56VrMGpFdEBp2ufLwwQxWLXrnApFdBfV3OG8oL\n"
+                       "l0eqLeujTjBMMA8GA1UdEwEB/wQFMAMBAf8wGgYDVR0RBBMwEYcEfwAAAYIJbG9j\n"
+                       "YWxob3N0MB0GA1UdDgQWBBRsL34CllyZJ8A8T+EFdp/IeOMjXjAKBggqhkjOPQQD\n"
+                       "AgNIADBFAiEAy3c4dT1vEm53B/kkaqpYSK/88cHaRRFhVGZy4L0LR2sCIBKhdZqy\n"
+                       "YNUqmxzLWrY5uk7gMNs/RPyPIx8tvmpWzEEr\n"
+                       "-----END CERTIFICATE-----\n");
+        }
+        const QString config = dir.filePath(QStringLiteral("ekyc.ini"));
+        {
+            QSettings file(config, QSettings::IniFormat);
+            file.setValue(QStringLiteral("max-answer-bytes"), QStringLiteral("2097152"));
+        }
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("EKYC_CONFIG"), config);
+        environment.insert(QStringLiteral("EKYC_BASE_URL"), QStringLiteral("https://127.0.0.1:8443/"));
+        environment.insert(QStringLiteral("EKYC_REQUEST_DEADLINE_MS"), QStringLiteral("15000"));
+        environment.insert(QStringLiteral("EKYC_TLS_PINS"),
+                           QStringLiteral("sha256/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="));
+        environment.insert(QStringLiteral("EKYC_TLS_CA_FILE"), caFile);
+        const auto result = ModuleSettingsLoader::load(
+            {QStringLiteral("--tls-pins=sha256/PDLacTbV/tRH6plaTHgAX07K3t7IsWf65pL3ALhOFks=, "
+                            "sha256/xXXi/ARCRBzEqSQtctU/g4rj58S7UkYhe55xPKVZ+ks=")},
+            environment);
+        QVERIFY2(result.settings, qPrintable(result.error));
+        QCOMPARE(result.settings->maxAnswerBytes, 2097152);
+        QCOMPARE(result.settings->requestDeadlineMs, 15000);
+        QCOMPARE(result.settings->tlsCaFile, caFile);
+        QCOMPARE(result.settings->tlsPins,
+                 (QList<QByteArray>{QByteArray::fromBase64("PDLacTbV/tRH6plaTHgAX07K3t7IsWf65pL3ALhOFks="),
+                                    QByteArray::fromBase64("xXXi/ARCRBzEqSQtctU/g4rj58S7UkYhe55xPKVZ+ks=")}));
+    }
+
+    // No certificate to hold them to: a setting that would silently check nothing.
+    void pinsNeedHttps()
+    {
+        const auto result = ModuleSettingsLoader::load(
+            {QStringLiteral("--base-url=http://127.0.0.1:8765/"),
+             QStringLiteral("--tls-pins=sha256/PDLacTbV/tRH6plaTHgAX07K3t7IsWf65pL3ALhOFks=")},
+            {});
+        QVERIFY(!result.settings);
+        QVERIFY2(result.error.contains(u"tls-pins"), qPrintable(result.error));
     }
 
     void clientIdentifierFollowsThePlatform()

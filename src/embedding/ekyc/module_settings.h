@@ -3,6 +3,8 @@
 #include "ekyc/export.h"
 #include "ekyc/platform.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,19 @@ struct ModuleSettings {
     // How long a request may go without any bytes moving before it ends as a transport failure,
     // so that a service that never answers does not keep the screen busy for good.
     int requestTimeoutMs = 30000;
+    // How long a request may take in all, however steadily its bytes come, before it ends as a
+    // transport failure: a service that drips its answer would otherwise keep the customer waiting.
+    int requestDeadlineMs = 60000;
+    // The longest answer the transport reads; a longer one ends as a transport failure as soon as
+    // it is seen to be longer. Far above any answer the service gives (its largest, the province
+    // list, is some tens of KB), so that only a broken or hostile service reaches it.
+    qint64 maxAnswerBytes = 4 * 1024 * 1024;
+    // SHA-256 digests of the DER SubjectPublicKeyInfo of certificates the service may present
+    // (given as "sha256/BASE64"). When there are any, a connection whose certificate chain holds
+    // none of them is ended before a request goes out on it.
+    QList<QByteArray> tlsPins;
+    // A PEM file of certificate authorities trusted besides the system's, for a private CA.
+    QString tlsCaFile;
     // Development builds write the diagnostic request and response lines.
     bool developmentBuild = false;
     Platform platform = buildPlatform();
