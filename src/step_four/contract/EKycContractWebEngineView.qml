@@ -22,6 +22,8 @@ WebEngineView {
 
     // Whatever the page asks of another origin, the engine refuses before it leaves.
     EKycContractRequestGuard {
+        id: requestGuard
+
         page: view.page
         profile: profile
     }
@@ -33,6 +35,7 @@ WebEngineView {
         if (request.isMainFrame && request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation)
             view.page.openOutside(request.url);
     }
+    onCertificateError: error => requestGuard.answerCertificateError(error)
     // No pop-up opens inside; a link meant for a new window leaves like any other.
     onNewWindowRequested: request => {
         if (request.userInitiated)

@@ -1,8 +1,11 @@
 #include "step_four/contract/contract_request_guard.h"
 
+#include "apis/tls_pins.h"
 #include "foundation/logging.h"
+#include "shell/module_qml.h"
 #include "step_four/contract/contract_page.h"
 
+#include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 
 namespace ekyc {
@@ -31,6 +34,15 @@ void ContractRequestGuard::componentComplete()
     }
     m_interceptor = new ContractRequestInterceptor(m_page->origin(), this);
     m_profile->setUrlRequestInterceptor(m_interceptor);
+}
+
+void ContractRequestGuard::answerCertificateError(const QWebEngineCertificateError &error) const
+{
+    QWebEngineCertificateError answer = error;
+    if (tls_pins::chainHoldsPin(answer.certificateChain(), moduleOf(qmlEngine(this)).settings().tlsPins))
+        answer.acceptCertificate();
+    else
+        answer.rejectCertificate();
 }
 
 } // namespace ekyc

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QWebEngineCertificateError>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,6 +47,11 @@ public:
 
     void classBegin() override {}
     void componentComplete() override;
+
+    // A certificate the engine does not trust by itself (over TLS, the sandbox's self-signed one or
+    // a private CA's) is accepted only when its chain holds one of the transport's pins, so that the
+    // page comes from the service the module's requests reach; any other is refused.
+    Q_INVOKABLE void answerCertificateError(const QWebEngineCertificateError &error) const;
 
 private:
     ContractPage *m_page = nullptr;
