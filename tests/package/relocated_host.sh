@@ -16,8 +16,14 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/moved"
 # Every library the installed module and programs link is named in the NOTICE installed with them.
-cmake "-DNOTICE=$work/moved/share/doc/EKycOnboarding/NOTICE" \
-  "-DFILES=$work/moved/lib/libekyc-onboarding.so;$work/moved/bin/ekyc;$work/moved/bin/ekyc-sandbox;$work/moved/bin/ekyc-identity-check" \
+# (A static module, lib/libekyc-onboarding.a, links nothing itself: the programs link its parts.)
+linked="$work/moved/bin/ekyc;$work/moved/bin/ekyc-sandbox;$work/moved/bin/ekyc-identity-check"
+if [[ -e $work/moved/lib/libekyc-onboarding.so ]]; then
+  linked="$work/moved/lib/libekyc-onboarding.so;$linked"
+elif [[ ! -e $work/moved/lib/libekyc-onboarding.a ]]; then
+  echo "relocated host: the prefix holds neither lib/libekyc-onboarding.so nor lib/libekyc-onboarding.a" >&2; exit 1
+fi
+cmake "-DNOTICE=$work/moved/share/doc/EKycOnboarding/NOTICE" "-DFILES=$linked" \
   -P "$source/tests/package/notice_check.cmake"
 cp -r "$source/tests/package/host" "$work/host"
 mkdir -p "$work/host/driver"
