@@ -11,11 +11,13 @@
 # Defines TensorFlowLite::TensorFlowLite. A shared library's SONAME is its bare file name: in the
 # build tree CMake's run paths find it in its folder, and the installed module carries it beside itself.
 
+# EKYC_TFLITE_ROOT is a folder on the build machine, also in a cross build (whose toolchain would
+# otherwise look for it under the target's root only, as the NDK's does).
 find_path(TensorFlowLite_INCLUDE_DIR tensorflow/lite/c/c_api.h
-          HINTS ${EKYC_TFLITE_ROOT}/include ${EKYC_TFLITE_ROOT}/headers NO_DEFAULT_PATH)
+          HINTS ${EKYC_TFLITE_ROOT}/include ${EKYC_TFLITE_ROOT}/headers NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_library(TensorFlowLite_LIBRARY NAMES tensorflowlite_c tensorflowlite_jni TensorFlowLiteC
              HINTS ${EKYC_TFLITE_ROOT}/lib ${EKYC_TFLITE_ROOT}/jni/${ANDROID_ABI} ${EKYC_TFLITE_ROOT}
-             NO_DEFAULT_PATH)
+             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(TensorFlowLite
