@@ -2,7 +2,6 @@
 
 #include "apis/api_error.h"
 #include "apis/device_info.h"
-#include "apis/endpoint_call.h"
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
 #include "apis/reply_guard.h"

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "apis/api_error.h"
 #include "apis/diagnostic_log.h"
 #include "apis/http_response.h"
+#include "apis/models/json_codec.h"
+#include "helpers/toast_helper.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,7 +28,6 @@ namespace ekyc {
 class DeviceInfo;
 class ReplyGuard;
 class KeyValueStore;
-class ToastHelper;
 struct BaseResponseModel;
 struct ModuleSettings;
 
@@ -117,5 +119,19 @@ private:
     bool m_cancelling = false;
     QList<QPointer<QNetworkReply>> m_running;
 };
+
+// The answer's model (the transport's envelope too). An answer that does not decode fails the
+// call; the customer learns of it from the generic error toast, unless `alreadyTold` (the
+// transport has shown it for the status).
+template <typename Model> Model decodeAnswer(ToastHelper &toasts, const HttpResponse &response, bool alreadyTold)
+{
+    try {
+        return Model::fromJson(wire::parseObject(response.body));
+    } catch (const DecodeError &) {
+        if (!alreadyTold)
+            toasts.showError(ApiHelper::genericErrorMessage);
+        throw;
+    }
+}
 
 } // namespace ekyc

@@ -2,7 +2,6 @@
 
 #include "apis/api_error.h"
 #include "apis/api_helper.h"
-#include "apis/models/json_codec.h"
 #include "helpers/toast_helper.h"
 
 #include <QByteArray>
@@ -13,20 +12,6 @@
 #include <optional>
 
 namespace ekyc {
-
-// The answer's model (the transport's envelope too). An answer that does not decode fails the
-// call; the customer learns of it from the generic error toast, unless `alreadyTold` (the
-// transport has shown it for the status).
-template <typename Model> Model decodeAnswer(ToastHelper &toasts, const HttpResponse &response, bool alreadyTold)
-{
-    try {
-        return Model::fromJson(wire::parseObject(response.body));
-    } catch (const DecodeError &) {
-        if (!alreadyTold)
-            toasts.showError(ApiHelper::genericErrorMessage);
-        throw;
-    }
-}
 
 // What every endpoint operation does with its answer: a status code other than 200 fails the
 // call (the transport already showed its error toast; the customer is also told here, in a
