@@ -22,6 +22,13 @@ void EKycStepThreeLivenessNotifier::setLivenessMessage(const QString &message)
     notifyListeners();
 }
 
+void EKycStepThreeLivenessNotifier::reset()
+{
+    m_captureButtonState = NotReady;
+    m_livenessMessage.clear();
+    notifyListeners();
+}
+
 void EKycStepThreeLivenessNotifier::startLiveness()
 {
     m_deps.navigator.open(Routes::screen(Screen::Id::EKycStepThreeLiveness));

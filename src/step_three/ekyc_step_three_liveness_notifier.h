@@ -9,8 +9,8 @@ namespace ekyc {
 class Navigator;
 
 // The liveness check's state shared by its screens: whether the capture control takes a press
-// and the guidance in the message bubble. Shared for the whole run: a screen opened again finds
-// what the last one left.
+// and the guidance in the message bubble. Shared for the whole run; each liveness screen starts it
+// afresh, since what the last screen saw says nothing about the face in front of the new one.
 class EKycStepThreeLivenessNotifier : public ekyc::ChangeNotifier {
     Q_OBJECT
     Q_PROPERTY(CaptureButtonState captureButtonState READ captureButtonState NOTIFY changed)
@@ -38,6 +38,8 @@ public:
 
     void setCaptureButtonState(CaptureButtonState state);
     void setLivenessMessage(const QString &message);
+    // Back to not ready with an empty bubble, as before any face was seen.
+    void reset();
 
     // The instruction screen's "Bắt đầu": the liveness screen on top of it.
     Q_INVOKABLE void startLiveness();

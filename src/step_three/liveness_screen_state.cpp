@@ -99,6 +99,7 @@ LivenessScreenState::~LivenessScreenState()
 
 void LivenessScreenState::start()
 {
+    _deps.notifier.reset();
     _session.start(livenessEntry);
 }
 

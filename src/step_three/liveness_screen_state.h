@@ -77,7 +77,8 @@ public:
     // Null until initTRESKSDK has run, and after leave().
     const FaceValidation *faceValidation() const { return _faceValidation.get(); }
 
-    // Opens the front camera (the only one on a device with one).
+    // Clears what an earlier liveness screen left in the shared holder and opens the front camera (the
+    // only one on a device with one).
     Q_INVOKABLE void start();
     // On the screen's first drawing with a size: builds the face checks for the oval in a screen of this
     // size, in points. Before the screen has its size, and once they are built, it does nothing.

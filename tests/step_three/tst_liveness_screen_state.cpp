@@ -612,6 +612,37 @@ private Q_SLOTS:
                      {RecordingNavigator::Move::Replace, Routes::screen(Screen::Id::EKycStepThreeFrontCamera)}}));
     }
 
+    // A screen closed while the face was ready, or left after a success, must not hand a ready
+    // capture control to the next one: it has seen no face yet.
+    void aScreenOpenedAgainStartsNotReady_data()
+    {
+        QTest::addColumn<bool>("afterSuccess");
+        QTest::newRow("closed while ready") << false;
+        QTest::newRow("after a judged video") << true;
+    }
+    void aScreenOpenedAgainStartsNotReady()
+    {
+        QFETCH(bool, afterSuccess);
+        StateFixture f;
+        f.enter();
+        if (afterSuccess) {
+            f.recordAndUpload({200, answer(QStringLiteral("SUCCESS"))});
+        } else {
+            f.faceBecomesReady();
+            f.state->onBackPressed();
+        }
+        QCOMPARE(f.notifier.captureButtonState(), State::Ready);
+        QVERIFY(!f.notifier.livenessMessage().isEmpty());
+        f.state.reset();
+
+        f.enter();
+        QCOMPARE(f.notifier.captureButtonState(), State::NotReady);
+        QCOMPARE(f.notifier.livenessMessage(), QString());
+        f.state->startVideoRecording();
+        QCOMPARE(f.notifier.captureButtonState(), State::NotReady);
+        QVERIFY(!f.camera()->isRecordingVideo());
+    }
+
     // The checks are built once, on the first drawing that has a size.
     void theChecksWaitForTheScreensSize()
     {
