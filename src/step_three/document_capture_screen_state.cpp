@@ -70,17 +70,15 @@ void DocumentCaptureScreenState::takePicture()
     if (!_treskCameraImage || !_cardValidation)
         return;
     _dependencies.stepThree.notifyFrameTaken();
-    const auto tellFailure = [this](const std::exception &error) {
-        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
-                                       QString::fromUtf8(error.what()));
-    };
     try {
         _cardValidation->detect(*_treskCameraImage);
     } catch (const CameraError &error) {
-        tellFailure(error);
+        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
+                                       QString::fromUtf8(error.what()));
     } catch (const FrameError &error) {
-        // A frame the camera broke: the customer can only press again.
-        tellFailure(error);
+        // A frame the camera broke says nothing the customer could act on: the screen stays as it
+        // was and the next press takes a newer frame. The reason is for whoever reads the log.
+        qCWarning(lcStepThree).noquote() << "camera frame not converted:" << error.what();
     } catch (const InferenceError &error) {
         // The document model is still loading (or failed to): the press has no visible effect.
         qCDebug(lcStepThree).noquote() << "picture not classified:" << error.what();

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,15 +192,29 @@ private Q_SLOTS:
         QVERIFY(fixture.state.isSdkReady());
     }
 
-    void brokenFrameToastsAndTheScreenGoesOn()
+    // The converter's reason is English and about bytes: it goes to the log, and the customer sees
+    // the screen as it was; the next press takes a newer frame.
+    void brokenFrameIsLoggedAndShowsNothing_data()
     {
-        Fixture fixture(Side::Front);
-        CameraFrame broken = frameShowing(CardValidationClass::valid_front_CCCD);
+        QTest::addColumn<Side>("side");
+        QTest::newRow("front") << Side::Front;
+        QTest::newRow("back") << Side::Back;
+    }
+    void brokenFrameIsLoggedAndShowsNothing()
+    {
+        QFETCH(Side, side);
+        Fixture fixture(side);
+        const auto shown =
+            side == Side::Front ? CardValidationClass::valid_front_CCCD : CardValidationClass::valid_back_CCCD;
+        CameraFrame broken = frameShowing(shown);
         broken.planes[0].bytes.truncate(100);
         fixture.ready(broken);
-        fixture.pressUntilClassified([&] { return !fixture.toastsShown().isEmpty(); });
-        QVERIFY(fixture.toastsShown().first().message.startsWith(u"Error occured while taking picture: "));
-        QVERIFY(fixture.toastsShown().first().isError);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("plane 0 holds 100 bytes")));
+        fixture.state.takePicture();
+        QVERIFY(fixture.toastsShown().isEmpty());
+        QVERIFY(!fixture.stepThree.isCaptureFrontCameraError() && !fixture.stepThree.isCaptureBackCameraError());
+        QVERIFY(fixture.stepThree.captureFrontCameraErrorMessage().isEmpty());
+        QVERIFY(fixture.stepThree.captureBackCameraErrorMessage().isEmpty());
         QVERIFY(fixture.server.requests().isEmpty());
     }
 
