@@ -5,6 +5,7 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
+#include <QtTest/qtestsystem.h>
 
 #include <algorithm>
 
@@ -109,6 +110,11 @@ void ScreenDriver::scrollToTop(QQuickItem *item) const
     scroll(item, Scroll::ToTop);
 }
 
+void ScreenDriver::scrollToEnd(QQuickItem *item) const
+{
+    scroll(item, Scroll::ToEnd);
+}
+
 void ScreenDriver::scroll(QQuickItem *item, Scroll how) const
 {
     settle();
@@ -121,8 +127,8 @@ void ScreenDriver::scroll(QQuickItem *item, Scroll how) const
         if (how == Scroll::IntoView && area.top() >= top && area.bottom() <= top + page->height())
             continue;
         // Near the top of the page, as far as the page scrolls.
-        const qreal bottom = page->property("contentHeight").toReal() - page->height();
-        page->setProperty("contentY", std::clamp(area.top() - 16, 0.0, std::max(bottom, 0.0)));
+        const qreal bottom = std::max(page->property("contentHeight").toReal() - page->height(), 0.0);
+        page->setProperty("contentY", how == Scroll::ToEnd ? bottom : std::clamp(area.top() - 16, 0.0, bottom));
         settle();
     }
 }
@@ -135,6 +141,25 @@ bool ScreenDriver::click(QQuickItem *item) const
     settle();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool ScreenDriver::doubleClick(QQuickItem *item, const std::function<bool()> &untilSecondTap) const
+{
+    if (!item || !isShown(item))
+        return false;
+    scrollIntoView(item);
+    settle();
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    const int firstTap = QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval;
+    if (untilSecondTap && !QTest::qWaitFor(untilSecondTap, 5000))
+        return false;
+    // QTest moves its clock past the double-tap interval after every release; the second tap
+    // goes back to just after the first.
+    constexpr int betweenTaps = 150;
+    QTest::lastMouseTimestamp = firstTap + betweenTaps - 1;
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre, 1);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QQuickItem;
 class QQuickWindow;
 
@@ -36,9 +38,17 @@ public:
     // Scrolls the pages that hold the item so that it stands near their top, as far as they
     // scroll (for a picture of what lies below it).
     void scrollToTop(QQuickItem *item) const;
+    // Scrolls the pages that hold the item to their end (for a picture of how a page ends).
+    void scrollToEnd(QQuickItem *item) const;
     // Brings the item into view, lets the layout settle, then presses and releases the left
     // button at its centre. False when the item is missing or not shown.
     bool click(QQuickItem *item) const;
+    // A double tap at the item's centre: a second tap at the same point 150 ms after the first on
+    // the events' clock, quicker than the double-tap interval. In between, `untilSecondTap` (when
+    // given) is waited for, up to five seconds: what the first tap started and the customer's
+    // second finger is slower than, such as the service's answer that opens the next screen.
+    // False when the item is missing or not shown, or `untilSecondTap` never holds (no second tap).
+    bool doubleClick(QQuickItem *item, const std::function<bool()> &untilSecondTap = {}) const;
     // Taps the link to `target` (its href) inside the rich text `text` draws. False when the
     // text is missing or hidden, or draws no such link.
     bool clickLink(QQuickItem *text, const QString &target) const;
@@ -56,7 +66,7 @@ public:
     QImage grab() const;
 
 private:
-    enum class Scroll { IntoView, ToTop };
+    enum class Scroll { IntoView, ToTop, ToEnd };
     void scroll(QQuickItem *item, Scroll how) const;
     QQuickItem *resolve(const QString &path, QString *failure) const;
 

@@ -27,6 +27,13 @@ Control {
 
         objectName: "ekyc.stack"
         anchors.fill: parent
+        onCurrentItemChanged: tapGuard.screenShown()
+    }
+
+    EKycFreshScreenGuard {
+        id: tapGuard
+
+        area: stack
     }
 
     Connections {

@@ -13,5 +13,6 @@ list(APPEND EKYC_QML_FILES
   shell/EKycAlertDialog.qml)
 list(APPEND EKYC_QML_SOURCES
   shell/module_qml.h shell/module_qml.cpp
-  shell/flow_run.h shell/flow_run.cpp)
+  shell/flow_run.h shell/flow_run.cpp
+  shell/fresh_screen_guard.h shell/fresh_screen_guard.cpp)
 list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})
