@@ -164,6 +164,8 @@ struct KeyboardFixture {
         server.serve("GET", lead42Path, {200, answer(lead42Data())});
         server.serve("GET", cardsPath, {200, cards({QStringLiteral("VISA")})});
         server.serve("GET", placesPath, {200, places(QStringLiteral("Hà Nội"))});
+        // Asked for right after the places; whether the case ends before or after it, it is answered.
+        server.serve("GET", branchPlacesPath, {200, places(QStringLiteral("Hà Nội"))});
         module.stepOneNotifier().setPhoneNumber(QStringLiteral("0912345678"));
         module.start(cameras.cameras);
     }
