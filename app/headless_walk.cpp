@@ -129,7 +129,7 @@ QCoro::Task<bool> HeadlessWalk::run()
             co_await m_walk.waitUntil([&] { return stepFour.isLoadedLeadInfo42() && !stepFour.isLoadingListCards(); });
     if (!settled)
         co_return m_walk.fail(QStringLiteral("the 4.2 form never loaded"));
-    if (!m_walk.saveScreen(Screen::name(end)))
+    if (!m_walk.saveScreenAndItsEnd(Screen::name(end)))
         co_return false;
     walkLog() << "headless walk: reached " << Screen::name(end) << ", where this walk ends" << Qt::endl;
     co_return true;

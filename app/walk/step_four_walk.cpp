@@ -46,8 +46,11 @@ QCoro::Task<bool> fourPointOne(WalkDriver &walk)
         co_return walk.fail(
             QStringLiteral("the 4.1 form never loaded (service at %1)").arg(walk.module().settings().baseUrl));
     if (!walk.tap(walk.onShownScreen(Names::in(gender, checkedButton(0)))) ||
-        !walk.tap(walk.onShownScreen(Names::in(usCitizen, checkedButton(0)))) ||
-        !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointOne)))
+        !walk.tap(walk.onShownScreen(Names::in(usCitizen, checkedButton(0)))))
+        co_return false;
+    // The taps scrolled the form; its picture starts at the step indicator.
+    walk.screens().scrollToTop(walk.item(walk.onShownScreen(indicator)));
+    if (!walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepFourPointOne)))
         co_return false;
     // The current address is another one for a while: its city found by a search without marks.
     if (!walk.tap(walk.onShownScreen(sameAddress)))
@@ -85,7 +88,8 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
     // Continue on the untouched form first, for a picture of its error lines.
     if (!walk.tap(walk.onShownScreen(submit)))
         co_return false;
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(email)));
+    // From the line above the e-mail, so that the e-mail's title stands clear of the top bar.
+    walk.screens().scrollToTop(walk.item(walk.onShownScreen(userNameLine)));
     if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-errors")))
         co_return false;
     if (!walk.clear(walk.onShownScreen(email)) ||
@@ -110,6 +114,10 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
     walk.screens().scrollToTop(walk.item(walk.onShownScreen(openCard)));
     if (!toastGone || !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo)))
         co_return false;
+    // Where the card goes: the choice and the home address it was sent to.
+    walk.screens().scrollToTop(walk.item(walk.onShownScreen(delivery)));
+    if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-home")))
+        co_return false;
     const bool city = co_await walk.pickOnSearchPage(Names::in(branch, Names::Pickers::branchCity), {}, 0);
     if (!city)
         co_return false;
@@ -123,7 +131,8 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
         co_await walk.waitUntil([&] { return !stepFour.daoName().isEmpty() || !stepFour.errorDao().isEmpty(); });
     if (!found || !stepFour.errorDao().isEmpty())
         co_return walk.fail(QStringLiteral("the introducer 1234 was not found: \"%1\"").arg(stepFour.errorDao()));
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(delivery)));
+    // The branch just picked and its whole address, with the introducer below it: the form's end.
+    walk.screens().scrollToEnd(walk.item(walk.onShownScreen(branch)));
     co_return walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-delivery")) &&
         walk.tap(walk.onShownScreen(submit));
 }
@@ -131,7 +140,7 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
 QCoro::Task<bool> confirmation(WalkDriver &walk)
 {
     using namespace Names::Confirm;
-    if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepFourConfirm)))
+    if (!walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepFourConfirm)))
         co_return false;
     // The contract first, its page loaded in the web view, then back to confirm.
     if (!walk.screens().clickLink(walk.item(walk.onShownScreen(contract)), QStringLiteral("contract")))

@@ -51,7 +51,8 @@ QCoro::Task<bool> stepOne(WalkDriver &walk)
 
     const bool typedRight = walk.clear(phoneNumber) && walk.typeInto(phoneNumber, QStringLiteral("0912345678")) &&
                             walk.clear(idNumber) && walk.typeInto(idNumber, QStringLiteral("079123456789"));
-    const bool submitted = typedRight && walk.saveScreen(Screen::name(Screen::Id::EKycStepOne)) && walk.tap(submit);
+    const bool submitted =
+        typedRight && walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepOne)) && walk.tap(submit);
     co_return submitted;
 }
 

@@ -53,7 +53,7 @@ namespace walk_legs {
 
 QCoro::Task<bool> stepThree(WalkDriver &walk)
 {
-    co_return walk.saveScreen(Screen::name(Screen::Id::EKycStepThree)) && walk.tap(Names::StepThree::start);
+    co_return walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepThree)) && walk.tap(Names::StepThree::start);
 }
 
 QCoro::Task<bool> frontCamera(WalkDriver &walk)
@@ -110,7 +110,7 @@ QCoro::Task<bool> backReview(WalkDriver &walk)
 
 QCoro::Task<bool> livenessInstruction(WalkDriver &walk)
 {
-    co_return walk.saveScreen(Screen::name(Screen::Id::EKycStepThreeLivenessInstruction)) &&
+    co_return walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepThreeLivenessInstruction)) &&
         walk.tap(Names::LivenessInstruction::start);
 }
 

@@ -27,7 +27,7 @@ QCoro::Task<bool> stepTwo(WalkDriver &walk)
         co_return walk.fail(QStringLiteral("the sandbox offered no special number for the tail 68"));
     }
     walk.screens().scrollToTop(walk.item(tailWay));
-    if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepTwo)) || !walk.tap(feeDetail))
+    if (!walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepTwo)) || !walk.tap(feeDetail))
         co_return false;
     const bool feesShown = co_await walk.waitUntil([&walk] { return walk.screens().find(Names::FeeModal::table); });
     if (!feesShown)

@@ -122,6 +122,45 @@ bool WalkDriver::saveScreen(const QString &name)
     return true;
 }
 
+namespace {
+
+// The page that scrolls the shown screen: the largest flickable inside it that covers at least half
+// of it (not a box that scrolls inside the page); null when the screen has none.
+QQuickItem *pageOf(QQuickItem *screen)
+{
+    QQuickItem *page = nullptr;
+    QList<QQuickItem *> pending{screen};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (item != screen && item->inherits("QQuickFlickable") && item->isVisible() &&
+            item->height() * 2 >= screen->height() && (!page || item->height() > page->height()))
+            page = item;
+        pending.append(item->childItems());
+    }
+    return page;
+}
+
+} // namespace
+
+bool WalkDriver::saveScreenAndItsEnd(const QString &name)
+{
+    if (!saveScreen(name))
+        return false;
+    QQuickItem *screen = m_driver.find(m_module.navigator().currentScreen());
+    QQuickItem *page = screen ? pageOf(screen) : nullptr;
+    if (!page)
+        return true;
+    const qreal end = page->property("contentHeight").toReal() - page->height();
+    const qreal stood = page->property("contentY").toReal();
+    if (end <= 1 || stood >= end)
+        return true;
+    page->setProperty("contentY", end);
+    const bool saved = saveScreen(name + QStringLiteral("-end"));
+    page->setProperty("contentY", stood);
+    m_driver.settle();
+    return saved;
+}
+
 QString WalkDriver::onShownScreen(const QString &part) const
 {
     return Names::in(m_module.navigator().currentScreen(), part);

@@ -42,6 +42,9 @@ public:
     bool fail(const QString &why);
     // Saves the window as DIR/<name>.png and fails when a text on it is cut or a control has no name.
     bool saveScreen(const QString &name);
+    // saveScreen(name) as the page stands, and when the shown screen's page is longer than the
+    // window, its end too as <name>-end; the page is then put back where it stood.
+    bool saveScreenAndItsEnd(const QString &name);
     // Shows footage `name` on camera entry `entry`; fails saying why it cannot.
     bool showFootage(int entry, const QString &name);
 

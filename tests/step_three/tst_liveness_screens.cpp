@@ -1,6 +1,6 @@
 #include "driver/screen_names.h"
-#include "shell/ekyc_module.h"
 #include "ekyc/key_value_store.h"
+#include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
@@ -196,8 +196,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, window);
         ScreenFixture f(window);
-        f.notifier().setLivenessMessage(longestMessage);
         QVERIFY(f.openLiveness());
+        f.notifier().setLivenessMessage(longestMessage);
         QCOMPARE(f.text(Liveness::message), longestMessage);
         QCOMPARE(f.item(Liveness::message)->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(f.text(Liveness::countdown), QStringLiteral("00:07"));

@@ -1,6 +1,6 @@
+#include "ekyc/key_value_store.h"
 #include "headless_walk.h"
 #include "shell/ekyc_module.h"
-#include "ekyc/key_value_store.h"
 #include "shell/flow_run.h"
 #include "step_four/step_four_answers.h"
 #include "support/await_task.h"
@@ -173,10 +173,12 @@ private Q_SLOTS:
                                         "EKycOtp.png",
                                         "EKycSearchableList.png",
                                         "EKycStepFourConfirm.png",
+                                        "EKycStepFourPointOne-end.png",
                                         "EKycStepFourPointOne.png",
                                         "EKycStepFourPointTwo-account.png",
                                         "EKycStepFourPointTwo-delivery.png",
                                         "EKycStepFourPointTwo-errors.png",
+                                        "EKycStepFourPointTwo-home.png",
                                         "EKycStepFourPointTwo.png",
                                         "EKycStepOne-errors.png",
                                         "EKycStepOne.png",
