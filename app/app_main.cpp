@@ -66,7 +66,7 @@ void addOptions(QCommandLineParser &parser)
 
 VirtualCameraSettings::Result virtualCameraOptions(const ModuleSettings::VirtualCameraTexts &texts)
 {
-    return VirtualCameraSettings{texts.footage0, texts.footage1, texts.layout, texts.padding}.options();
+    return VirtualCameraSettings{texts.footage0, texts.footage1, texts.layout, texts.padding, texts.phone}.options();
 }
 
 // The walk's footage comes from the virtual camera's own.
@@ -166,7 +166,8 @@ int main(int argc, char *argv[])
         std::cerr << "ekyc: " << virtualOptions.error.toStdString() << std::endl;
         return 2;
     }
-    QtCameraService deviceCameras(loaded.settings->cameraSensorOrientation);
+    QtCameraService deviceCameras(
+        {loaded.settings->cameraSensorOrientationFront, loaded.settings->cameraSensorOrientationBack});
     VirtualCameraService virtualCameras(*virtualOptions.options);
     FallbackCameraService deviceOrVirtual(deviceCameras, virtualCameras);
     // The walk shows the virtual camera its footage, so on a walk it plays unless the device is asked for.

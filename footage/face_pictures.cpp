@@ -26,6 +26,9 @@ constexpr double faceWidth = 200;
 // within an eighth of every crop's sixteenth, which the classifier's taps, on the blocks' centres, allow for.
 constexpr QSizeF designCrop(369, 395);
 
+// The portrait's own head turn, a little to the person's left: the turning scene starts from it turned back.
+constexpr double portraitTurnDegrees = 6;
+
 // Where the classifier is not asked (two faces), the people stand in less light, for the detector's sake.
 constexpr double twoPeopleLight = 0.85;
 
@@ -102,6 +105,33 @@ void cloth(QPainter &painter, QPointF face, double width)
 
 FacePictures::FacePictures(const QImage &portrait) : m_person(cutOut(portrait)) {}
 
+QImage FacePictures::turned(double degrees) const
+{
+    // The cylinder's radius: from the face's middle to beyond the ears, within the head's outline.
+    constexpr double radius = 125;
+    const double turn = degrees * std::numbers::pi / 180;
+    QImage out(m_person.size(), m_person.format());
+    out.fill(Qt::transparent);
+    const int width = m_person.width();
+    for (int x = 0; x < width; ++x) {
+        const double along = (x + 0.5 - faceCentre.x()) / radius;
+        int from = x;
+        if (std::abs(along) < 1) {
+            // The point of the cylinder seen here after the turn, at that angle from the camera before it.
+            const double before = std::asin(along) - turn;
+            if (std::abs(before) >= std::numbers::pi / 2)
+                continue; // the back of the head: nothing of the photograph
+            from = int(std::floor(faceCentre.x() + radius * std::sin(before)));
+        }
+        if (from < 0 || from >= width)
+            continue;
+        for (int y = 0; y < m_person.height(); ++y)
+            reinterpret_cast<QRgb *>(out.scanLine(y))[x] =
+                reinterpret_cast<const QRgb *>(m_person.constScanLine(y))[from];
+    }
+    return out;
+}
+
 QImage FacePictures::scene(Scene which, double seconds) const
 {
     QImage image(frameSize, QImage::Format_RGB32);
@@ -114,10 +144,11 @@ QImage FacePictures::scene(Scene which, double seconds) const
     const double breath = 1 + 0.02 * std::cos(phase);
     // The person drawn with the face, of that width in frame pixels, centred there, in that share of the
     // photograph's light: the dark room shows through the rest.
-    const auto person = [&](QPointF face, double width, double light = 1) {
+    const auto person = [&](QPointF face, double width, double light = 1, const QImage &picture = {}) {
         const double s = width * breath / faceWidth;
         painter.setOpacity(light);
-        painter.drawImage(QRectF(face + sway - faceCentre * s, QSizeF(m_person.size()) * s), m_person);
+        painter.drawImage(QRectF(face + sway - faceCentre * s, QSizeF(m_person.size()) * s),
+                          picture.isNull() ? m_person : picture);
         painter.setOpacity(1);
     };
     // The guide frame's crop is centred on the frame; it is 333 to 405 of these pixels wide and 347 to 442 high
@@ -140,6 +171,10 @@ QImage FacePictures::scene(Scene which, double seconds) const
     case Scene::Covered:
         person(middle, 260);
         cloth(painter, middle + sway, 260 * breath);
+        break;
+    case Scene::Turning:
+        // Widest to the left a quarter into the loop, to the right three quarters in.
+        person(middle, 260, 1, turned(widestTurnDegrees * std::sin(phase) - portraitTurnDegrees));
         break;
     }
     return image;

@@ -22,7 +22,11 @@ enum class Scene {
     Small,   // one face far from the camera
     Two,     // two faces side by side in the oval
     Covered, // one face, a cloth over its chin and chest
+    Turning, // the face of Fill turning to the person's left, back, to their right and back, once in the loop
 };
+
+// How far the Turning scene's head is turned at its widest, either way.
+constexpr double widestTurnDegrees = 35;
 
 class FacePictures {
 public:
@@ -34,6 +38,11 @@ public:
     QImage scene(Scene which, double seconds) const;
 
 private:
+    // The person with the head turned by `degrees` (positive to the person's left, which a camera facing them sees
+    // to its right): the head is taken as an upright cylinder round the face, each column of the photograph moved
+    // to where that turn brings it, and what turns out of sight dropped.
+    QImage turned(double degrees) const;
+
     QImage m_person; // the portrait cut out of its background, transparent around
 };
 

@@ -63,7 +63,8 @@ QCoro::Task<bool> generate(const QDir &folder, const QImage &portrait)
     const QList<std::pair<QString, Scene>> faces{{QStringLiteral("face_fill.mp4"), Scene::Fill},
                                                  {QStringLiteral("face_small.mp4"), Scene::Small},
                                                  {QStringLiteral("face_two.mp4"), Scene::Two},
-                                                 {QStringLiteral("face_covered.mp4"), Scene::Covered}};
+                                                 {QStringLiteral("face_covered.mp4"), Scene::Covered},
+                                                 {QStringLiteral("face_turning.mp4"), Scene::Turning}};
     constexpr int loopFrames = int(face_pictures::loopSeconds * framesPerSecond);
     for (const auto &[name, which] : faces) {
         const bool recorded = co_await record(folder.filePath(name), loopFrames, [which = which, &people](int i) {

@@ -2,6 +2,8 @@
 
 #include "identity_checks/utils/frame_rows.h"
 
+#include <QTransform>
+
 #include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/planar_functions.h>
@@ -66,13 +68,15 @@ std::optional<ChromaLayout> layoutNamed(const QString &name)
     return std::nullopt;
 }
 
-FrameLayout::FrameLayout(QSize size, ChromaLayout chroma, int rowPadding)
-    : m_size(size), m_chroma(chroma), m_rowPadding(rowPadding)
+FrameLayout::FrameLayout(QSize size, ChromaLayout chroma, int rowPadding, int sensorOrientation)
+    : m_size(size), m_chroma(chroma), m_rowPadding(rowPadding), m_sensorOrientation(sensorOrientation)
 {
     if (size.isEmpty())
         throw std::invalid_argument("a frame needs a size");
     if (rowPadding < 0)
         throw std::invalid_argument("row padding cannot be negative");
+    if (sensorOrientation < 0 || sensorOrientation >= 360 || sensorOrientation % 90 != 0)
+        throw std::invalid_argument("a sensor is turned by 0, 90, 180 or 270 degrees");
     m_lumaStride = alignedStride(size.width(), rowPadding);
     m_chromaStride = alignedStride(chromaWidth() * chromaPixelStride(), rowPadding);
 }
@@ -121,7 +125,9 @@ CameraFrame FrameLayout::frameOver(const QByteArray &buffer) const
 
 QByteArray FrameLayout::bufferFromImage(const QImage &picture) const
 {
-    const QImage argb = coverImage(picture, m_size).convertToFormat(QImage::Format_RGB32); // B, G, R, A bytes
+    const QImage argb = coverImage(picture, uprightSize())
+                            .transformed(QTransform().rotate(-m_sensorOrientation))
+                            .convertToFormat(QImage::Format_RGB32); // B, G, R, A bytes
     QByteArray buffer(bufferSize(), '\0');
     std::uint8_t *y = bytes(buffer, 0);
     const int w = m_size.width();

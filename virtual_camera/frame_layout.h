@@ -21,15 +21,20 @@ std::optional<ChromaLayout> layoutNamed(const QString &name);
 
 // Where the planes of one frame lie in its one buffer, the way a phone's camera lays them out: the luma rows,
 // then the chroma rows (U then V, or U and V interleaved). Every row starts `stride` bytes after the one before,
-// where a stride is the row's bytes rounded up to 64 plus the padding.
+// where a stride is the row's bytes rounded up to 64 plus the padding. A sensor turned by `sensorOrientation` holds
+// the upright picture turned that far counterclockwise, so that turning a frame clockwise by it makes it upright.
 class FrameLayout {
 public:
     static constexpr int rowAlignment = 64;
 
-    // Throws std::invalid_argument for an empty size or a negative padding.
-    FrameLayout(QSize size, ChromaLayout chroma, int rowPadding);
+    // Throws std::invalid_argument for an empty size, a negative padding or an orientation that is not 0, 90, 180 or
+    // 270 degrees.
+    FrameLayout(QSize size, ChromaLayout chroma, int rowPadding, int sensorOrientation = 0);
 
     QSize size() const { return m_size; }
+    int sensorOrientation() const { return m_sensorOrientation; }
+    // The frame's size once turned upright: the size transposed for a quarter turn.
+    QSize uprightSize() const { return m_sensorOrientation % 180 == 0 ? m_size : m_size.transposed(); }
     ChromaLayout chroma() const { return m_chroma; }
     int rowPadding() const { return m_rowPadding; }
     int lumaStride() const { return m_lumaStride; }
@@ -50,14 +55,16 @@ public:
     // bytes one apart. The buffer lives as long as any of its planes.
     CameraFrame frameOver(const QByteArray &buffer) const;
 
-    // A buffer of this layout holding the picture (scaled to cover the layout's size and centred), in the
-    // full-range BT.601 colours the module's conversion reads back (libyuv's J420). The padding bytes are zero.
+    // A buffer of this layout holding the picture (scaled to cover the upright size and centred, then turned as the
+    // sensor is), in the full-range BT.601 colours the module's conversion reads back (libyuv's J420). The padding
+    // bytes are zero.
     QByteArray bufferFromImage(const QImage &picture) const;
 
 private:
     QSize m_size;
     ChromaLayout m_chroma;
     int m_rowPadding;
+    int m_sensorOrientation;
     int m_lumaStride;
     int m_chromaStride;
 };

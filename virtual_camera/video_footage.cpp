@@ -2,6 +2,7 @@
 
 #include <gst/video/video.h>
 #include <libyuv/planar_functions.h>
+#include <libyuv/rotate.h>
 
 #include <cstring>
 #include <numeric>
@@ -80,10 +81,10 @@ void VideoFootage::start()
 {
     if (m_pipeline)
         return;
-    const QSize size = m_layout.size();
+    const QSize size = m_layout.uprightSize();
     const int divisor = std::gcd(size.width(), size.height());
-    // Crop before scaling so that the picture covers the frame the way a camera's does, and convert last, on the
-    // fewest pixels. The frames come out planar, what decoders give anyway: interleaving their chroma is part of
+    // Crop before scaling so that the picture covers the upright frame the way a camera's does, and convert last, on
+    // the fewest pixels. The frames come out planar, what decoders give anyway: interleaving their chroma is part of
     // the one copy into the camera's buffer, where videoconvert would take a pass of its own. appsink keeps one
     // sample at most; the frames are taken in its callback anyway.
     const QString description =
@@ -140,32 +141,50 @@ void VideoFootage::copyOut(GstSample *sample)
     GstVideoInfo info;
     GstVideoFrame video;
     if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
-        QSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)) != m_layout.size() ||
+        QSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)) != m_layout.uprightSize() ||
         !gst_video_frame_map(&video, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
         return;
-    QByteArray buffer(m_layout.bufferSize(), Qt::Uninitialized);
-    auto *out = reinterpret_cast<std::uint8_t *>(buffer.data());
-    const auto plane = [&video](int index) {
-        return static_cast<const guint8 *>(GST_VIDEO_FRAME_PLANE_DATA(&video, index));
-    };
-    const auto stride = [&video](int index) { return GST_VIDEO_FRAME_PLANE_STRIDE(&video, index); };
+    const guint8 *planes[3];
+    int strides[3];
+    for (int index = 0; index < 3; ++index) {
+        planes[index] = static_cast<const guint8 *>(GST_VIDEO_FRAME_PLANE_DATA(&video, index));
+        strides[index] = GST_VIDEO_FRAME_PLANE_STRIDE(&video, index);
+    }
     const int w = m_layout.size().width();
     const int h = m_layout.size().height();
     const int cw = m_layout.chromaWidth();
     const int ch = m_layout.chromaHeight();
-    copyRows(plane(0), stride(0), out, m_layout.lumaStride(), w, h);
+    if (m_layout.sensorOrientation() != 0) {
+        // A turned sensor reads the upright picture out turned back, counterclockwise by its orientation.
+        m_turned.resize(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
+        std::uint8_t *y = m_turned.data();
+        std::uint8_t *u = y + std::size_t(w) * std::size_t(h);
+        std::uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
+        const QSize upright = m_layout.uprightSize();
+        libyuv::I420Rotate(planes[0], strides[0], planes[1], strides[1], planes[2], strides[2], y, w, u, cw, v, cw,
+                           upright.width(), upright.height(),
+                           libyuv::RotationMode((360 - m_layout.sensorOrientation()) % 360));
+        planes[0] = y;
+        planes[1] = u;
+        planes[2] = v;
+        strides[0] = w;
+        strides[1] = strides[2] = cw;
+    }
+    QByteArray buffer(m_layout.bufferSize(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<std::uint8_t *>(buffer.data());
+    copyRows(planes[0], strides[0], out, m_layout.lumaStride(), w, h);
     switch (m_layout.chroma()) {
     case ChromaLayout::I420:
-        copyRows(plane(1), stride(1), out + m_layout.uOffset(), m_layout.chromaStride(), cw, ch);
-        copyRows(plane(2), stride(2), out + m_layout.vOffset(), m_layout.chromaStride(), cw, ch);
+        copyRows(planes[1], strides[1], out + m_layout.uOffset(), m_layout.chromaStride(), cw, ch);
+        copyRows(planes[2], strides[2], out + m_layout.vOffset(), m_layout.chromaStride(), cw, ch);
         break;
     case ChromaLayout::Nv12:
-        interleaveRows(plane(1), stride(1), plane(2), stride(2), out + m_layout.chromaOffset(), m_layout.chromaStride(),
-                       cw, ch);
+        interleaveRows(planes[1], strides[1], planes[2], strides[2], out + m_layout.chromaOffset(),
+                       m_layout.chromaStride(), cw, ch);
         break;
     case ChromaLayout::Nv21:
-        interleaveRows(plane(2), stride(2), plane(1), stride(1), out + m_layout.chromaOffset(), m_layout.chromaStride(),
-                       cw, ch);
+        interleaveRows(planes[2], strides[2], planes[1], strides[1], out + m_layout.chromaOffset(),
+                       m_layout.chromaStride(), cw, ch);
         break;
     }
     gst_video_frame_unmap(&video);

@@ -5,7 +5,9 @@
 
 #include <gst/app/gstappsink.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ekyc {
 
@@ -34,6 +36,7 @@ private:
     const FrameSink m_sink;
     const Pacing m_pacing;
     std::unique_ptr<Pipeline> m_pipeline;
+    std::vector<std::uint8_t> m_turned; // a turned sensor's frame as I420, on the streaming thread only
 };
 
 } // namespace ekyc

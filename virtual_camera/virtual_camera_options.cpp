@@ -23,14 +23,25 @@ const QStringList &VirtualCameraSettings::names()
 {
     static const QStringList list{QStringLiteral("virtual-camera-footage-0"),
                                   QStringLiteral("virtual-camera-footage-1"), QStringLiteral("virtual-camera-layout"),
-                                  QStringLiteral("virtual-camera-padding")};
+                                  QStringLiteral("virtual-camera-padding"), QStringLiteral("virtual-camera-phone")};
     return list;
 }
 
 VirtualCameraSettings::Result VirtualCameraSettings::options() const
 {
     constexpr int maximumPadding = 4096;
+    // What a phone's camera gives: interleaved chroma, V first, and rows longer than the picture.
+    constexpr int phonePadding = 64;
     VirtualCameraOptions chosen;
+    if (!phone.isEmpty()) {
+        if (phone.compare(u"portrait", Qt::CaseInsensitive) == 0) {
+            chosen.phone = VirtualPhone::Portrait;
+            chosen.layout = ChromaLayout::Nv21;
+            chosen.rowPadding = phonePadding;
+        } else if (phone.compare(u"off", Qt::CaseInsensitive) != 0) {
+            return {std::nullopt, QStringLiteral("%1 must be off or portrait, not \"%2\"").arg(names()[4], phone)};
+        }
+    }
     if (!footage0.isEmpty())
         chosen.footage[0] = footage0;
     if (!footage1.isEmpty())

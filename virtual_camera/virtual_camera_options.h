@@ -10,6 +10,10 @@
 
 namespace ekyc {
 
+// Which device the virtual camera plays: a desktop's upright cameras, or a portrait phone's sensors, the back one
+// turned 90 degrees and the front one 270, whose frames come as they are read out.
+enum class VirtualPhone { Off, Portrait };
+
 // How the virtual camera behaves.
 struct VirtualCameraOptions {
     // The footage the build generates: the document sides and the passport one after the other for entry 0, a
@@ -26,6 +30,7 @@ struct VirtualCameraOptions {
     int rowPadding = 0;
     // Pictures are shown at this rate; videos play at their own.
     double pictureFrameRate = 30;
+    VirtualPhone phone = VirtualPhone::Off;
 };
 
 // The operator's settings as texts; an empty text keeps the option's default.
@@ -36,6 +41,7 @@ struct VirtualCameraSettings {
     QString footage1; // virtual-camera-footage-1: a path
     QString layout;   // virtual-camera-layout: i420, nv12 or nv21
     QString padding;  // virtual-camera-padding: bytes, 0 to 4096
+    QString phone;    // virtual-camera-phone: off or portrait
 
     struct Result {
         std::optional<VirtualCameraOptions> options;

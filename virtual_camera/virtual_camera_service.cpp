@@ -16,13 +16,16 @@ VirtualCameraService::VirtualCameraService(VirtualCameraOptions options)
         throw std::invalid_argument("pictures need a positive frame rate");
 }
 
-const QList<CameraDescriptor> &VirtualCameraService::cameras()
+const QList<CameraDescriptor> &VirtualCameraService::cameras(VirtualPhone phone)
 {
-    static const QList<CameraDescriptor> list{
-        {QStringLiteral("Virtual camera for documents"), LensDirection::Back, 0},
-        {QStringLiteral("Virtual camera for the face"), LensDirection::Front, 0},
-    };
-    return list;
+    static const QString documents = QStringLiteral("Virtual camera for documents");
+    static const QString face = QStringLiteral("Virtual camera for the face");
+    static const QList<CameraDescriptor> upright{{documents, LensDirection::Back, 0}, {face, LensDirection::Front, 0}};
+    // A portrait phone's sensors lie along its long side: the back one turned a quarter clockwise, the front one,
+    // facing the other way, a quarter counterclockwise.
+    static const QList<CameraDescriptor> portrait{{documents, LensDirection::Back, 90},
+                                                  {face, LensDirection::Front, 270}};
+    return phone == VirtualPhone::Portrait ? portrait : upright;
 }
 
 QSize VirtualCameraService::frameSize(ResolutionPreset preset)
@@ -32,18 +35,19 @@ QSize VirtualCameraService::frameSize(ResolutionPreset preset)
 
 QCoro::Task<QList<CameraDescriptor>> VirtualCameraService::availableCameras()
 {
-    co_return QList<CameraDescriptor>(cameras()); // a copy: QCoro moves from a returned lvalue
+    co_return QList<CameraDescriptor>(cameras(m_options.phone)); // a copy: QCoro moves from a returned lvalue
 }
 
 std::unique_ptr<CameraHandle> VirtualCameraService::open(const CameraDescriptor &camera, ResolutionPreset preset, bool)
 {
-    const qsizetype entry = cameras().indexOf(camera);
+    const qsizetype entry = cameras(m_options.phone).indexOf(camera);
     if (entry < 0)
         throw CameraError(QStringLiteral("the virtual camera has no camera \"%1\"").arg(camera.name).toStdString());
     return std::make_unique<VirtualCameraHandle>(
-        camera,
-        VirtualCameraHandle::Setup{int(entry), FrameLayout(frameSize(preset), m_options.layout, m_options.rowPadding),
-                                   m_options.pictureFrameRate, m_board});
+        camera, VirtualCameraHandle::Setup{
+                    int(entry),
+                    FrameLayout(frameSize(preset), m_options.layout, m_options.rowPadding, camera.sensorOrientation),
+                    m_options.pictureFrameRate, m_board});
 }
 
 void VirtualCameraService::setFootage(int entry, const QString &path)

@@ -9,15 +9,15 @@
 namespace ekyc {
 
 // Cameras that play footage instead of a sensor, for machines without one: entry 0 "for documents" (a back
-// camera), entry 1 "for the face" (a front camera), both upright. Frames are YUV 4:2:0 in the chosen layout and
-// padding, as a phone delivers them; recordings are H.264 in MP4.
+// camera), entry 1 "for the face" (a front camera), both upright, or turned as a portrait phone's sensors are. Frames
+// are YUV 4:2:0 in the chosen layout and padding, as a phone delivers them; recordings are H.264 in MP4.
 class VirtualCameraService final : public CameraService {
 public:
     // Throws std::invalid_argument for a negative padding or a picture frame rate that is not positive.
     explicit VirtualCameraService(VirtualCameraOptions options = {});
 
-    // The two entries, documents first.
-    static const QList<CameraDescriptor> &cameras();
+    // The two entries, documents first, with the sensor orientations of the device played.
+    static const QList<CameraDescriptor> &cameras(VirtualPhone phone = VirtualPhone::Off);
     // The frame size behind each preset: High 1280 x 720, Medium 640 x 480.
     static QSize frameSize(ResolutionPreset preset);
 

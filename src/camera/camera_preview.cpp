@@ -6,6 +6,7 @@
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
+#include <libyuv/rotate_argb.h>
 
 namespace ekyc {
 
@@ -87,12 +88,41 @@ bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
                                     pixelStride, out, outStride, frame.width, frame.height) == 0;
 }
 
+bool CameraPreview::present(const CameraFrame &frame, const CameraDescriptor &camera, QImage &picture, QImage &readout)
+{
+    const int turn = camera.sensorOrientation;
+    const bool mirror = camera.lensDirection == LensDirection::Front;
+    if (turn == 0 && !mirror)
+        return convert(frame, picture);
+    if (!convert(frame, readout))
+        return false;
+    const QSize upright = turn % 180 == 0 ? readout.size() : readout.size().transposed();
+    if (picture.size() != upright)
+        picture = QImage(upright, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return false;
+    const auto *in = readout.constBits();
+    const int inStride = static_cast<int>(readout.bytesPerLine());
+    auto *out = picture.bits();
+    const int outStride = static_cast<int>(picture.bytesPerLine());
+    if (!mirror) {
+        return libyuv::ARGBRotate(in, inStride, out, outStride, readout.width(), readout.height(),
+                                  libyuv::RotationMode(turn)) == 0;
+    }
+    if (turn == 0)
+        return libyuv::ARGBMirror(in, inStride, out, outStride, readout.width(), readout.height()) == 0;
+    // Mirrored left to right is turned half a turn further and then flipped upside down: written bottom row first,
+    // the picture comes out of one pass.
+    return libyuv::ARGBRotate(in, inStride, out + qsizetype(outStride) * (upright.height() - 1), -outStride,
+                              readout.width(), readout.height(), libyuv::RotationMode((turn + 180) % 360)) == 0;
+}
+
 QSGNode *CameraPreview::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(oldNode);
     if (!m_camera || !m_camera->isInitialized()) {
         delete node;
-        m_pictures[0] = m_pictures[1] = QImage();
+        m_pictures[0] = m_pictures[1] = m_readout = QImage();
         return nullptr;
     }
     if (m_frameWaiting) {
@@ -100,7 +130,7 @@ QSGNode *CameraPreview::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         // The texture on screen may still share the pixels of the picture it was made from, so frames
         // alternate between two pictures: the one written is free again once its texture has gone.
         m_shown = 1 - m_shown;
-        if (convert(m_camera->latestFrame(), m_pictures[m_shown])) {
+        if (present(m_camera->latestFrame(), m_camera->description(), m_pictures[m_shown], m_readout)) {
             if (!node) {
                 node = window()->createImageNode();
                 node->setOwnsTexture(true);

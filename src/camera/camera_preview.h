@@ -11,7 +11,10 @@ namespace ekyc {
 
 // Shows the latest frame of an open camera, centred and scaled to cover the item (the parts that
 // stick out are cut off). Qt's VideoOutput draws nothing under the software renderer, which the
-// screenshots and the offscreen walk use; this item draws under every renderer.
+// screenshots and the offscreen walk use; this item draws under every renderer. The picture is the
+// one the checks read: the frame turned upright by the camera's sensor orientation; a front
+// camera's is then mirrored, as a phone's camera shows a selfie, so that the customer moves the
+// way the picture does.
 class CameraPreview : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(EKycCameraPreview)
@@ -31,6 +34,10 @@ public:
     // Converts a frame into picture (ARGB32 premultiplied, opaque), reusing its pixels when it has
     // the frame's size and is not shared. False when the frame has no picture this item can draw.
     static bool convert(const CameraFrame &frame, QImage &picture);
+    // The frame as the customer sees it: converted, turned clockwise by `camera`'s sensor orientation
+    // and, for a front camera, mirrored left to right. `readout` holds the frame as the sensor
+    // gave it on the way; both images are reused like convert's. False as for convert.
+    static bool present(const CameraFrame &frame, const CameraDescriptor &camera, QImage &picture, QImage &readout);
 
 Q_SIGNALS:
     void cameraChanged();
@@ -44,6 +51,7 @@ private:
     QMetaObject::Connection m_frameConnection;
     bool m_frameWaiting = false;
     QImage m_pictures[2]; // ARGB32 premultiplied: the scene graph's own texture format
+    QImage m_readout;     // the frame before it is turned and mirrored
     int m_shown = 0;
     int m_framesShown = 0;
 };

@@ -19,10 +19,11 @@ LensDirection lensDirection(QCameraDevice::Position position)
 
 } // namespace
 
-CameraDescriptor describeCamera(const QCameraDevice &device, int sensorOrientation)
+CameraDescriptor describeCamera(const QCameraDevice &device, SensorOrientations orientations)
 {
     const QString id = QString::fromUtf8(device.id());
-    return {id.isEmpty() ? device.description() : id, lensDirection(device.position()), sensorOrientation};
+    const LensDirection lens = lensDirection(device.position());
+    return {id.isEmpty() ? device.description() : id, lens, orientations.of(lens)};
 }
 
 std::optional<QCameraDevice> findCameraDevice(const CameraDescriptor &camera, const QList<QCameraDevice> &devices)

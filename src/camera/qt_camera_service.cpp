@@ -11,7 +11,7 @@ QCoro::Task<QList<CameraDescriptor>> QtCameraService::availableCameras()
 {
     QList<CameraDescriptor> cameras;
     for (const QCameraDevice &device : QMediaDevices::videoInputs())
-        cameras.append(describeCamera(device, m_sensorOrientation));
+        cameras.append(describeCamera(device, m_orientations));
     co_return cameras;
 }
 

@@ -60,6 +60,16 @@ bool assignText(QString &target, const QString &value)
     return true;
 }
 
+bool assignQuarterTurn(int &degrees, const QString &value)
+{
+    bool number = false;
+    const int parsed = value.trimmed().toInt(&number);
+    if (!number || parsed < 0 || parsed >= 360 || parsed % 90 != 0)
+        return false;
+    degrees = parsed;
+    return true;
+}
+
 const std::vector<SettingField> &fields()
 {
     static const std::vector<SettingField> table{
@@ -125,15 +135,16 @@ const std::vector<SettingField> &fields()
              s.modelDirectory = v;
              return true;
          }},
+        // Both cameras first, so that a camera's own setting from the same source wins.
         {"camera-sensor-orientation",
          [](ModuleSettings &s, const QString &v) {
-             bool number = false;
-             const int degrees = v.trimmed().toInt(&number);
-             if (!number || degrees < 0 || degrees >= 360 || degrees % 90 != 0)
-                 return false;
-             s.cameraSensorOrientation = degrees;
-             return true;
+             return assignQuarterTurn(s.cameraSensorOrientationFront, v) &&
+                    assignQuarterTurn(s.cameraSensorOrientationBack, v);
          }},
+        {"camera-sensor-orientation-front",
+         [](ModuleSettings &s, const QString &v) { return assignQuarterTurn(s.cameraSensorOrientationFront, v); }},
+        {"camera-sensor-orientation-back",
+         [](ModuleSettings &s, const QString &v) { return assignQuarterTurn(s.cameraSensorOrientationBack, v); }},
         {"camera",
          [](ModuleSettings &s, const QString &v) {
              const QString choice = v.trimmed().toLower();
@@ -155,6 +166,8 @@ const std::vector<SettingField> &fields()
          [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.layout, v); }},
         {"virtual-camera-padding",
          [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.padding, v); }},
+        {"virtual-camera-phone",
+         [](ModuleSettings &s, const QString &v) { return assignText(s.virtualCamera.phone, v); }},
     };
     return table;
 }

@@ -21,7 +21,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
                        QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_store(store), m_deviceInfo(m_settings.platform),
       m_events(hostChannel), m_timers(timers ? *timers : m_qtTimers),
-      m_deviceCameras(m_settings.cameraSensorOrientation),
+      m_deviceCameras({m_settings.cameraSensorOrientationFront, m_settings.cameraSensorOrientationBack}),
       m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras), m_cameraListing(m_cameras),
       m_links(facilities.links ? *facilities.links : m_desktopLinks),
       m_applicationState(facilities.applicationState ? *facilities.applicationState : m_qtApplicationState),

@@ -82,8 +82,9 @@ LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListin
     : ChangeNotifier(parent), _deps(dependencies), _settings(std::move(settings)),
       _session({_deps.cameraService, _deps.applicationState}, cameras, {ResolutionPreset::Medium, false},
                [this](const CameraFrame &frame) {
-                   if (_faceValidation)
-                       _faceValidation->runDetect(frame);
+                   // Turned by the open camera's sensor, not entry 0's: a phone's front and back sensors differ.
+                   if (_faceValidation && _session.controller())
+                       _faceValidation->runDetect(frame, _session.controller()->description());
                }),
       _messageThrottler(1000ms, _deps.timers), _buttonThrottler(300ms, _deps.timers),
       _detectionThrottler(1000ms, _deps.timers)
@@ -115,7 +116,8 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
         return;
     }
     const MaskView oval{0, ovalMargin, screenSize.width(), screenSize.height() - 2 * ovalMargin};
-    // Frames are turned upright by entry 0's sensor orientation, the same as on the document screens.
+    // Each frame is turned upright by its own camera's sensor orientation (see the frame callback); the config's
+    // camera is entry 0, as on the document screens.
     const SdkConfig config{screenSize, oval, ValidationStep::CARDBACK, _session.entry(0).value_or(CameraDescriptor{}),
                            _settings.platform};
     try {

@@ -1,5 +1,7 @@
 #include "camera/camera_preview.h"
 
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <libyuv/convert.h>
@@ -93,7 +95,45 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// A camera that has one frame to show.
+class StillCamera final : public CameraHandle {
+public:
+    StillCamera(CameraDescriptor description, CameraFrame frame)
+        : CameraHandle(std::move(description)), m_frame(std::move(frame))
+    {
+    }
+
+    bool isInitialized() const override { return true; }
+    bool isRecordingVideo() const override { return false; }
+    QSize previewSize() const override { return {m_frame.width, m_frame.height}; }
+    QCoro::Task<> initialize() override { co_return; }
+    void startImageStream(FrameCallback) override {}
+    const CameraFrame &latestFrame() const override { return m_frame; }
+    QCoro::Task<> prepareForVideoRecording() override { co_return; }
+    QCoro::Task<> startVideoRecording(QString) override { co_return; }
+    QCoro::Task<QString> stopVideoRecording() override { co_return QString(); }
+    void dispose() override {}
+
+private:
+    CameraFrame m_frame;
+};
+
+// How the customer must see the camera's picture: turned upright, and a selfie mirrored.
+QImage seenFrom(const QImage &readout, const CameraDescriptor &camera)
+{
+    const QImage upright = readout.transformed(QTransform().rotate(camera.sensorOrientation));
+    return camera.lensDirection == LensDirection::Front ? upright.mirrored(true, false) : upright;
+}
+
+// A camera's descriptors: the lens and the sensor's turn matter here.
+CameraDescriptor cameraOf(LensDirection lens, int orientation)
+{
+    return {QStringLiteral("camera"), lens, orientation};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CameraDescriptor)
 
 class CameraPreviewTest : public QObject {
     Q_OBJECT
@@ -140,6 +180,76 @@ private Q_SLOTS:
                 qPrintable(
                     QStringLiteral("at %1,%2 want %3 got %4").arg(at.x()).arg(at.y()).arg(want.name(), got.name())));
         }
+    }
+
+    void camerasTurnAndMirror_data()
+    {
+        QTest::addColumn<CameraDescriptor>("camera");
+        QTest::addColumn<Layout>("layout");
+        for (int orientation : {0, 90, 180, 270}) {
+            const QByteArray turn = QByteArray::number(orientation);
+            QTest::newRow("back, " + turn) << cameraOf(LensDirection::Back, orientation) << Layout::Nv21;
+            QTest::newRow("front, " + turn) << cameraOf(LensDirection::Front, orientation) << Layout::Nv21;
+        }
+        QTest::newRow("external, as a back camera") << cameraOf(LensDirection::External, 90) << Layout::I420;
+        QTest::newRow("front, BGRA") << cameraOf(LensDirection::Front, 90) << Layout::Bgra;
+    }
+
+    // The preview shows what the checks read, turned clockwise by the sensor's orientation; a front camera's is then
+    // mirrored left to right. Quarters of four colours tell every turn and mirror apart.
+    void camerasTurnAndMirror()
+    {
+        QFETCH(CameraDescriptor, camera);
+        QFETCH(Layout, layout);
+        const QImage readout = quarters({64, 48});
+        const QImage expected = seenFrom(readout, camera);
+        QImage shown;
+        QImage scratch;
+        QVERIFY(CameraPreview::present(frameOf(readout, layout, 8), camera, shown, scratch));
+        QCOMPARE(shown.size(), expected.size());
+        QVERIFY2(largestDifference(shown, expected) <= 40,
+                 qPrintable(QString::number(largestDifference(shown, expected))));
+        // Away from the quarters' edges, where chroma is shared, the colours are the frame's own.
+        const QImage inner = shown.copy(QRect(QPoint(2, 2), shown.size() - QSize(4, 4)));
+        QVERIFY(largestDifference(inner, expected.copy(QRect(QPoint(2, 2), shown.size() - QSize(4, 4)))) <= 12);
+    }
+
+    void drawnPictureIsTheCustomersView_data()
+    {
+        QTest::addColumn<CameraDescriptor>("camera");
+        QTest::newRow("desktop webcam") << cameraOf(LensDirection::External, 0);
+        QTest::newRow("phone's back camera") << cameraOf(LensDirection::Back, 90);
+        QTest::newRow("phone's front camera") << cameraOf(LensDirection::Front, 270);
+        QTest::newRow("desktop's front camera") << cameraOf(LensDirection::Front, 0);
+    }
+
+    // What the scene graph draws, under the renderer this run uses (CTest runs the test with the software renderer
+    // and, on a virtual display, with OpenGL): the window the frame's upright size, so that it shows whole, pixel for
+    // pixel.
+    void drawnPictureIsTheCustomersView()
+    {
+        QFETCH(CameraDescriptor, camera);
+        const QImage readout = quarters({96, 64});
+        const QImage expected = seenFrom(readout, camera);
+        StillCamera still(camera, frameOf(readout, Layout::Nv21, 16));
+        QQuickWindow window;
+        window.resize(expected.size());
+        CameraPreview preview(window.contentItem());
+        preview.setSize(expected.size());
+        preview.setCamera(&still);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(preview.framesShown() > 0);
+        const QSGRendererInterface::GraphicsApi api = window.rendererInterface()->graphicsApi();
+        if (qEnvironmentVariable("EKYC_PREVIEW_RENDERER") == u"opengl")
+            QCOMPARE(api, QSGRendererInterface::OpenGLRhi);
+        else
+            QCOMPARE(api, QSGRendererInterface::Software);
+        const QImage drawn = window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), expected.size());
+        const QImage inner = drawn.copy(QRect(QPoint(3, 3), drawn.size() - QSize(6, 6)));
+        const QImage wanted = expected.copy(QRect(QPoint(3, 3), drawn.size() - QSize(6, 6)));
+        QVERIFY2(largestDifference(inner, wanted) <= 12, qPrintable(QString::number(largestDifference(inner, wanted))));
     }
 
     // The picture is written in place frame after frame, as long as nothing else holds it.
@@ -218,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CameraPreviewTest)
+QTEST_MAIN(CameraPreviewTest)
 #include "tst_camera_preview.moc"

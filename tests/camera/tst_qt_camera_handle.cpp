@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void theServiceOpensAClosedCamera()
     {
-        QtCameraService service(270);
+        QtCameraService service({270, 90});
         const std::unique_ptr<CameraHandle> handle = service.open(nowhere, ResolutionPreset::Medium, false);
         QCOMPARE(handle->description(), nowhere);
         QVERIFY(!handle->isInitialized());

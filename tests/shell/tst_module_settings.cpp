@@ -111,6 +111,10 @@ private Q_SLOTS:
                                                 << "camera-sensor-orientation";
         QTest::newRow("orientation not a number") << "--camera-sensor-orientation=left"
                                                   << "camera-sensor-orientation";
+        QTest::newRow("front orientation not a quarter turn") << "--camera-sensor-orientation-front=45"
+                                                              << "camera-sensor-orientation-front";
+        QTest::newRow("back orientation of a whole turn") << "--camera-sensor-orientation-back=360"
+                                                          << "camera-sensor-orientation-back";
         // Zero would mean no time-out at all.
         QTest::newRow("no request time-out") << "--request-timeout-ms=0"
                                              << "request-timeout-ms";
@@ -170,7 +174,44 @@ private Q_SLOTS:
             variables.insert(QStringLiteral("EKYC_CAMERA_SENSOR_ORIENTATION"), environment);
         const auto result = ModuleSettingsLoader::load(arguments, variables);
         QVERIFY2(result.settings, qPrintable(result.error));
-        QCOMPARE(result.settings->cameraSensorOrientation, degrees);
+        QCOMPARE(result.settings->cameraSensorOrientationFront, degrees);
+        QCOMPARE(result.settings->cameraSensorOrientationBack, degrees);
+    }
+
+    // A phone's two sensors are turned differently; the setting for both is the base each camera's own refines.
+    void eachCameraHasItsOwnSensorOrientation_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<int>("front");
+        QTest::addColumn<int>("back");
+        QTest::newRow("a phone's pair") << QStringList{QStringLiteral("--camera-sensor-orientation-front=270"),
+                                                       QStringLiteral("--camera-sensor-orientation-back=90")}
+                                        << QString() << 270 << 90;
+        QTest::newRow("one camera told, the other left upright")
+            << QStringList{QStringLiteral("--camera-sensor-orientation-back=90")} << QString() << 0 << 90;
+        QTest::newRow("both, then the front's own")
+            << QStringList{QStringLiteral("--camera-sensor-orientation=90"),
+                           QStringLiteral("--camera-sensor-orientation-front=270")}
+            << QString() << 270 << 90;
+        QTest::newRow("the front's own in the environment over both there")
+            << QStringList() << QStringLiteral("CAMERA_SENSOR_ORIENTATION=180,CAMERA_SENSOR_ORIENTATION_FRONT=270")
+            << 270 << 180;
+    }
+
+    void eachCameraHasItsOwnSensorOrientation()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(int, front);
+        QFETCH(int, back);
+        QProcessEnvironment variables;
+        for (const QString &assignment : environment.split(u',', Qt::SkipEmptyParts))
+            variables.insert(QStringLiteral("EKYC_") + assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+        const auto result = ModuleSettingsLoader::load(arguments, variables);
+        QVERIFY2(result.settings, qPrintable(result.error));
+        QCOMPARE(result.settings->cameraSensorOrientationFront, front);
+        QCOMPARE(result.settings->cameraSensorOrientationBack, back);
     }
 
     void plainHttpOnlyToThisMachine_data()

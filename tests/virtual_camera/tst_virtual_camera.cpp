@@ -207,6 +207,7 @@ Decoded decodeMp4H264(const QString &file)
 } // namespace
 
 Q_DECLARE_METATYPE(ChromaLayout)
+Q_DECLARE_METATYPE(VirtualPhone)
 Q_DECLARE_METATYPE(ResolutionPreset)
 
 class VirtualCameraTest : public QObject {
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(ChromaLayout, chroma);
         QFETCH(int, rowPadding);
-        const VirtualCameraSettings settings{QStringLiteral("/footage/a.mp4"), QString(), layout, padding};
+        const VirtualCameraSettings settings{QStringLiteral("/footage/a.mp4"), QString(), layout, padding, QString()};
         const VirtualCameraSettings::Result result = settings.options();
         QCOMPARE(result.options.has_value(), accepted);
         if (!accepted) {
@@ -356,6 +357,105 @@ private Q_SLOTS:
                          std::abs(colour.green() - wanted.green()) <= 2 * tolerance &&
                          std::abs(colour.blue() - wanted.blue()) <= 2 * tolerance,
                      qPrintable(colour.name() + QStringLiteral(" for ") + wanted.name()));
+        }
+    }
+
+    // A phone: what its cameras are told to be, and the layout its frames come in unless the operator names another.
+    void phoneSetting_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("padding");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<VirtualPhone>("played");
+        QTest::addColumn<int>("rowPadding");
+        QTest::addColumn<QList<int>>("orientations");
+        QTest::newRow("a desktop unless told") << ""
+                                               << "" << true << VirtualPhone::Off << 0 << QList<int>{0, 0};
+        QTest::newRow("off") << "OFF"
+                             << "" << true << VirtualPhone::Off << 0 << QList<int>{0, 0};
+        QTest::newRow("portrait") << "portrait"
+                                  << "" << true << VirtualPhone::Portrait << 64 << QList<int>{90, 270};
+        QTest::newRow("portrait, the operator's padding")
+            << "Portrait"
+            << "40" << true << VirtualPhone::Portrait << 40 << QList<int>{90, 270};
+        QTest::newRow("a phone it cannot play") << "landscape"
+                                                << "" << false << VirtualPhone::Off << 0 << QList<int>{};
+    }
+
+    void phoneSetting()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, padding);
+        QFETCH(bool, accepted);
+        QFETCH(VirtualPhone, played);
+        QFETCH(int, rowPadding);
+        QFETCH(QList<int>, orientations);
+        const VirtualCameraSettings::Result result = VirtualCameraSettings{{}, {}, {}, padding, phone}.options();
+        QCOMPARE(result.options.has_value(), accepted);
+        if (!accepted) {
+            QVERIFY2(result.error.startsWith(u"virtual-camera-phone"), qPrintable(result.error));
+            return;
+        }
+        QCOMPARE(result.options->phone, played);
+        QCOMPARE(result.options->layout, ChromaLayout::Nv21);
+        QCOMPARE(result.options->rowPadding, rowPadding);
+        VirtualCameraService service(*result.options);
+        const QList<CameraDescriptor> cameras = awaitTask(service.availableCameras());
+        QCOMPARE(cameras.size(), 2);
+        QCOMPARE(cameras[0].lensDirection, LensDirection::Back);
+        QCOMPARE(cameras[1].lensDirection, LensDirection::Front);
+        QCOMPARE((QList<int>{cameras[0].sensorOrientation, cameras[1].sensorOrientation}), orientations);
+    }
+
+    // A portrait phone's sensors read the upright picture out along the phone's long side: each frame is the
+    // preset's landscape size, V-first interleaved with padded rows, and turned clockwise by the camera's announced
+    // orientation it is the footage as it fills the upright picture, neither turned another way nor mirrored.
+    void phoneFramesComeAsItsSensorsReadThemOut_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<ResolutionPreset>("preset");
+        for (bool video : {false, true}) {
+            QTest::addRow("%s, back", video ? "video" : "picture") << video << 0 << ResolutionPreset::High;
+            QTest::addRow("%s, front", video ? "video" : "picture") << video << 1 << ResolutionPreset::Medium;
+        }
+    }
+
+    void phoneFramesComeAsItsSensorsReadThemOut()
+    {
+        QFETCH(bool, video);
+        QFETCH(int, entry);
+        QFETCH(ResolutionPreset, preset);
+        const QString footage =
+            video ? quadrantVideo(m_dir) : save(m_dir, QStringLiteral("phone.png"), quadrants({1280, 720}));
+        VirtualCameraOptions options =
+            *VirtualCameraSettings{footage, footage, {}, {}, QStringLiteral("portrait")}.options().options;
+        VirtualCameraService service(options);
+        const CameraDescriptor camera = VirtualCameraService::cameras(VirtualPhone::Portrait)[entry];
+        const std::unique_ptr<CameraHandle> handle = service.open(camera, preset, false);
+        awaitTask(handle->initialize());
+        const CameraFrame frame = handle->latestFrame();
+        const QSize sensor = VirtualCameraService::frameSize(preset);
+        QCOMPARE(QSize(frame.width, frame.height), sensor);
+        QCOMPARE(handle->previewSize(), sensor);
+        QCOMPARE(frame.planes[0].bytesPerRow, sensor.width() + 64);
+        QCOMPARE(frame.planes[1].bytesPerPixel, 2);
+        QCOMPARE(frame.planes[1].bytes.constData(), frame.planes[2].bytes.constData() + 1);
+
+        const QImage upright =
+            ImageUtils::rotateClockwise(ImageUtils::convertYUV420ToImage(frame), camera.sensorOrientation);
+        QCOMPARE(upright.size(), sensor.transposed());
+        // The upright picture is narrower than the footage, so it holds the middle of it, where the quadrants meet.
+        const QImage expected = coverImage(quadrants({1280, 720}), upright.size());
+        const int tolerance = video ? 8 : 4;
+        for (int q = 0; q < 4; ++q) {
+            const QPoint at = quadrantCentre(upright.size(), q);
+            const QColor colour = upright.pixelColor(at);
+            const QColor wanted = expected.pixelColor(at);
+            QVERIFY2(std::abs(colour.red() - wanted.red()) <= tolerance &&
+                         std::abs(colour.green() - wanted.green()) <= tolerance &&
+                         std::abs(colour.blue() - wanted.blue()) <= tolerance,
+                     qPrintable(QStringLiteral("quadrant %1: %2 for %3").arg(q).arg(colour.name(), wanted.name())));
         }
     }
 

@@ -49,13 +49,10 @@ SdkConfig documentScreen(QSizeF screen, ValidationStep step)
     return {screen, {16, 210, screen.width() - 32, 228}, step, VirtualCameraService::cameras()[0], Platform::Ios};
 }
 
-SdkConfig livenessScreen(QSizeF screen)
+SdkConfig livenessScreen(QSizeF screen, const CameraDescriptor &camera = VirtualCameraService::cameras()[0],
+                         Platform platform = Platform::Ios)
 {
-    return {screen,
-            {0, 173, screen.width(), screen.height() - 346},
-            ValidationStep::CARDBACK,
-            VirtualCameraService::cameras()[0],
-            Platform::Ios};
+    return {screen, {0, 173, screen.width(), screen.height() - 346}, ValidationStep::CARDBACK, camera, platform};
 }
 
 // The phone screens the footage is drawn for, from the smallest to the largest.
@@ -80,13 +77,13 @@ CameraFrame firstFrame(const QString &file, int entry, ResolutionPreset preset, 
 }
 
 // Every step-th frame of a video's first `count`, decoded as fast as it goes, in the camera's layout.
-QList<CameraFrame> everyNthFrame(const QString &file, QSize size, int step, int count)
+QList<CameraFrame> everyNthFrame(const QString &file, const FrameLayout &layout, int step, int count)
 {
     std::mutex mutex;
     QList<CameraFrame> frames;
     int seen = 0;
     VideoFootage video(
-        file, FrameLayout(size, ChromaLayout::Nv21, 0),
+        file, layout,
         [&](CameraFrame frame) {
             const std::lock_guard lock(mutex);
             if (seen++ % step == 0 && frames.size() < count)
@@ -108,9 +105,10 @@ struct FaceVerdicts {
     QString detection;
     int facesInCrop = -1;
     QString liveness;
+    double percent = 0; // the head's turn
 };
 
-// Both verdicts of FaceValidation on one frame.
+// Both verdicts of FaceValidation on one frame of the config's camera.
 FaceVerdicts verdictsOn(const CameraFrame &frame, const SdkConfig &config)
 {
     FaceVerdicts verdicts;
@@ -118,11 +116,13 @@ FaceVerdicts verdictsOn(const CameraFrame &frame, const SdkConfig &config)
     bool judged = false;
     FaceValidation validation(
         config,
-        [&](const std::vector<Detection> &inCrop, const QImage &, bool, const QString &name, const QString &, double) {
+        [&](const std::vector<Detection> &inCrop, const QImage &, bool, const QString &name, const QString &,
+            double percent) {
             if (detected)
                 return;
             verdicts.detection = name;
             verdicts.facesInCrop = int(inCrop.size());
+            verdicts.percent = percent;
             detected = true;
         },
         [&](bool, const QString &name, const QString &) {
@@ -145,6 +145,7 @@ FaceVerdicts verdictsOn(const CameraFrame &frame, const SdkConfig &config)
 Q_DECLARE_METATYPE(CardValidationClass)
 Q_DECLARE_METATYPE(ValidationStep)
 Q_DECLARE_METATYPE(ChromaLayout)
+Q_DECLARE_METATYPE(VirtualPhone)
 
 class VirtualCameraFootageTest : public QObject {
     Q_OBJECT
@@ -205,8 +206,8 @@ private Q_SLOTS:
     // The default document footage shows the front, the back and the passport for three seconds each.
     void documentVideo()
     {
-        const QList<CameraFrame> frames =
-            everyNthFrame(footage(QStringLiteral("documents.mp4")), QSize(1280, 720), 45, 6);
+        const QList<CameraFrame> frames = everyNthFrame(footage(QStringLiteral("documents.mp4")),
+                                                        FrameLayout({1280, 720}, ChromaLayout::Nv21, 0), 45, 6);
         QCOMPARE(frames.size(), 6);
         using enum CardValidationClass;
         const std::pair<ValidationStep, CardValidationClass> expected[] = {
@@ -250,8 +251,9 @@ private Q_SLOTS:
         QFETCH(QString, detection);
         QFETCH(int, facesInCrop);
         QFETCH(QString, liveness);
-        const QList<CameraFrame> frames =
-            everyNthFrame(footage(video), VirtualCameraService::frameSize(ResolutionPreset::Medium), 15, 8);
+        const QList<CameraFrame> frames = everyNthFrame(
+            footage(video),
+            FrameLayout(VirtualCameraService::frameSize(ResolutionPreset::Medium), ChromaLayout::Nv21, 0), 15, 8);
         QCOMPARE(frames.size(), 8);
         for (const QSizeF &screen : screens) {
             for (int i = 0; i < frames.size(); ++i) {
@@ -262,6 +264,44 @@ private Q_SLOTS:
                          qPrintable(where + QString::number(verdicts.facesInCrop)));
                 QVERIFY2(verdicts.liveness == liveness, qPrintable(where + verdicts.liveness));
             }
+        }
+    }
+
+    // The turning face, as the front camera of a desktop and of a portrait phone delivers it, against the liveness
+    // screen's rule: while recording, a head turned past 25 to the minus side answers "turn left" and the screen asks
+    // to turn right; past 25 to the plus side answers that and it asks to hold still. The footage turns to the
+    // person's left a quarter into its loop and to their right three quarters in, upright at the start and halfway.
+    void headTurnFollowsThePrompts_data()
+    {
+        QTest::addColumn<VirtualPhone>("phone");
+        QTest::newRow("desktop") << VirtualPhone::Off;
+        QTest::newRow("portrait phone") << VirtualPhone::Portrait;
+    }
+
+    void headTurnFollowsThePrompts()
+    {
+        QFETCH(VirtualPhone, phone);
+        constexpr double turned = 25;
+        const CameraDescriptor camera = VirtualCameraService::cameras(phone)[1];
+        const Platform platform = phone == VirtualPhone::Portrait ? Platform::Android : Platform::Desktop;
+        const FrameLayout layout(VirtualCameraService::frameSize(ResolutionPreset::Medium), ChromaLayout::Nv21,
+                                 phone == VirtualPhone::Portrait ? 64 : 0, camera.sensorOrientation);
+        const QList<CameraFrame> frames = everyNthFrame(footage(QStringLiteral("face_turning.mp4")), layout, 30, 4);
+        QCOMPARE(frames.size(), 4);
+        for (const QSizeF &screen : screens) {
+            QList<double> percents;
+            for (const CameraFrame &frame : frames) {
+                const FaceVerdicts verdicts = verdictsOn(frame, livenessScreen(screen, camera, platform));
+                QVERIFY2(verdicts.detection == u"VALID",
+                         qPrintable(screenName(screen) + QStringLiteral(": ") + verdicts.detection));
+                percents.append(verdicts.percent);
+            }
+            const QString seen =
+                screenName(screen) +
+                QStringLiteral(": %1, %2, %3, %4").arg(percents[0]).arg(percents[1]).arg(percents[2]).arg(percents[3]);
+            QVERIFY2(std::abs(percents[0]) < turned && std::abs(percents[2]) < turned, qPrintable(seen));
+            QVERIFY2(percents[1] < -turned, qPrintable(seen));
+            QVERIFY2(percents[3] > turned, qPrintable(seen));
         }
     }
 };

@@ -52,7 +52,9 @@ struct ModuleSettings {
     // Folder of the on-device model files; empty means the ones built with the module.
     QString modelDirectory;
     // How far the device cameras' sensors are turned, in degrees (0, 90, 180 or 270), for platforms that do not say.
-    int cameraSensorOrientation = 0;
+    // A phone's front and back sensors differ (270 and 90 on most Android phones).
+    int cameraSensorOrientationFront = 0;
+    int cameraSensorOrientationBack = 0;
     // Which cameras the standalone app hands the module: the device's, the virtual camera that plays
     // footage, or the device's when it has any and the virtual one otherwise. A host app brings its own.
     enum class CameraChoice { Auto, Device, Virtual };
@@ -63,6 +65,7 @@ struct ModuleSettings {
         QString footage1;
         QString layout;
         QString padding;
+        QString phone;
     } virtualCamera;
 };
 

@@ -25,7 +25,7 @@ FaceValidation::FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetect
 {
 }
 
-void FaceValidation::runDetect(const CameraFrame &frame)
+void FaceValidation::runDetect(const CameraFrame &frame, const CameraDescriptor &camera)
 {
     if (_isDetecting)
         return;
@@ -34,8 +34,10 @@ void FaceValidation::runDetect(const CameraFrame &frame)
         return;
     _isDetecting = true;
     const std::shared_ptr<Interpreter> liveness = _faceLiveness.interpreter();
+    SdkConfig config = _sdkConfig;
+    config.camera = camera;
     _detectWorker.post(
-        {frame, std::move(interpreter), _sdkConfig, liveness ? ImageClassifier::inputSize(*liveness) : QSize()});
+        {frame, std::move(interpreter), std::move(config), liveness ? ImageClassifier::inputSize(*liveness) : QSize()});
 }
 
 void FaceValidation::_handleDetection(DetectWorker::Reply reply)

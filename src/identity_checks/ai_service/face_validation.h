@@ -34,8 +34,12 @@ public:
     FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
                    const QString &modelDirectory, QObject *parent = nullptr);
 
-    // Returns at once; the frame is copied to the detection worker unless one is in flight.
-    void runDetect(const CameraFrame &frame);
+    // Returns at once; the frame is copied to the detection worker unless one is in flight. The worker turns it
+    // upright by the sensor orientation of `camera`, the one the frame comes from: a phone's front and back sensors
+    // are turned differently, and the screen's switch control changes the camera.
+    void runDetect(const CameraFrame &frame, const CameraDescriptor &camera);
+    // A frame of the camera the config names.
+    void runDetect(const CameraFrame &frame) { runDetect(frame, _sdkConfig.camera); }
 
     // Both models loaded; until then frames are dropped or no liveness request is sent.
     bool isReady() const { return _detector.interpreter() && _faceLiveness.interpreter(); }

@@ -23,7 +23,9 @@ double _computePercent(double a, double b, Platform platform)
         percent = 100;
     else if (c < -1)
         percent = -100;
-    return platform == Platform::Android ? -percent : percent;
+    // iOS hands a front camera's frames over mirrored; Android and a desktop give them as the camera sees the
+    // customer, where the same turn shows the other way round.
+    return platform == Platform::Ios ? percent : -percent;
 }
 
 double headTurnPercent(const Detection &face, Platform platform)

@@ -294,7 +294,9 @@ QImage ImageUtils::resizeNearest(const QImage &image, int width, int height)
 
 int ImageUtils::uprightTurn(const SdkConfig &config)
 {
-    return config.platform == Platform::Android ? config.camera.sensorOrientation : 0;
+    // iOS hands frames over upright; Android, and a desktop told its camera's turn, give them as the sensor reads
+    // them out.
+    return config.platform == Platform::Ios ? 0 : config.camera.sensorOrientation;
 }
 
 } // namespace ekyc

@@ -41,7 +41,7 @@ public:
     static QImage rotateClockwise(const QImage &image, int degrees);
     static QImage resizeNearest(const QImage &image, int width, int height);
 
-    // The clockwise turn that makes frames upright: the sensor orientation on Android, none elsewhere.
+    // The clockwise turn that makes frames upright: the sensor orientation, none on iOS, whose frames come upright.
     static int uprightTurn(const SdkConfig &config);
 };
 
