@@ -29,11 +29,13 @@ const QByteArray backPath = "/user-api/lead-auth/private/api/pid/back";
 const QSizeF phone(375, 812);
 
 // A frame whose guide-frame cut the stand-in document model reads as `result`.
+// As the fake back camera's sensor, turned 90 degrees, reads the upright picture out: turned back.
 CameraFrame frameShowing(CardValidationClass result)
 {
-    const QSize frame(1280, 720);
-    return test_frames::yuv420FromImage(fixtures::marked(
-        frame, {static_cast<int>(result), guideFrameRect(frame, phone, {16, 210, phone.width() - 32, 228})}));
+    const QSize upright(720, 1280);
+    const QImage picture = fixtures::marked(
+        upright, {static_cast<int>(result), guideFrameRect(upright, phone, {16, 210, phone.width() - 32, 228})});
+    return test_frames::yuv420FromImage(ImageUtils::rotateClockwise(picture, 270));
 }
 
 QByteArray accepted(const QJsonObject &data)
