@@ -29,6 +29,17 @@ cp -r "$source/tests/package/host" "$work/host"
 mkdir -p "$work/host/driver"
 cp "$source"/app/driver/screen_driver.{h,cpp} "$source"/app/driver/screen_names.h "$work/host/driver/"
 
+# A sanitized build's options name suppression files inside the trees about to be covered: the
+# installed programs read copies.
+for var in LSAN_OPTIONS ASAN_OPTIONS UBSAN_OPTIONS; do
+  value="${!var-}"
+  [[ $value == *suppressions=* ]] || continue
+  file="$(tr ':' '\n' <<<"$value" | sed -n 's/^suppressions=//p' | head -n 1)"
+  [[ -n $file ]] || continue
+  cp "$file" "$work/$var.supp"
+  export "$var=${value/suppressions=$file/suppressions=$work/$var.supp}"
+done
+
 unshare --mount bash -euo pipefail -s "$build" "$source" "$work" <<'INNER'
 build="$1" source="$2" work="$3"
 mount -t tmpfs tmpfs "$build"
