@@ -14,9 +14,10 @@ std::array<QString, 2> VirtualCameraOptions::defaultFootage()
 
 QString VirtualCameraOptions::footageDirectory()
 {
-    // The footage installed with the module, else the one its build made.
-    const QString installed = installedDataPath(QStringLiteral("virtual_camera_footage"));
-    return installed.isEmpty() ? QStringLiteral(EKYC_FOOTAGE_DIR) : installed;
+    // Where the running code was loaded from does not change: looked up once.
+    static const QString directory =
+        installedDataPath(QStringLiteral("virtual_camera_footage"), QStringLiteral(EKYC_FOOTAGE_DIR));
+    return directory;
 }
 
 const QStringList &VirtualCameraSettings::names()

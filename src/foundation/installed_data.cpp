@@ -7,11 +7,11 @@
 
 namespace ekyc {
 
-QString installedDataPath(const QString &relative)
+QString installedDataPath(const QString &relative, const QString &builtAt)
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void *>(&installedDataPath), &info) == 0 || !info.dli_fname)
-        return {};
+        return builtAt;
     const QDir loadedFrom = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
     // bin/ and lib/ sit one level under the prefix; a multiarch lib/<triplet>/ two.
     for (const QString &up : {QStringLiteral(".."), QStringLiteral("../..")}) {
@@ -20,7 +20,7 @@ QString installedDataPath(const QString &relative)
         if (QFileInfo(candidate).isDir())
             return candidate;
     }
-    return {};
+    return builtAt;
 }
 
 } // namespace ekyc

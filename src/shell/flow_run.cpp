@@ -45,29 +45,25 @@ void FlowRun::flowCompleted(QQuickItem *flow)
         return;
     }
     m_module.start();
-    // Listing the cameras loads the multimedia back end; the first screen does not wait for it.
+    // Listing the cameras loads the multimedia back end; the first screen does not wait for it. An item
+    // made before its window is set (a C++ host's) gets one later, perhaps after a null one.
     if (flow->window()) {
         listCamerasAfterFirstFrame(flow->window());
         return;
     }
-    connect(
-        flow, &QQuickItem::windowChanged, this,
-        [this](QQuickWindow *window) {
-            if (window)
-                listCamerasAfterFirstFrame(window);
-        },
-        Qt::SingleShotConnection);
+    m_waitForWindow = connect(flow, &QQuickItem::windowChanged, this, [this](QQuickWindow *window) {
+        if (!window)
+            return;
+        disconnect(m_waitForWindow);
+        listCamerasAfterFirstFrame(window);
+    });
 }
 
 void FlowRun::listCamerasAfterFirstFrame(QQuickWindow *window)
 {
-    QPointer<EKycModule> module(&m_module);
+    // This run lives no longer than its module, and the connection ends with this run.
     connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [module] {
-            if (module)
-                module->cameraListing().start();
-        },
+        window, &QQuickWindow::frameSwapped, this, [this] { m_module.cameraListing().start(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
@@ -48,6 +47,7 @@ private:
     EKycModule &m_module;
     std::optional<QList<CameraDescriptor>> m_cameras;
     bool m_started = false;
+    QMetaObject::Connection m_waitForWindow;
 };
 
 } // namespace ekyc

@@ -8,9 +8,10 @@ namespace ekyc {
 
 QString model_assets::defaultModelDirectory()
 {
-    // The models installed with the module, else the ones its build made.
-    const QString installed = installedDataPath(QStringLiteral("default_models"));
-    return installed.isEmpty() ? QStringLiteral(EKYC_DEFAULT_MODEL_DIR) : installed;
+    // Where the running code was loaded from does not change: looked up once.
+    static const QString directory =
+        installedDataPath(QStringLiteral("default_models"), QStringLiteral(EKYC_DEFAULT_MODEL_DIR));
+    return directory;
 }
 
 QString model_assets::standInModelDirectory()
