@@ -5,9 +5,9 @@
 #include "apis/models/json_codec.h"
 #include "apis/models/response/base_response_model.h"
 #include "apis/reply_guard.h"
+#include "apis/request_failure.h"
 #include "ekyc/key_value_store.h"
 #include "ekyc/module_settings.h"
-#include "helpers/toast_helper.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -22,8 +22,6 @@
 
 namespace ekyc {
 
-const QString ApiHelper::genericErrorMessage = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
-
 namespace {
 const QString livenessPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
 const QString contentTypeHeader = QStringLiteral("Content-Type");
@@ -37,9 +35,9 @@ QByteArray headerBytes(const QString &text)
 }
 } // namespace
 
-ApiHelper::ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo, ToastHelper &toasts,
-                     const ModuleSettings &settings)
-    : m_network(network), m_store(store), m_deviceInfo(deviceInfo), m_toasts(toasts), m_settings(settings)
+ApiHelper::ApiHelper(QNetworkAccessManager &network, KeyValueStore &store, DeviceInfo &deviceInfo,
+                     const FailureReporter &reporter, const ModuleSettings &settings)
+    : m_network(network), m_store(store), m_deviceInfo(deviceInfo), m_reporter(reporter), m_settings(settings)
 {
 }
 
@@ -123,8 +121,8 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     // Qt sends every header again to wherever a redirect points, Authorization included; the
     // token must not leave the service's origin.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    // Qt ends a transfer that stalls this long as cancelled; finish() tells the customer as for any
-    // transport failure.
+    // Qt ends a transfer that stalls this long as cancelled; finish() fails it as for any transport
+    // failure.
     request.setTransferTimeout(m_settings.requestTimeoutMs);
     if (!m_settings.tlsCaFile.isEmpty()) {
         // Read for each request, as every other setting is; it is a small file.
@@ -160,14 +158,15 @@ QCoro::Task<HttpResponse> ApiHelper::finish(Running running)
     const bool transportFailed =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
     // Only a failure to get any usable HTTP answer is an error here; what the status code means is
-    // the caller's business. A request its owner cancelled (the module going away) tells no one;
-    // one the time-out or the guard ended is cancelled too as far as Qt says, but the customer is
-    // waiting for it.
+    // the caller's business. A request its owner cancelled (the module going away) has nobody
+    // waiting; one the time-out or the guard ended is cancelled too as far as Qt says, but the
+    // customer is waiting for it.
     if (!guard.failure().isEmpty() || !statusCode.isValid() || transportFailed) {
-        if (!m_cancelling)
-            m_toasts.showError(genericErrorMessage);
-        throw ApiError(QStringLiteral("the service could not be reached: ") +
-                       (guard.failure().isEmpty() ? reply->errorString() : guard.failure()));
+        const QString message = QStringLiteral("the service could not be reached: ") +
+                                (guard.failure().isEmpty() ? reply->errorString() : guard.failure());
+        if (m_cancelling)
+            throw ApiError(message);
+        throw ServiceUnreachable(message);
     }
     co_return HttpResponse{statusCode.toInt(), guard.body()};
 }
@@ -182,23 +181,17 @@ void ApiHelper::cancelRequests()
     }
 }
 
-void ApiHelper::toastFailure(const BaseResponseModel &envelope)
-{
-    if (envelope.status == u"FAIL")
-        m_toasts.showError(envelope.message);
-}
-
 QCoro::Task<HttpResponse> ApiHelper::get(QString path)
 {
-    return getAndToast(std::move(path), true);
+    return read(std::move(path), true);
 }
 
 QCoro::Task<HttpResponse> ApiHelper::getNoLog(QString path)
 {
-    return getAndToast(std::move(path), false);
+    return read(std::move(path), false);
 }
 
-QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
+QCoro::Task<HttpResponse> ApiHelper::read(QString path, bool logResponse)
 {
     const QString address = getUrl() + path;
     const QNetworkRequest get = request(address, getHeader());
@@ -207,7 +200,6 @@ QCoro::Task<HttpResponse> ApiHelper::getAndToast(QString path, bool logResponse)
     const HttpResponse response = co_await finish(start([&] { return m_network.get(get); }));
     if (logResponse)
         log.response(response.text());
-    toastFailure(decodeAnswer<BaseResponseModel>(m_toasts, response, false));
     co_return response;
 }
 
@@ -221,13 +213,16 @@ QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray
         log.request(QString::fromUtf8(*body));
     const HttpResponse response =
         co_await finish(start([&] { return m_network.post(post, body.value_or(QByteArray())); }));
-    const BaseResponseModel envelope = decodeAnswer<BaseResponseModel>(m_toasts, response, false);
-    log.response(response.text());
-    log.response(envelope.message);
-    if (response.statusCode == 200)
-        toastFailure(envelope);
-    else
-        m_toasts.showError(genericErrorMessage);
+    if (log.enabled()) {
+        // An answer is written with its message only when it decodes: one nested too deeply must
+        // not be walked to find the tokens in it.
+        try {
+            const BaseResponseModel envelope = BaseResponseModel::fromJson(wire::parseObject(response.body));
+            log.response(response.text());
+            log.response(envelope.message);
+        } catch (const DecodeError &) {
+        }
+    }
     co_return response;
 }
 
@@ -268,8 +263,6 @@ QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, Fi
     multiPart.release()->setParent(running.reply.get());
     const HttpResponse response = co_await finish(std::move(running));
     log.response(response.text());
-    if (response.statusCode != 200)
-        m_toasts.showError(genericErrorMessage);
     co_return response;
 }
 

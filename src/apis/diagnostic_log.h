@@ -15,6 +15,7 @@ class DiagnosticLog {
 public:
     DiagnosticLog(bool enabled, std::optional<QString> storedToken);
 
+    bool enabled() const { return m_enabled; }
     void request(const QString &text) const;
     void response(const QString &text) const;
 

@@ -17,8 +17,10 @@ list(APPEND EKYC_CORE_SOURCES
   apis/diagnostic_log.h apis/diagnostic_log.cpp
   apis/tls_pins.h apis/tls_pins.cpp
   apis/reply_guard.h apis/reply_guard.cpp
+  apis/request_failure.h
+  apis/failure_reporter.h apis/failure_reporter.cpp
   apis/api_helper.h apis/api_helper.cpp
-  apis/endpoint_call.h
+  apis/endpoint_call.h apis/endpoint_call.cpp
   apis/step_one_api.h apis/step_one_api.cpp
   apis/step_two_api.h apis/step_two_api.cpp)
 

@@ -22,60 +22,60 @@ const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/private/api/c
 
 } // namespace
 
-StepFourApi::StepFourApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
+StepFourApi::StepFourApi(ApiHelper &api) : m_api(api) {}
 
 QCoro::Task<LeadInfoResponseModel41> StepFourApi::getLeadInfo41()
 {
-    return modelOf<LeadInfoResponseModel41>(m_toasts, m_api.get(leadInfo41Path));
+    return getForModel<LeadInfoResponseModel41>(m_api, m_api.get(leadInfo41Path));
 }
 
 QCoro::Task<LeadInfoResponseModel> StepFourApi::getLeadInfo42()
 {
-    return modelOf<LeadInfoResponseModel>(m_toasts, m_api.get(leadInfo42Path));
+    return getForModel<LeadInfoResponseModel>(m_api, m_api.get(leadInfo42Path));
 }
 
 QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceNotHasBranch()
 {
     // The place lists are too large for the diagnostic log.
-    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesPath));
+    return getForModel<ProvinceResponseModel>(m_api, m_api.getNoLog(placesPath));
 }
 
 QCoro::Task<ProvinceResponseModel> StepFourApi::getProvinceHasBranch()
 {
-    return modelOf<ProvinceResponseModel>(m_toasts, m_api.getNoLog(placesWithBranchesPath));
+    return getForModel<ProvinceResponseModel>(m_api, m_api.getNoLog(placesWithBranchesPath));
 }
 
 QCoro::Task<CardInfoResponseModel> StepFourApi::getListCards()
 {
-    return modelOf<CardInfoResponseModel>(m_toasts, m_api.get(cardsPath));
+    return getForModel<CardInfoResponseModel>(m_api, m_api.get(cardsPath));
 }
 
 QCoro::Task<DAOResponseModel> StepFourApi::getDAO(QString daoNumber)
 {
     // Typed freely: a "&" or "#" sent as it is would end the value and change the request.
     const QString code = QString::fromLatin1(QUrl::toPercentEncoding(daoNumber));
-    return modelOf<DAOResponseModel>(m_toasts, m_api.get(daoPath + code));
+    return getForModel<DAOResponseModel>(m_api, m_api.get(daoPath + code));
 }
 
 QCoro::Task<BaseResponseModel> StepFourApi::submitFourPointOne(FourPointOneRequestModel request)
 {
-    return postForModel<BaseResponseModel>(m_api, m_toasts, fourPointOnePath, wire::encode(request.toJson()));
+    return postForModel<BaseResponseModel>(m_api, fourPointOnePath, wire::encode(request.toJson()));
 }
 
 QCoro::Task<BaseResponseModel> StepFourApi::submitFourPointTwo(FourPointTwoRequestModel request)
 {
-    return postForModel<BaseResponseModel>(m_api, m_toasts, fourPointTwoPath, wire::encode(request.toJson()));
+    return postForModel<BaseResponseModel>(m_api, fourPointTwoPath, wire::encode(request.toJson()));
 }
 
 QCoro::Task<BaseResponseModel> StepFourApi::registerOTPFinalStep()
 {
-    return postForModel<BaseResponseModel>(m_api, m_toasts, registerOtpPath, std::nullopt);
+    return postForModel<BaseResponseModel>(m_api, registerOtpPath, std::nullopt);
 }
 
 QCoro::Task<FinishResponseModel> StepFourApi::stepFourConfirmOtp(QString sessionToConfirmed, QString otp)
 {
     const StepFourOTPConfirmRequestModel request{std::move(sessionToConfirmed), std::move(otp)};
-    return postForModel<FinishResponseModel>(m_api, m_toasts, confirmOtpPath, wire::encode(request.toJson()));
+    return postForModel<FinishResponseModel>(m_api, confirmOtpPath, wire::encode(request.toJson()));
 }
 
 } // namespace ekyc

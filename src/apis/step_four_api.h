@@ -17,16 +17,14 @@
 namespace ekyc {
 
 class ApiHelper;
-class ToastHelper;
 
 // Account details, card and contract: the lead as steps one to three left it, the places of the
 // pickers, the card offer, the introducer lookup, the two forms and the final OTP. Each
-// operation fails with ApiError when the status code is not 200 (after a normal toast) or the
-// answer cannot be decoded; a "FAIL" answer is returned. The objects given must outlive the
-// tasks.
+// operation fails with ApiError as answerOf() describes; a "FAIL" answer is returned. The objects
+// given must outlive the tasks.
 class StepFourApi {
 public:
-    StepFourApi(ApiHelper &api, ToastHelper &toasts);
+    explicit StepFourApi(ApiHelper &api);
 
     QCoro::Task<LeadInfoResponseModel41> getLeadInfo41();
     QCoro::Task<LeadInfoResponseModel> getLeadInfo42();
@@ -45,7 +43,6 @@ public:
 
 private:
     ApiHelper &m_api;
-    ToastHelper &m_toasts;
 };
 
 } // namespace ekyc

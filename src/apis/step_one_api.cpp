@@ -13,10 +13,7 @@ const QString updatePhonePath = QStringLiteral("user-api/lead-auth/public/api/up
 const QString confirmOtpPath = QStringLiteral("/user-api/lead-auth/public/api/confirmOTP");
 } // namespace
 
-StepOneApi::StepOneApi(ApiHelper &api, ToastHelper &toasts, const ModuleSettings &settings)
-    : m_api(api), m_toasts(toasts), m_settings(settings)
-{
-}
+StepOneApi::StepOneApi(ApiHelper &api, const ModuleSettings &settings) : m_api(api), m_settings(settings) {}
 
 StepOneRequestModel StepOneApi::requestModel(QString phone, QString pid) const
 {
@@ -25,13 +22,13 @@ StepOneRequestModel StepOneApi::requestModel(QString phone, QString pid) const
 
 QCoro::Task<StepOneResponseModel> StepOneApi::stepOneSubmit(QString phone, QString pid)
 {
-    return postForModel<StepOneResponseModel>(m_api, m_toasts, registerPath,
+    return postForModel<StepOneResponseModel>(m_api, registerPath,
                                               wire::encode(requestModel(std::move(phone), std::move(pid)).toJson()));
 }
 
 QCoro::Task<StepOneResponseModel> StepOneApi::stepOneSubmitChangePhoneNumber(QString phone, QString pid)
 {
-    return postForModel<StepOneResponseModel>(m_api, m_toasts, updatePhonePath,
+    return postForModel<StepOneResponseModel>(m_api, updatePhonePath,
                                               wire::encode(requestModel(std::move(phone), std::move(pid)).toJson()));
 }
 
@@ -41,8 +38,7 @@ QCoro::Task<StepOneConfirmOTPResponseModel> StepOneApi::stepOneConfirmOtp(QStrin
     const StepOneConfirmOTPRequestModel request{
         std::move(phone), std::move(pid),       clientIdentifier(m_settings.platform), std::move(sessionToConfirmed),
         std::move(otp),   m_settings.partnerKey};
-    return postForModel<StepOneConfirmOTPResponseModel>(m_api, m_toasts, confirmOtpPath,
-                                                        wire::encode(request.toJson()));
+    return postForModel<StepOneConfirmOTPResponseModel>(m_api, confirmOtpPath, wire::encode(request.toJson()));
 }
 
 } // namespace ekyc

@@ -11,7 +11,6 @@
 namespace ekyc {
 
 class ApiHelper;
-class ToastHelper;
 struct ModuleSettings;
 
 // Registration of the phone number and identity document, and its confirmation by OTP. Each
@@ -19,7 +18,7 @@ struct ModuleSettings;
 // the tasks.
 class StepOneApi {
 public:
-    StepOneApi(ApiHelper &api, ToastHelper &toasts, const ModuleSettings &settings);
+    StepOneApi(ApiHelper &api, const ModuleSettings &settings);
 
     QCoro::Task<StepOneResponseModel> stepOneSubmit(QString phone, QString pid);
     QCoro::Task<StepOneResponseModel> stepOneSubmitChangePhoneNumber(QString phone, QString pid);
@@ -30,7 +29,6 @@ private:
     StepOneRequestModel requestModel(QString phone, QString pid) const;
 
     ApiHelper &m_api;
-    ToastHelper &m_toasts;
     const ModuleSettings &m_settings;
 };
 

@@ -13,10 +13,10 @@ namespace ekyc {
 class ApiHelper;
 
 // The three files of step three, sent by the step-three state holders through their transport.
-// The answer is decoded whatever its status code (the transport has then already shown the
-// generic toast) and judged by its model's outcome rule. Fails with ApiError when the file
-// cannot be read or sent, with DecodeError when the answer is not its message. The transport
-// must outlive the tasks.
+// The answer is decoded whatever its status code (the customer is then told of the status code)
+// and judged by its model's outcome rule. Fails with ApiError when the file cannot be read or
+// sent, with DecodeError when the answer is not its message. The transport must outlive the
+// tasks.
 QCoro::Task<CaptureFrontResponseModel> uploadDocumentFront(ApiHelper &api, QString jpegFile);
 QCoro::Task<CaptureBackResponseModel> uploadDocumentBack(ApiHelper &api, QString jpegFile);
 QCoro::Task<CaptureLivenessResponseModel> uploadLivenessVideo(ApiHelper &api, QString mp4File);

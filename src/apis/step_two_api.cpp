@@ -11,24 +11,24 @@ const QString searchPath = QStringLiteral("user-api/lead-auth/private/api/search
 const QString unSelectPath = QStringLiteral("user-api/lead-auth/private/api/un-selected/special-account");
 } // namespace
 
-StepTwoApi::StepTwoApi(ApiHelper &api, ToastHelper &toasts) : m_api(api), m_toasts(toasts) {}
+StepTwoApi::StepTwoApi(ApiHelper &api) : m_api(api) {}
 
 QCoro::Task<SelectAccountResponseModel> StepTwoApi::selectSpecialAccount(QString accountNumber, bool isPhone)
 {
     const SelectSpecialAccountRequestModel request{std::move(accountNumber), isPhone};
-    return postForModel<SelectAccountResponseModel>(m_api, m_toasts, selectPath, wire::encode(request.toJson()));
+    return postForModel<SelectAccountResponseModel>(m_api, selectPath, wire::encode(request.toJson()));
 }
 
 QCoro::Task<SearchSpecialAccountResponseModel>
 StepTwoApi::searchSpecialAccount(SearchSpecialAccountRequestModel request)
 {
     request.isPhone = false;
-    return postForModel<SearchSpecialAccountResponseModel>(m_api, m_toasts, searchPath, wire::encode(request.toJson()));
+    return postForModel<SearchSpecialAccountResponseModel>(m_api, searchPath, wire::encode(request.toJson()));
 }
 
 QCoro::Task<StepTwoUnSelectSpecialAccountResponseModal> StepTwoApi::uselectedSpecialAccount()
 {
-    return postForModel<StepTwoUnSelectSpecialAccountResponseModal>(m_api, m_toasts, unSelectPath, std::nullopt);
+    return postForModel<StepTwoUnSelectSpecialAccountResponseModal>(m_api, unSelectPath, std::nullopt);
 }
 
 } // namespace ekyc

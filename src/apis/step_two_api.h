@@ -12,14 +12,13 @@
 namespace ekyc {
 
 class ApiHelper;
-class ToastHelper;
 
 // Choice of the account number: reserve one, search special numbers, or decline them. Each
 // operation fails with ApiError as postForModel() describes; the objects given must outlive
 // the tasks.
 class StepTwoApi {
 public:
-    StepTwoApi(ApiHelper &api, ToastHelper &toasts);
+    explicit StepTwoApi(ApiHelper &api);
 
     QCoro::Task<SelectAccountResponseModel> selectSpecialAccount(QString accountNumber, bool isPhone);
     // The search is never for the phone number: "isPhone" is sent false whatever the request holds.
@@ -28,7 +27,6 @@ public:
 
 private:
     ApiHelper &m_api;
-    ToastHelper &m_toasts;
 };
 
 } // namespace ekyc

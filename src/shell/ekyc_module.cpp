@@ -25,8 +25,8 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
       m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras), m_cameraListing(m_cameras),
       m_links(facilities.links ? *facilities.links : m_desktopLinks),
       m_applicationState(facilities.applicationState ? *facilities.applicationState : m_qtApplicationState),
-      m_navigator(std::move(views)), m_api(m_network, m_store, m_deviceInfo, m_toasts, m_settings),
-      m_stepOneApi(m_api, m_toasts, m_settings), m_stepTwoApi(m_api, m_toasts), m_stepFourApi(m_api, m_toasts)
+      m_navigator(std::move(views)), m_api(m_network, m_store, m_deviceInfo, m_failureReporter, m_settings),
+      m_stepOneApi(m_api, m_settings), m_stepTwoApi(m_api), m_stepFourApi(m_api)
 {
     // Never follow a redirect from https to http; the service's answers carry the token.
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -92,9 +92,8 @@ EKycStepTwoNotifier &EKycModule::stepTwoNotifier()
 EKycStepFourNotifier &EKycModule::stepFourNotifier()
 {
     if (!m_stepFour)
-        m_stepFour = std::make_unique<EKycStepFourNotifier>(
-            EKycStepFourNotifier::Dependencies{[this] { return StepFourApi(m_api, m_toasts); }, m_navigator, m_dialogs,
-                                               m_toasts, m_timers, m_api.getUrl()});
+        m_stepFour = std::make_unique<EKycStepFourNotifier>(EKycStepFourNotifier::Dependencies{
+            [this] { return StepFourApi(m_api); }, m_navigator, m_dialogs, m_toasts, m_timers, m_api.getUrl()});
     return *m_stepFour;
 }
 

@@ -2,6 +2,7 @@
 
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
+#include "apis/failure_reporter.h"
 #include "apis/step_four_api.h"
 #include "apis/step_one_api.h"
 #include "apis/step_two_api.h"
@@ -101,6 +102,7 @@ private:
     QNetworkAccessManager m_network;
     SystemDeviceInfo m_deviceInfo;
     ToastHelper m_toasts;
+    FailureReporter m_failureReporter{m_toasts};
     EventHelper m_events;
     QtTimerSource m_qtTimers;
     TimerSource &m_timers;

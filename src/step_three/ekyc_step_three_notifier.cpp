@@ -2,6 +2,7 @@
 
 #include "apis/api_error.h"
 #include "apis/api_helper.h"
+#include "apis/failure_reporter.h"
 #include "apis/step_three_uploads.h"
 #include "foundation/link_opener.h"
 #include "foundation/logging.h"
@@ -80,7 +81,7 @@ QCoro::Task<std::optional<Answer>> sendPicture(ApiHelper &api, ToastHelper &toas
     const PictureFile file(folder, fileName, jpegOf(image));
     if (file.path().isEmpty()) {
         qCWarning(lcStepThree) << "the picture is not sent:" << file.problem();
-        toasts.showError(ApiHelper::genericErrorMessage);
+        toasts.showError(FailureReporter::genericMessage);
         co_return std::nullopt;
     }
     try {
@@ -161,7 +162,7 @@ QCoro::Task<> EKycStepThreeNotifier::uploadImageFront(QImage image)
         if (answer)
             m_captureFrontResponseModel = *answer;
         const bool isRefused = !answer || answer->isRefused();
-        showOutcome(m_front, isRefused, answer ? answer->message : ApiHelper::genericErrorMessage);
+        showOutcome(m_front, isRefused, answer ? answer->message : FailureReporter::genericMessage);
         if (!isRefused)
             m_deps.navigator.open(
                 Routes::frontCameraReview(image, answer->data.name, answer->data.pid, answer->data.dob));
@@ -176,7 +177,7 @@ QCoro::Task<> EKycStepThreeNotifier::uploadImageBack(QImage image)
         m_deps.api, m_deps.toasts, m_deps.privateFolder, backFileName, image, &uploadDocumentBack);
     if (upload == m_back.uploads) {
         const bool isRefused = !answer || answer->isRefused();
-        showOutcome(m_back, isRefused, answer ? answer->message : ApiHelper::genericErrorMessage);
+        showOutcome(m_back, isRefused, answer ? answer->message : FailureReporter::genericMessage);
         if (!isRefused) {
             const QString doe = m_captureFrontResponseModel ? m_captureFrontResponseModel->data.doe : QString();
             m_deps.navigator.open(

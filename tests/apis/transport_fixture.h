@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apis/endpoint_call.h"
 #include "support/api_test_support.h"
 
 #include <QFile>
@@ -38,20 +39,28 @@ struct TransportFixture {
         return shown;
     }
 
-    // One of the transport's operations by name: "get", "getNoLog", "post" or "upload" (of a small
-    // picture).
+    // One of the transport's operations by name, "get", "getNoLog", "post" or "upload" (of a small
+    // picture), as the endpoints see it: the customer is told when no answer came.
     TaskOutcome<HttpResponse> run(const QString &operation)
+    {
+        const Exchange exchange = operation.startsWith(u"get") ? Exchange::Read
+                                  : operation == u"post"       ? Exchange::Send
+                                                               : Exchange::Upload;
+        return outcomeOf(answered(reporter, exchange, send(operation)));
+    }
+
+    QCoro::Task<HttpResponse> send(const QString &operation)
     {
         if (operation == u"upload") {
             QFile file(directory.filePath(QStringLiteral("front.jpg")));
             if (!file.open(QIODevice::WriteOnly) || file.write("\xff\xd8 picture") < 0)
-                return {std::nullopt, QStringLiteral("the picture cannot be written")};
+                throw ApiError(QStringLiteral("the picture cannot be written"));
             file.close();
-            return outcomeOf(api.upload(QStringLiteral("x"), file.fileName(), QStringLiteral("front")));
+            return api.upload(QStringLiteral("x"), file.fileName(), QStringLiteral("front"));
         }
         if (operation == u"post")
-            return outcomeOf(api.post(QStringLiteral("x"), QByteArray("{}")));
-        return outcomeOf(operation == u"get" ? api.get(QStringLiteral("x")) : api.getNoLog(QStringLiteral("x")));
+            return api.post(QStringLiteral("x"), QByteArray("{}"));
+        return operation == u"get" ? api.get(QStringLiteral("x")) : api.getNoLog(QStringLiteral("x"));
     }
 
     QTemporaryDir directory;
@@ -60,8 +69,9 @@ struct TransportFixture {
     FakeDeviceInfo deviceInfo;
     ToastHelper toasts;
     QSignalSpy toastSpy{&toasts, &ToastHelper::toastRequested};
+    FailureReporter reporter{toasts};
     ModuleSettings settings;
-    ApiHelper api{network, store, deviceInfo, toasts, settings};
+    ApiHelper api{network, store, deviceInfo, reporter, settings};
 };
 
 } // namespace ekyc

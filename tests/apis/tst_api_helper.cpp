@@ -1,5 +1,6 @@
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
+#include "apis/endpoint_call.h"
 #include "apis/models/json_codec.h"
 #include "support/api_test_support.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace ekyc;
+
+Q_DECLARE_METATYPE(ekyc::Exchange)
 
 namespace {
 const QByteArray success = R"({"status":"SUCCESS","code":"OK","message":"Thành công"})";
@@ -253,71 +256,67 @@ private Q_SLOTS:
         QCOMPARE(log.apiLines().value(2), QStringLiteral("API_REQUEST: ") + address);
     }
 
-    void postToasts_data()
+    // The transport hands every answer back as it came; what it means is judged once, by
+    // answerOf(), and told once.
+    void answersAreToldOnce_data()
     {
+        QTest::addColumn<Exchange>("exchange");
         QTest::addColumn<int>("statusCode");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("returned");
         QTest::addColumn<QList<ShownToast>>("toasts");
-        QTest::newRow("200 SUCCESS: none") << 200 << success << QList<ShownToast>{};
-        QTest::newRow("200 FAIL: the answer's message")
-            << 200 << QByteArray(R"({"status":"FAIL","message":"Số CCCD không hợp lệ"})")
-            << QList<ShownToast>{{"Số CCCD không hợp lệ", true}};
-        QTest::newRow("200 without status: none") << 200 << QByteArray("{}") << QList<ShownToast>{};
-        QTest::newRow("500 FAIL: the generic message only")
-            << 500 << QByteArray(R"({"status":"FAIL","message":"Lỗi hệ thống"})") << QList<ShownToast>{{generic, true}};
-        QTest::newRow("502 SUCCESS: the generic message") << 502 << success << QList<ShownToast>{{generic, true}};
-        QTest::newRow("404 empty object: the generic message")
-            << 404 << QByteArray("{}") << QList<ShownToast>{{generic, true}};
+        const QByteArray fail = R"({"status":"FAIL","message":"Không tìm thấy"})";
+        const ShownToast refusal{"Không tìm thấy", true};
+        const ShownToast failed{generic, false};
+        QTest::newRow("POST 200 SUCCESS: none") << Exchange::Send << 200 << success << true << QList<ShownToast>{};
+        QTest::newRow("POST 200 FAIL: the answer's message, returned")
+            << Exchange::Send << 200 << fail << true << QList<ShownToast>{refusal};
+        QTest::newRow("POST 200 without status: none")
+            << Exchange::Send << 200 << QByteArray("{}") << true << QList<ShownToast>{};
+        QTest::newRow("POST 500 FAIL: the generic message, not the answer's, then the call's")
+            << Exchange::Send << 500 << fail << false << QList<ShownToast>{{generic, true}, failed};
+        QTest::newRow("POST 502 SUCCESS: the generic message, then the call's")
+            << Exchange::Send << 502 << success << false << QList<ShownToast>{{generic, true}, failed};
+        QTest::newRow("POST 404 empty object: the generic message, then the call's")
+            << Exchange::Send << 404 << QByteArray("{}") << false << QList<ShownToast>{{generic, true}, failed};
+        QTest::newRow("GET 200 FAIL: the answer's message, returned")
+            << Exchange::Read << 200 << fail << true << QList<ShownToast>{refusal};
+        QTest::newRow("GET 500 SUCCESS: the call's only")
+            << Exchange::Read << 500 << success << false << QList<ShownToast>{failed};
+        QTest::newRow("GET 500 FAIL: the answer's message, then the call's")
+            << Exchange::Read << 500 << fail << false << QList<ShownToast>{refusal, failed};
+        QTest::newRow("upload 200 FAIL: the screen's to judge")
+            << Exchange::Upload << 200 << QByteArray(R"({"status":"FAIL","message":"Ảnh mờ"})") << true
+            << QList<ShownToast>{};
+        QTest::newRow("upload 413 FAIL: the generic message, the answer still judged")
+            << Exchange::Upload << 413 << QByteArray(R"({"status":"FAIL","message":"Ảnh quá lớn"})") << true
+            << QList<ShownToast>{{generic, true}};
+        QTest::newRow("upload 200 not JSON: the generic message")
+            << Exchange::Upload << 200 << QByteArray("accepted") << false << QList<ShownToast>{{generic, true}};
     }
 
-    void postToasts()
+    void answersAreToldOnce()
     {
+        QFETCH(Exchange, exchange);
         QFETCH(int, statusCode);
         QFETCH(QByteArray, body);
+        QFETCH(bool, returned);
         QFETCH(QList<ShownToast>, toasts);
         ApiFixture f;
-        f.server.expect("POST", "/p", {statusCode, body});
-        const TaskOutcome<HttpResponse> outcome = outcomeOf(f.api.post("p", QByteArray(R"({"a":1})")));
-        QVERIFY2(outcome.value, qPrintable(outcome.error));
-        QCOMPARE(outcome.value->statusCode, statusCode);
-        QCOMPARE(outcome.value->body, body);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("liveness.mp4");
+        writeFile(file, "mp4");
+        const QByteArray sent = R"({"a":1})";
+        f.server.expect(exchange == Exchange::Read ? "GET" : "POST", "/x", {statusCode, body});
+        const TaskOutcome<BaseResponseModel> outcome =
+            outcomeOf(answerOf<BaseResponseModel>(f.api, exchange,
+                                                  exchange == Exchange::Read   ? f.api.get("x")
+                                                  : exchange == Exchange::Send ? f.api.post("x", sent)
+                                                                               : f.api.upload("x", file, "front")));
+        QCOMPARE(bool(outcome.value), returned);
         QCOMPARE(f.toastsShown(), toasts);
-        QCOMPARE(f.server.requests().at(0).body, QByteArray(R"({"a":1})"));
-    }
-
-    // get and getNoLog look at the envelope only, never at the status code.
-    void getToasts_data()
-    {
-        QTest::addColumn<bool>("noLog");
-        QTest::addColumn<int>("statusCode");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QList<ShownToast>>("toasts");
-        for (const bool noLog : {false, true}) {
-            const char *name = noLog ? "getNoLog" : "get";
-            QTest::addRow("%s: 500 SUCCESS shows nothing", name) << noLog << 500 << success << QList<ShownToast>{};
-            QTest::addRow("%s: 200 FAIL shows the message", name)
-                << noLog << 200 << QByteArray(R"({"status":"FAIL","message":"Không tìm thấy"})")
-                << QList<ShownToast>{{"Không tìm thấy", true}};
-            QTest::addRow("%s: 500 FAIL shows the message, not the generic one", name)
-                << noLog << 500 << QByteArray(R"({"status":"FAIL","message":"Không tìm thấy"})")
-                << QList<ShownToast>{{"Không tìm thấy", true}};
-        }
-    }
-
-    void getToasts()
-    {
-        QFETCH(bool, noLog);
-        QFETCH(int, statusCode);
-        QFETCH(QByteArray, body);
-        QFETCH(QList<ShownToast>, toasts);
-        ApiFixture f;
-        f.server.expect("GET", "/provinces", {statusCode, body});
-        const TaskOutcome<HttpResponse> outcome =
-            outcomeOf(noLog ? f.api.getNoLog("provinces") : f.api.get("provinces"));
-        QVERIFY2(outcome.value, qPrintable(outcome.error));
-        QCOMPARE(outcome.value->statusCode, statusCode);
-        QCOMPARE(outcome.value->text(), QString::fromUtf8(body));
-        QCOMPARE(f.toastsShown(), toasts);
+        if (exchange == Exchange::Send)
+            QCOMPARE(f.server.requests().at(0).body, sent);
     }
 
     // Nothing in such an answer can be shown: the customer gets the generic message, once.
@@ -348,7 +347,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         ApiFixture f;
         f.server.expect(method, "/x", {statusCode, body});
-        const TaskOutcome<HttpResponse> outcome = outcomeOf(method == "GET" ? f.api.get("x") : f.api.post("x"));
+        const TaskOutcome<BaseResponseModel> outcome =
+            outcomeOf(method == "GET" ? getForModel<BaseResponseModel>(f.api, f.api.get("x"))
+                                      : postForModel<BaseResponseModel>(f.api, "x", std::nullopt));
         QVERIFY(!outcome.value);
         QVERIFY2(outcome.decodeError, qPrintable(outcome.error));
         QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
@@ -372,10 +373,15 @@ private Q_SLOTS:
         const QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("front.jpg"));
         writeFile(file, QByteArrayLiteral("\xff\xd8 picture"));
-        const TaskOutcome<HttpResponse> outcome = outcomeOf(call == u"get"        ? f.api.get("x")
-                                                            : call == u"getNoLog" ? f.api.getNoLog("x")
-                                                            : call == u"post"     ? f.api.post("x", QByteArray("{}"))
-                                                                                  : f.api.upload("x", file, "front"));
+        const Exchange exchange = call.startsWith(u"get") ? Exchange::Read
+                                  : call == u"post"       ? Exchange::Send
+                                                          : Exchange::Upload;
+        const TaskOutcome<BaseResponseModel> outcome =
+            outcomeOf(answerOf<BaseResponseModel>(f.api, exchange,
+                                                  call == u"get"        ? f.api.get("x")
+                                                  : call == u"getNoLog" ? f.api.getNoLog("x")
+                                                  : call == u"post"     ? f.api.post("x", QByteArray("{}"))
+                                                                        : f.api.upload("x", file, "front")));
         QVERIFY(!outcome.value);
         QVERIFY(!outcome.error.isEmpty());
         QVERIFY(!outcome.decodeError);
@@ -467,35 +473,6 @@ private Q_SLOTS:
         QVERIFY2(parts[0].head.contains("Content-Disposition: " + disposition), parts[0].head);
         QVERIFY2(parts[0].head.contains("Content-Type: " + contentType), parts[0].head);
         QCOMPARE(parts[0].content, bytes);
-    }
-
-    void uploadToasts_data()
-    {
-        QTest::addColumn<int>("statusCode");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QList<ShownToast>>("toasts");
-        QTest::newRow("200 FAIL: not decoded, no toast")
-            << 200 << QByteArray(R"({"status":"FAIL","message":"Ảnh mờ"})") << QList<ShownToast>{};
-        QTest::newRow("200 not JSON: returned as is") << 200 << QByteArray("accepted") << QList<ShownToast>{};
-        QTest::newRow("413: the generic message")
-            << 413 << QByteArray(R"({"status":"FAIL","message":"Ảnh quá lớn"})") << QList<ShownToast>{{generic, true}};
-    }
-
-    void uploadToasts()
-    {
-        QFETCH(int, statusCode);
-        QFETCH(QByteArray, body);
-        QFETCH(QList<ShownToast>, toasts);
-        ApiFixture f;
-        QTemporaryDir dir;
-        const QString file = dir.filePath("liveness.mp4");
-        writeFile(file, "mp4");
-        f.server.expect("POST", "/user-api/lead-auth/private/api/pid/liveness", {statusCode, body});
-        const TaskOutcome<HttpResponse> outcome = outcomeOf(f.api.uploadVideo(file));
-        QVERIFY2(outcome.value, qPrintable(outcome.error));
-        QCOMPARE(outcome.value->statusCode, statusCode);
-        QCOMPARE(outcome.value->body, body);
-        QCOMPARE(f.toastsShown(), toasts);
     }
 
     void missingUploadFileFailsBeforeSending()

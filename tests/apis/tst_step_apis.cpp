@@ -22,8 +22,8 @@ struct StepApisFixture : ApiFixture {
         settings.partnerKey = partnerKey;
         settings.platform = Platform::Android;
     }
-    StepOneApi stepOne{api, toasts, settings};
-    StepTwoApi stepTwo{api, toasts};
+    StepOneApi stepOne{api, settings};
+    StepTwoApi stepTwo{api};
 };
 
 struct CallResult {
@@ -168,6 +168,19 @@ private Q_SLOTS:
         QVERIFY(!result.succeeded);
         QVERIFY2(result.decodeError, qPrintable(result.error));
         QCOMPARE(f.toastsShown(), (QList<ShownToast>{{generic, true}}));
+    }
+
+    // The refusal is what went wrong for the customer; that its data does not decode is told no
+    // more.
+    void refusalThatDoesNotDecodeIsToldOnce()
+    {
+        StepApisFixture f;
+        f.server.expect("POST", calls["register"].target,
+                        {200, R"({"status":"FAIL","code":"LEAD-07","message":"Số CCCD không hợp lệ","data":7})"});
+        const CallResult result = calls["register"].run(f);
+        QVERIFY(!result.succeeded);
+        QVERIFY2(result.decodeError, qPrintable(result.error));
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{"Số CCCD không hợp lệ", true}}));
     }
 
     // A "FAIL" answer is an answer: returned, with the transport's toast of its message.

@@ -16,7 +16,7 @@ const QByteArray acceptedAnswer =
     R"({"status":"SUCCESS","code":"","message":"OK","path":"/p","requestId":"r-1","data":{}})";
 
 struct StepFourFixture : ApiFixture {
-    StepFourApi stepFour{api, toasts};
+    StepFourApi stepFour{api};
 };
 
 struct CallResult {

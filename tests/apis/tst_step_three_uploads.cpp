@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.value);
         QVERIFY2(outcome.decodeError, qPrintable(outcome.error));
         // Told once: by the transport for the status code, or here for the answer.
-        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{ApiHelper::genericErrorMessage, true}}));
+        QCOMPARE(f.toastsShown(), (QList<ShownToast>{{FailureReporter::genericMessage, true}}));
     }
 };
 

@@ -78,8 +78,8 @@ struct Fixture : ApiFixture {
         return errors;
     }
 
-    StepOneApi stepOneApi{api, toasts, settings};
-    StepFourApi stepFourApi{api, toasts};
+    StepOneApi stepOneApi{api, settings};
+    StepFourApi stepFourApi{api};
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
     EKycStepOneNotifier stepOne{{stepOneApi, store, navigator, dialogs, toasts}};

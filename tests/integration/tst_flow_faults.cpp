@@ -191,7 +191,7 @@ QString faultMode(Fault fault)
 // transport's.
 QString messageFor(Fault fault)
 {
-    return fault == Fault::Fail ? QString::fromUtf8(sandbox::texts::internal) : ApiHelper::genericErrorMessage;
+    return fault == Fault::Fail ? QString::fromUtf8(sandbox::texts::internal) : FailureReporter::genericMessage;
 }
 
 // One customer's run of the flow: a module of its own against the shared sandbox, with the

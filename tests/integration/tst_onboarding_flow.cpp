@@ -105,9 +105,9 @@ struct FlowFixture : ApiFixture {
     QTemporaryDir dir;
     std::ostringstream sandboxLog;
     std::unique_ptr<sandbox::Sandbox> service;
-    StepOneApi stepOne{api, toasts, settings};
-    StepTwoApi stepTwo{api, toasts};
-    StepFourApi stepFour{api, toasts};
+    StepOneApi stepOne{api, settings};
+    StepTwoApi stepTwo{api};
+    StepFourApi stepFour{api};
 };
 
 class OnboardingFlowTest : public QObject {

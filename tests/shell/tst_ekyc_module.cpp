@@ -1,8 +1,8 @@
 #include "apis/api_error.h"
 #include "apis/device_info.h"
+#include "ekyc/key_value_store.h"
 #include "helpers/toast_helper.h"
 #include "shell/ekyc_module.h"
-#include "ekyc/key_value_store.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
@@ -129,8 +129,9 @@ private Q_SLOTS:
         SystemDeviceInfo deviceInfo(settings.platform);
         ToastHelper toasts;
         QSignalSpy toasted(&toasts, &ToastHelper::toastRequested);
+        FailureReporter reporter{toasts};
         QNetworkAccessManager network;
-        auto api = std::make_unique<ApiHelper>(network, store, deviceInfo, toasts, settings);
+        auto api = std::make_unique<ApiHelper>(network, store, deviceInfo, reporter, settings);
         if (!sentBeforeCancelling)
             api->cancelRequests();
 

@@ -85,7 +85,7 @@ struct Fixture : ApiFixture {
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
     EKycStepFourNotifier notifier{
-        {[this] { return StepFourApi(api, toasts); }, navigator, dialogs, toasts, timers, server.baseUrl()}};
+        {[this] { return StepFourApi(api); }, navigator, dialogs, toasts, timers, server.baseUrl()}};
     QSignalSpy placesSpy{&notifier.places(), &StepFourPlaces::placesChanged};
 };
 

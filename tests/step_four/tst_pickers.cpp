@@ -48,8 +48,8 @@ struct PlacesFixture : ApiFixture {
     QList<ProvinceInfos> load(const QByteArray &target)
     {
         server.expect("GET", target, {200, provinceAnswer});
-        const auto loaded = outcomeOf(target == placesTarget ? StepFourApi(api, toasts).getProvinceNotHasBranch()
-                                                             : StepFourApi(api, toasts).getProvinceHasBranch());
+        const auto loaded = outcomeOf(target == placesTarget ? StepFourApi(api).getProvinceNotHasBranch()
+                                                             : StepFourApi(api).getProvinceHasBranch());
         if (!loaded.value)
             qFatal("the province list did not load: %s", qPrintable(loaded.error));
         return loaded.value->data.provinceInfos;

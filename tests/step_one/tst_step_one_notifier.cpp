@@ -1,9 +1,10 @@
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
+#include "apis/failure_reporter.h"
 #include "apis/step_one_api.h"
-#include "helpers/toast_helper.h"
 #include "ekyc/key_value_store.h"
 #include "ekyc/module_settings.h"
+#include "helpers/toast_helper.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "support/recording_server.h"
@@ -70,8 +71,9 @@ struct Fixture {
     FixedDeviceInfo device;
     ToastHelper toasts;
     QSignalSpy toastSpy{&toasts, &ToastHelper::toastRequested};
-    ApiHelper api{network, store, device, toasts, settings};
-    StepOneApi stepOneApi{api, toasts, settings};
+    FailureReporter reporter{toasts};
+    ApiHelper api{network, store, device, reporter, settings};
+    StepOneApi stepOneApi{api, settings};
     RecordingNavigator navigator;
     RecordingDialogs dialogs;
     EKycStepOneNotifier notifier{{stepOneApi, store, navigator, dialogs, toasts}};

@@ -105,8 +105,8 @@ struct Fixture : ApiFixture {
         return QJsonDocument::fromJson(server.requests().at(request).body).object();
     }
 
-    StepOneApi stepOneApi{api, toasts, settings};
-    StepTwoApi stepTwoApi{api, toasts};
+    StepOneApi stepOneApi{api, settings};
+    StepTwoApi stepTwoApi{api};
     RecordingNavigator stepOneNavigator;
     RecordingDialogs dialogs;
     EKycStepOneNotifier stepOne{{stepOneApi, store, stepOneNavigator, dialogs, toasts}};

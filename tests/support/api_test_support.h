@@ -3,9 +3,10 @@
 #include "apis/api_error.h"
 #include "apis/api_helper.h"
 #include "apis/device_info.h"
-#include "helpers/toast_helper.h"
+#include "apis/failure_reporter.h"
 #include "ekyc/key_value_store.h"
 #include "ekyc/module_settings.h"
+#include "helpers/toast_helper.h"
 #include "support/recording_server.h"
 
 #include <QList>
@@ -161,8 +162,9 @@ struct ApiFixture {
     FakeDeviceInfo deviceInfo;
     ToastHelper toasts;
     QSignalSpy toastSpy{&toasts, &ToastHelper::toastRequested};
+    FailureReporter reporter{toasts};
     ModuleSettings settings;
-    ApiHelper api{network, store, deviceInfo, toasts, settings};
+    ApiHelper api{network, store, deviceInfo, reporter, settings};
 };
 
 inline char *toString(const ShownToast &toast)
