@@ -163,6 +163,8 @@ inline const QString errorText = QStringLiteral("capture.errorText");
 inline const QString button = QStringLiteral("capture.button");
 inline const QString buttonImage = QStringLiteral("capture.buttonImage");
 inline const QString busy = QStringLiteral("capture.busy");
+// How far the picture's upload has come, inside the busy ring.
+inline const QString uploadPercent = QStringLiteral("capture.uploadPercent");
 inline const QString switchCamera = QStringLiteral("capture.switch");
 } // namespace Capture
 
@@ -219,10 +221,11 @@ inline const QString bubble = QStringLiteral("liveness.bubble");
 inline const QString avatar = QStringLiteral("liveness.avatar");
 inline const QString message = QStringLiteral("liveness.message");
 inline const QString countdown = QStringLiteral("liveness.countdown");
-// The capture control, its picture (ready or not) and its busy ring (the upload).
+// The capture control, its picture (ready or not) and its busy ring with the upload's percent.
 inline const QString capture = QStringLiteral("liveness.capture");
 inline const QString captureImage = QStringLiteral("liveness.captureImage");
 inline const QString captureBusy = QStringLiteral("liveness.captureBusy");
+inline const QString uploadPercent = QStringLiteral("liveness.uploadPercent");
 inline const QString switchCamera = QStringLiteral("liveness.switchCamera");
 inline const QString switchIcon = QStringLiteral("liveness.switchIcon");
 } // namespace Liveness

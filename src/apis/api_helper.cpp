@@ -18,6 +18,7 @@
 
 #include <QCoroNetworkReply>
 
+#include <algorithm>
 #include <memory>
 
 namespace ekyc {
@@ -226,18 +227,19 @@ QCoro::Task<HttpResponse> ApiHelper::post(QString path, std::optional<QByteArray
     co_return response;
 }
 
-QCoro::Task<HttpResponse> ApiHelper::upload(QString path, QString filePath, QString name)
+QCoro::Task<HttpResponse> ApiHelper::upload(QString path, QString filePath, QString name, UploadProgress progress)
 {
     return sendFile(std::move(path), std::move(filePath),
-                    {name + QStringLiteral(".jpeg"), QByteArrayLiteral("file/jpeg")});
+                    {name + QStringLiteral(".jpeg"), QByteArrayLiteral("file/jpeg")}, std::move(progress));
 }
 
-QCoro::Task<HttpResponse> ApiHelper::uploadVideo(QString filePath)
+QCoro::Task<HttpResponse> ApiHelper::uploadVideo(QString filePath, UploadProgress progress)
 {
-    return sendFile(livenessPath, std::move(filePath), {QStringLiteral("liveness.mp4"), QByteArrayLiteral("file/mp4")});
+    return sendFile(livenessPath, std::move(filePath), {QStringLiteral("liveness.mp4"), QByteArrayLiteral("file/mp4")},
+                    std::move(progress));
 }
 
-QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, FilePart part)
+QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, FilePart part, UploadProgress progress)
 {
     HeaderList headers = getHeaderFileUPload();
     const DiagnosticLog log = diagnostics();
@@ -261,6 +263,16 @@ QCoro::Task<HttpResponse> ApiHelper::sendFile(QString path, QString filePath, Fi
     }
     Running running = start([&] { return m_network.post(request(getUrl() + path, headers), multiPart.get()); });
     multiPart.release()->setParent(running.reply.get());
+    if (progress.receiver) {
+        QObject::connect(running.reply.get(), &QNetworkReply::uploadProgress, progress.receiver,
+                         [report = std::move(progress.report), told = -1](qint64 sent, qint64 total) mutable {
+                             if (total <= 0)
+                                 return;
+                             const int percent = int(std::clamp<qint64>(sent * 100 / total, 0, 100));
+                             if (percent != told)
+                                 report(told = percent);
+                         });
+    }
     const HttpResponse response = co_await finish(std::move(running));
     log.response(response.text());
     co_return response;

@@ -29,6 +29,13 @@ class ReplyGuard;
 class KeyValueStore;
 struct ModuleSettings;
 
+// Told how far an upload's body has gone out, in whole percent, each time the figure changes; on
+// `receiver`'s thread, and only while it lives.
+struct UploadProgress {
+    QObject *receiver = nullptr;
+    std::function<void(int percent)> report;
+};
+
 // Request headers in the order they go on the wire.
 using HeaderList = QList<std::pair<QString, QString>>;
 
@@ -62,8 +69,8 @@ public:
     // Without a body the request carries none.
     QCoro::Task<HttpResponse> post(QString path, std::optional<QByteArray> body = std::nullopt);
     // One multipart file part "file" named name + ".jpeg".
-    QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name);
-    QCoro::Task<HttpResponse> uploadVideo(QString filePath);
+    QCoro::Task<HttpResponse> upload(QString path, QString filePath, QString name, UploadProgress progress = {});
+    QCoro::Task<HttpResponse> uploadVideo(QString filePath, UploadProgress progress = {});
 
     // Ends every request of this helper still running, telling no one, and fails every later one
     // before it is sent: for an owner going away. The waiting coroutines end now, with ApiError,
@@ -100,7 +107,7 @@ private:
     DiagnosticLog diagnostics() const;
     QNetworkRequest request(const QString &address, const HeaderList &headers) const;
     QCoro::Task<HttpResponse> read(QString path, bool logResponse);
-    QCoro::Task<HttpResponse> sendFile(QString path, QString filePath, FilePart part);
+    QCoro::Task<HttpResponse> sendFile(QString path, QString filePath, FilePart part, UploadProgress progress);
 
     QNetworkAccessManager &m_network;
     KeyValueStore &m_store;

@@ -10,21 +10,23 @@ const QString frontPath = QStringLiteral("user-api/lead-auth/private/api/pid/fro
 const QString backPath = QStringLiteral("user-api/lead-auth/private/api/pid/back");
 } // namespace
 
-QCoro::Task<CaptureFrontResponseModel> uploadDocumentFront(ApiHelper &api, QString jpegFile)
+QCoro::Task<CaptureFrontResponseModel> uploadDocumentFront(ApiHelper &api, QString jpegFile, UploadProgress progress)
 {
-    return answerOf<CaptureFrontResponseModel>(api, Exchange::Upload,
-                                               api.upload(frontPath, std::move(jpegFile), QStringLiteral("front")));
+    return answerOf<CaptureFrontResponseModel>(
+        api, Exchange::Upload,
+        api.upload(frontPath, std::move(jpegFile), QStringLiteral("front"), std::move(progress)));
 }
 
-QCoro::Task<CaptureBackResponseModel> uploadDocumentBack(ApiHelper &api, QString jpegFile)
+QCoro::Task<CaptureBackResponseModel> uploadDocumentBack(ApiHelper &api, QString jpegFile, UploadProgress progress)
 {
-    return answerOf<CaptureBackResponseModel>(api, Exchange::Upload,
-                                              api.upload(backPath, std::move(jpegFile), QStringLiteral("back")));
+    return answerOf<CaptureBackResponseModel>(
+        api, Exchange::Upload, api.upload(backPath, std::move(jpegFile), QStringLiteral("back"), std::move(progress)));
 }
 
-QCoro::Task<CaptureLivenessResponseModel> uploadLivenessVideo(ApiHelper &api, QString mp4File)
+QCoro::Task<CaptureLivenessResponseModel> uploadLivenessVideo(ApiHelper &api, QString mp4File, UploadProgress progress)
 {
-    return answerOf<CaptureLivenessResponseModel>(api, Exchange::Upload, api.uploadVideo(std::move(mp4File)));
+    return answerOf<CaptureLivenessResponseModel>(api, Exchange::Upload,
+                                                  api.uploadVideo(std::move(mp4File), std::move(progress)));
 }
 
 } // namespace ekyc

@@ -226,6 +226,15 @@ Page {
                         visible: EKycStepThreeNotifier.isLoading
                         running: visible
                     }
+                    EKycMediumText {
+                        objectName: "capture.uploadPercent"
+                        anchors.centerIn: parent
+                        visible: EKycStepThreeNotifier.isLoading
+                        text: EKycStepThreeNotifier.uploadPercent + "%"
+                        fontSize: 12
+                        fontWeight: Font.DemiBold
+                        wrapMode: Text.NoWrap
+                    }
                 }
                 EKycFocusFrame {
                     controlRadius: parent.width / 2

@@ -166,6 +166,16 @@ Page {
                     visible: screen.captureButtonState === EKycStepThreeLivenessNotifier.Processing
                     running: visible
                 }
+                Text {
+                    objectName: "liveness.uploadPercent"
+                    anchors.centerIn: parent
+                    visible: screen.captureButtonState === EKycStepThreeLivenessNotifier.Processing
+                    text: EKycStepThreeLivenessNotifier.uploadPercent + "%"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.family: EKycKit.semiBoldFamily
+                    font.pixelSize: 12
+                }
                 EKycFocusFrame {
                     controlRadius: parent.width / 2
                     shown: capture.activeFocus

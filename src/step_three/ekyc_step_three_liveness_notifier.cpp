@@ -13,6 +13,14 @@ EKycStepThreeLivenessNotifier::EKycStepThreeLivenessNotifier(Dependencies depend
 void EKycStepThreeLivenessNotifier::setCaptureButtonState(CaptureButtonState state)
 {
     m_captureButtonState = state;
+    if (state == Processing)
+        m_uploadPercent = 0;
+    notifyListeners();
+}
+
+void EKycStepThreeLivenessNotifier::setUploadPercent(int percent)
+{
+    m_uploadPercent = percent;
     notifyListeners();
 }
 

@@ -16,6 +16,8 @@ class EKycStepThreeLivenessNotifier : public ekyc::ChangeNotifier {
     Q_PROPERTY(CaptureButtonState captureButtonState READ captureButtonState NOTIFY changed)
     // The guidance in the message bubble; empty shows an empty bubble.
     Q_PROPERTY(QString livenessMessage READ livenessMessage NOTIFY changed)
+    // How much of the video has gone out while Processing, 0 to 100.
+    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY changed)
 
 public:
     // The values are the ones the screens and the service logs know these states by.
@@ -35,8 +37,11 @@ public:
 
     CaptureButtonState captureButtonState() const { return m_captureButtonState; }
     QString livenessMessage() const { return m_livenessMessage; }
+    int uploadPercent() const { return m_uploadPercent; }
 
+    // Processing starts its upload at 0 percent.
     void setCaptureButtonState(CaptureButtonState state);
+    void setUploadPercent(int percent);
     void setLivenessMessage(const QString &message);
     // Back to not ready with an empty bubble, as before any face was seen.
     void reset();
@@ -48,6 +53,7 @@ private:
     Dependencies m_deps;
     CaptureButtonState m_captureButtonState = NotReady;
     QString m_livenessMessage;
+    int m_uploadPercent = 0;
 };
 
 } // namespace ekyc

@@ -68,13 +68,13 @@ private:
     QString m_problem;
 };
 
-template <typename Answer> using Upload = QCoro::Task<Answer> (*)(ApiHelper &, QString);
+template <typename Answer> using Upload = QCoro::Task<Answer> (*)(ApiHelper &, QString, UploadProgress);
 
 // Writes the picture and uploads it. Nothing when no answer came that could be judged: the
 // customer has then been told by the generic error toast.
 template <typename Answer>
 QCoro::Task<std::optional<Answer>> sendPicture(ApiHelper &api, ToastHelper &toasts, QString folder, QString fileName,
-                                               QImage image, Upload<Answer> upload)
+                                               QImage image, Upload<Answer> upload, UploadProgress progress)
 {
     // The transport reads the whole file before the upload first waits, so a second upload of
     // the same side may replace (and its end remove) the file without touching this one's bytes.
@@ -85,7 +85,7 @@ QCoro::Task<std::optional<Answer>> sendPicture(ApiHelper &api, ToastHelper &toas
         co_return std::nullopt;
     }
     try {
-        Answer answer = co_await upload(api, file.path());
+        Answer answer = co_await upload(api, file.path(), std::move(progress));
         co_return answer;
     } catch (const ApiError &error) {
         // No connection, or a page that is not the service's answer; the transport has told
@@ -156,8 +156,9 @@ void EKycStepThreeNotifier::notifyFrameTaken()
 QCoro::Task<> EKycStepThreeNotifier::uploadImageFront(QImage image)
 {
     const quint64 upload = beginUpload(m_front, image);
-    const std::optional<CaptureFrontResponseModel> answer = co_await sendPicture<CaptureFrontResponseModel>(
-        m_deps.api, m_deps.toasts, m_deps.privateFolder, frontFileName, image, &uploadDocumentFront);
+    const std::optional<CaptureFrontResponseModel> answer =
+        co_await sendPicture<CaptureFrontResponseModel>(m_deps.api, m_deps.toasts, m_deps.privateFolder, frontFileName,
+                                                        image, &uploadDocumentFront, progressOf(m_front, upload));
     if (upload == m_front.uploads) {
         if (answer)
             m_captureFrontResponseModel = *answer;
@@ -173,8 +174,9 @@ QCoro::Task<> EKycStepThreeNotifier::uploadImageFront(QImage image)
 QCoro::Task<> EKycStepThreeNotifier::uploadImageBack(QImage image)
 {
     const quint64 upload = beginUpload(m_back, image);
-    const std::optional<CaptureBackResponseModel> answer = co_await sendPicture<CaptureBackResponseModel>(
-        m_deps.api, m_deps.toasts, m_deps.privateFolder, backFileName, image, &uploadDocumentBack);
+    const std::optional<CaptureBackResponseModel> answer =
+        co_await sendPicture<CaptureBackResponseModel>(m_deps.api, m_deps.toasts, m_deps.privateFolder, backFileName,
+                                                       image, &uploadDocumentBack, progressOf(m_back, upload));
     if (upload == m_back.uploads) {
         const bool isRefused = !answer || answer->isRefused();
         showOutcome(m_back, isRefused, answer ? answer->message : FailureReporter::genericMessage);
@@ -229,6 +231,7 @@ void EKycStepThreeNotifier::setIsError(Side &side, bool isError)
 quint64 EKycStepThreeNotifier::beginUpload(Side &side, const QImage &image)
 {
     ++m_runningUploads;
+    m_uploadPercent = 0;
     setIsLoading(true);
     hold(side, image);
     return ++side.uploads;
@@ -239,6 +242,16 @@ void EKycStepThreeNotifier::showOutcome(Side &side, bool isRefused, const QStrin
     release(side);
     setErrorMessage(side, isRefused ? message : QString());
     setIsError(side, isRefused);
+}
+
+UploadProgress EKycStepThreeNotifier::progressOf(const Side &side, quint64 upload)
+{
+    return {this, [this, &side, upload](int percent) {
+                if (upload != side.uploads)
+                    return;
+                m_uploadPercent = percent;
+                notifyListeners();
+            }};
 }
 
 void EKycStepThreeNotifier::endUpload()

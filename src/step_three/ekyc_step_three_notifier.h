@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apis/api_helper.h"
 #include "apis/models/response/capture_front_response_model.h"
 #include "foundation/change_notifier.h"
 
@@ -13,7 +14,6 @@
 
 namespace ekyc {
 
-class ApiHelper;
 class LinkOpener;
 class Navigator;
 class ToastHelper;
@@ -37,6 +37,8 @@ class EKycStepThreeNotifier : public ekyc::ChangeNotifier {
     Q_PROPERTY(bool isCaptureBackCameraError READ isCaptureBackCameraError NOTIFY changed)
     // An upload, of either side, is running.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // How much of the newest upload's picture has gone out, 0 to 100.
+    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY changed)
 
 public:
     struct Dependencies {
@@ -63,6 +65,7 @@ public:
     QString captureBackCameraErrorMessage() const { return m_back.errorMessage; }
     bool isCaptureBackCameraError() const { return m_back.isError; }
     bool isLoading() const { return m_isLoading; }
+    int uploadPercent() const { return m_uploadPercent; }
     // The answer to the last front upload that had the last word; its date of expiry goes to
     // the back review. Unset until one came.
     const std::optional<CaptureFrontResponseModel> &captureFrontResponseModel() const
@@ -115,12 +118,15 @@ private:
     // `message`, an acceptance empties it; either way the picture is let go.
     void showOutcome(Side &side, bool isRefused, const QString &message);
     void endUpload();
+    // Hears how far the upload numbered `upload` of `side` has come, while it is the side's newest.
+    UploadProgress progressOf(const Side &side, quint64 upload);
 
     Dependencies m_deps;
     Side m_front;
     Side m_back;
     bool m_isLoading = false;
     int m_runningUploads = 0;
+    int m_uploadPercent = 0;
     std::optional<CaptureFrontResponseModel> m_captureFrontResponseModel;
 };
 

@@ -259,7 +259,8 @@ QCoro::Task<> LivenessScreenState::uploadVideo(QString file)
     const QPointer<LivenessScreenState> self(this);
     std::optional<CaptureLivenessResponseModel> answer;
     try {
-        answer = co_await uploadLivenessVideo(_deps.api, file);
+        answer = co_await uploadLivenessVideo(
+            _deps.api, file, {&notifier, [&notifier](int percent) { notifier.setUploadPercent(percent); }});
     } catch (const ApiError &) {
         // No answer to judge; the transport has told the customer.
     }

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace ekyc;
 
 Q_DECLARE_METATYPE(ekyc::Exchange)
@@ -473,6 +476,30 @@ private Q_SLOTS:
         QVERIFY2(parts[0].head.contains("Content-Disposition: " + disposition), parts[0].head);
         QVERIFY2(parts[0].head.contains("Content-Type: " + contentType), parts[0].head);
         QCOMPARE(parts[0].content, bytes);
+    }
+
+    // The figure follows the bytes that went out: while the service takes nothing in, it stays
+    // below 100 however long one waits; it climbs once the service reads on.
+    void uploadProgressFollowsTheBody()
+    {
+        ApiFixture f;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("liveness.mp4");
+        // Larger than what the system buffers between the two ends of a loopback connection.
+        writeFile(file, QByteArray(32 * 1024 * 1024, 'v'));
+        f.server.pauseReading(true);
+        f.server.expect("POST", "/user-api/lead-auth/private/api/pid/liveness", {200, success});
+        QObject receiver;
+        QList<int> told;
+        QCoro::Task<HttpResponse> upload = f.api.uploadVideo(file, {&receiver, [&](int percent) { told << percent; }});
+        QTRY_VERIFY(!told.isEmpty());
+        QVERIFY2(told.last() < 100, qPrintable(QString::number(told.last())));
+
+        f.server.pauseReading(false);
+        const TaskOutcome<HttpResponse> outcome = outcomeOf(std::move(upload));
+        QVERIFY2(outcome.value, qPrintable(outcome.error));
+        QCOMPARE(told.last(), 100);
+        QVERIFY(std::is_sorted(told.begin(), told.end(), std::less_equal<>()) && told.size() > 2);
     }
 
     void missingUploadFileFailsBeforeSending()

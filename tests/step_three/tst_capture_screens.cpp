@@ -162,11 +162,15 @@ private Q_SLOTS:
         QTRY_VERIFY(fixture.shown("capture.heldImage"));
         QVERIFY(!fixture.shown("capture.outline"));
         QVERIFY(fixture.shown("capture.busy"));
+        QVERIFY(fixture.shown("capture.uploadPercent"));
+        QCOMPARE(fixture.item("capture.uploadPercent")->property("text").toString(), QStringLiteral("0%"));
+        QVERIFY(fixture.readable("capture.uploadPercent"));
         QVERIFY(!fixture.shown("capture.buttonImage"));
         stepThree.clearCapturedFrontImage();
         stepThree.setIsLoading(false);
         QTRY_VERIFY(fixture.shown("capture.outline"));
         QVERIFY(fixture.shown("capture.buttonImage"));
+        QVERIFY(!fixture.shown("capture.uploadPercent"));
     }
 
     void leavingTheScreenDisposesItsCamera()

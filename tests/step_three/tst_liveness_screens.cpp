@@ -234,8 +234,12 @@ private Q_SLOTS:
         ScreenFixture f;
         QVERIFY(f.openLiveness());
         f.notifier().setCaptureButtonState(state);
+        f.notifier().setUploadPercent(37);
         QCOMPARE(f.visible(Liveness::captureImage), !image.isEmpty());
         QCOMPARE(f.visible(Liveness::captureBusy), image.isEmpty());
+        QCOMPARE(f.visible(Liveness::uploadPercent), image.isEmpty());
+        if (image.isEmpty())
+            QCOMPARE(f.text(Liveness::uploadPercent), QStringLiteral("37%"));
         if (!image.isEmpty())
             QVERIFY2(f.source(Liveness::captureImage).endsWith(u'/' + image),
                      qPrintable(f.source(Liveness::captureImage)));

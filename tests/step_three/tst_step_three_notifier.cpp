@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 
@@ -227,6 +229,7 @@ private Q_SLOTS:
             const QVariant value = property.read(&n);
             const bool isStart = value.typeId() == QMetaType::QImage ? value.value<QImage>().isNull()
                                  : value.typeId() == QMetaType::Bool ? !value.toBool()
+                                 : value.typeId() == QMetaType::Int  ? value.toInt() == 0
                                                                      : value.toString().isEmpty();
             if (!isStart)
                 changedFields << QString::fromLatin1(property.name());
@@ -432,6 +435,28 @@ private Q_SLOTS:
     }
 
     void theRequestCarriesTheJpeg_data() { sides_data(); }
+    // Each upload counts from 0 up to 100 before the ring goes; a second one starts again at 0.
+    void uploadPercentFollowsEachUpload_data() { sides_data(); }
+    void uploadPercentFollowsEachUpload()
+    {
+        QFETCH(Side, side);
+        Fixture f;
+        QList<std::pair<bool, int>> shown; // busy, percent
+        connect(&f.notifier, &ChangeNotifier::changed, [&] {
+            shown << std::pair{f.notifier.isLoading(), f.notifier.uploadPercent()};
+        });
+        for (int upload = 0; upload < 2; ++upload) {
+            shown.clear();
+            f.server.expect("POST", Fixture::path(side), {200, answer("FAIL", {}, "Ảnh mờ")});
+            f.upload(side, picture({320, 200}, Qt::cyan));
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown.first(), (std::pair{true, 0}));
+            const auto lastBusy = std::find_if(shown.rbegin(), shown.rend(), [](auto s) { return s.first; });
+            QCOMPARE(lastBusy->second, 100);
+            QVERIFY(std::is_sorted(shown.begin(), lastBusy.base(), [](auto a, auto b) { return a.second < b.second; }));
+        }
+    }
+
     void theRequestCarriesTheJpeg()
     {
         QFETCH(Side, side);

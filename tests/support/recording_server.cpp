@@ -6,6 +6,10 @@
 
 namespace ekyc {
 
+namespace {
+constexpr qint64 pausedReadBuffer = 4096;
+} // namespace
+
 QByteArray RecordedRequest::header(const QByteArray &name) const
 {
     for (const auto &[headerName, value] : headers) {
@@ -55,6 +59,8 @@ void RecordingServer::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         m_buffers.insert(socket, {});
+        if (m_readingPaused)
+            socket->setReadBufferSize(pausedReadBuffer);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
@@ -64,8 +70,21 @@ void RecordingServer::accept()
     }
 }
 
+void RecordingServer::pauseReading(bool paused)
+{
+    m_readingPaused = paused;
+    for (QTcpSocket *socket : m_buffers.keys()) {
+        socket->setReadBufferSize(paused ? pausedReadBuffer : 0);
+        if (!paused)
+            readFrom(socket);
+    }
+}
+
 void RecordingServer::readFrom(QTcpSocket *socket)
 {
+    // Qt stops taking bytes from the system once the socket's own buffer is full.
+    if (m_readingPaused)
+        return;
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     RecordedRequest request;

@@ -63,6 +63,10 @@ public:
     // connection open, as a service that takes its time: the request stays in flight until the
     // client gives up on it.
     void hold(QByteArray method, QByteArray target);
+    // While paused, the server takes in at most a few kilobytes of each connection, as a service on a
+    // slow network: a client's upload then stalls once the system's buffers are full. Resuming
+    // reads on.
+    void pauseReading(bool paused);
     // Held requests whose client has not closed the connection yet.
     qsizetype heldConnections() const { return m_held.size(); }
     const QList<RecordedRequest> &requests() const { return m_requests; }
@@ -94,6 +98,7 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_holding;
     QSet<QTcpSocket *> m_held;
     QList<RecordedRequest> m_requests;
+    bool m_readingPaused = false;
 };
 
 } // namespace ekyc
