@@ -26,10 +26,10 @@ void OtpCountdown::pressResend()
 void OtpCountdown::startTimer()
 {
     // A fresh timer in place of the running one, so that at most one ticks per screen.
-    if (_timer)
-        _timer->cancel();
-    _timer = m_timers->createTimer(TimerSource::Kind::Repeating);
-    _timer->start(1s, [this] { tick(); });
+    if (m_timer)
+        m_timer->cancel();
+    m_timer = m_timers->createTimer(TimerSource::Kind::Repeating);
+    m_timer->start(1s, [this] { tick(); });
 }
 
 void OtpCountdown::tick()
@@ -38,7 +38,7 @@ void OtpCountdown::tick()
         --m_seconds;
     if (m_seconds == 0) {
         m_resendEnabled = true;
-        _timer->cancel();
+        m_timer->cancel();
     }
     Q_EMIT changed();
 }

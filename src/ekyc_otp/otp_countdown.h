@@ -41,7 +41,7 @@ private:
     void tick();
 
     TimerSource *m_timers = nullptr;
-    std::unique_ptr<Timer> _timer;
+    std::unique_ptr<Timer> m_timer;
     int m_seconds = startSeconds;
     bool m_resendEnabled = false;
 };
