@@ -2,11 +2,16 @@
 
 #include "identity_checks/ai_service/models/stand_in_marker.h"
 #include "identity_checks/utils/card_validation_class.h"
+#include "machine_zone.h"
+#include "specimen_card.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace ekyc {
 
@@ -109,25 +114,70 @@ void portrait(QPainter &painter, const QRectF &box, const Palette &colours)
                       180 * 16);
 }
 
-// Labelled rows of text, the labels small and light, the values larger and dark.
-void rows(QPainter &painter, QPointF at, const QList<std::pair<QString, QString>> &fields, const Palette &colours)
+struct Field {
+    QString label;
+    QString value;
+};
+
+// Text wrapped to the width, from the top left; returns its bottom.
+double paragraph(QPainter &painter, QPointF at, double width, const QString &line, const QFont &with,
+                 const QColor &colour)
 {
-    for (const auto &[label, value] : fields) {
-        text(painter, at, label, font(15), colours.ink.lighter(220));
-        text(painter, at + QPointF(0, 26), value, font(22, QFont::DemiBold), colours.ink);
-        at += QPointF(0, 60);
-    }
+    painter.setFont(with);
+    painter.setPen(colour);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRectF box = painter.boundingRect(QRectF(at, QSizeF(width, frameSize.height())), flags, line);
+    painter.drawText(box, flags, line);
+    return box.bottom();
 }
 
-// Two lines of a machine-readable zone on a lighter band at the bottom of the document.
-void machineZone(QPainter &painter, const QRectF &document, const QStringList &lines, const Palette &colours)
+// A value whose parts (an address's street, ward, district, city) overrun the width goes on at the next line after
+// a comma, as a card prints an address, rather than between a part's words.
+QString brokenAtCommas(const QString &value, const QFont &with, double width)
 {
-    const QRectF band(document.left(), document.bottom() - 86, document.width(), 86);
+    const QFontMetricsF metrics(with);
+    const QString comma = QStringLiteral(", ");
+    QString broken;
+    QString line;
+    for (const QString &part : value.split(comma)) {
+        const QString longer = line.isEmpty() ? part : line + comma + part;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            broken += line + QStringLiteral(",\n");
+            line = part;
+        } else {
+            line = longer;
+        }
+    }
+    return broken + line;
+}
+
+// Fields one under the other, each a small light label over its larger dark value, wrapped to the width; returns
+// where the next one would start.
+double column(QPainter &painter, QPointF at, double width, const QList<Field> &fields, const Palette &colours)
+{
+    const QFont valueFont = font(18, QFont::DemiBold);
+    for (const auto &[label, value] : fields) {
+        const double labelEnd = paragraph(painter, at, width, label, font(13), colours.ink.lighter(220));
+        at.setY(paragraph(painter, QPointF(at.x(), labelEnd), width, brokenAtCommas(value, valueFont, width), valueFont,
+                          colours.ink) +
+                8);
+    }
+    return at.y();
+}
+
+// The lines of a machine-readable zone on a lighter band at the bottom of the document.
+void machineZone(QPainter &painter, const QRectF &document, const QStringList &lines, int pixels,
+                 const Palette &colours)
+{
+    const double line = pixels * 1.3;
+    const QRectF band(document.left(), document.bottom() - line * lines.size() - 22, document.width(),
+                      line * lines.size() + 22);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.light);
     painter.drawRect(band);
     for (int i = 0; i < lines.size(); ++i)
-        text(painter, band.topLeft() + QPointF(24, 36 + i * 32), lines[i], font(23, QFont::Normal, true), colours.ink);
+        text(painter, band.topLeft() + QPointF(24, 10 + pixels + i * line), lines[i], font(pixels, QFont::Normal, true),
+             colours.ink);
 }
 
 // The outcome's code patch, printed on the document where every screen's crop holds it.
@@ -137,7 +187,27 @@ void codePatch(QPainter &painter, CardValidationClass outcome, QPointF centre)
     stand_in_design::paintMarker(painter, int(outcome), designCrop, centre);
 }
 
-const QRectF cardArea(370, 140, 540, 340);
+QString utf8(const char *line)
+{
+    return QString::fromUtf8(line);
+}
+
+QDate day(const char *line)
+{
+    return QDate::fromString(utf8(line), QStringLiteral("dd/MM/yyyy"));
+}
+
+// The card's holder as the machine-readable zones write them: a Vietnamese name's first word is the surname.
+machine_zone::Holder holder()
+{
+    const QString name = utf8(specimen_card::fullName);
+    const qsizetype space = name.indexOf(u' ');
+    return {name.left(space), name.mid(space + 1), day(specimen_card::dateOfBirth),
+            utf8(specimen_card::sex) == u"Nữ" ? u'F' : u'M', QStringLiteral("VNM")};
+}
+
+// An identity card's shape (85.6 x 54 mm), covering the guide frame's crops with room for every line.
+const QRectF cardArea(320, 110, 640, 404);
 
 } // namespace
 
@@ -149,18 +219,34 @@ QImage idCardFront()
     lay(painter, cardArea, colours);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.title);
-    painter.drawRect(QRectF(cardArea.left(), cardArea.top(), cardArea.width(), 62));
-    text(painter, cardArea.topLeft() + QPointF(26, 40), QStringLiteral("CĂN CƯỚC CÔNG DÂN · THẺ MẪU"),
-         font(24, QFont::Bold), colours.light);
-    portrait(painter, QRectF(cardArea.left() + 26, cardArea.top() + 86, 132, 168), colours);
-    rows(painter, cardArea.topLeft() + QPointF(262, 100),
-         {{QStringLiteral("Số / No."), QStringLiteral("000 000 000 000")},
-          {QStringLiteral("Họ và tên / Full name"), QStringLiteral("NGUYỄN VĂN MẪU")},
-          {QStringLiteral("Ngày sinh / Date of birth"), QStringLiteral("01/01/1990")},
-          {QStringLiteral("Quê quán / Place of origin"), QStringLiteral("Hà Nội")}},
-         colours);
-    text(painter, cardArea.topLeft() + QPointF(26, 300), QStringLiteral("SPECIMEN"), font(30, QFont::Black),
-         colours.dark);
+    painter.drawRect(QRectF(cardArea.left(), cardArea.top(), cardArea.width(), 54));
+    text(painter, cardArea.topLeft() + QPointF(24, 36), QStringLiteral("CĂN CƯỚC CÔNG DÂN · THẺ MẪU"),
+         font(22, QFont::Bold), colours.light);
+    const QRectF photo(cardArea.left() + 24, cardArea.top() + 76, 140, 176);
+    portrait(painter, photo, colours);
+    // Beside the patch, where the review's crop shows them: the number, the name and the date of birth.
+    const double right = cardArea.right() - 24;
+    const QPointF beside(632, cardArea.top() + 78);
+    const double sexAndNationality =
+        column(painter, beside, right - beside.x(),
+               {{QStringLiteral("Số / No."), utf8(specimen_card::idNumber)},
+                {QStringLiteral("Họ và tên / Full name"), utf8(specimen_card::fullName)},
+                {QStringLiteral("Ngày sinh / Date of birth"), utf8(specimen_card::dateOfBirth)}},
+               colours);
+    const double besideEnd =
+        std::max(column(painter, QPointF(beside.x(), sexAndNationality), 120,
+                        {{QStringLiteral("Giới tính / Sex"), utf8(specimen_card::sex)}}, colours),
+                 column(painter, QPointF(beside.x() + 130, sexAndNationality), right - beside.x() - 130,
+                        {{QStringLiteral("Quốc tịch / Nationality"), utf8(specimen_card::nationality)}}, colours));
+    // Under the photo, its label in two lines, as a card prints it.
+    column(painter, QPointF(photo.left(), photo.bottom() + 12), photo.width() - 20,
+           {{QStringLiteral("Có giá trị đến / Date of expiry"), utf8(specimen_card::dateOfExpiry)}}, colours);
+    // Under the patch, the places, which take the rest of the card's width.
+    const QPointF under(photo.right() + 12, besideEnd);
+    column(painter, under, right - under.x(),
+           {{QStringLiteral("Quê quán / Place of origin"), utf8(specimen_card::placeOfOrigin)},
+            {QStringLiteral("Nơi thường trú / Place of residence"), utf8(specimen_card::placeOfResidence)}},
+           colours);
     codePatch(painter, CardValidationClass::valid_front_CCCD, QPointF(575, 270));
     return image;
 }
@@ -173,22 +259,31 @@ QImage idCardBack()
     lay(painter, cardArea, colours);
     // Two fingerprint boxes with their ridges.
     for (int box = 0; box < 2; ++box) {
-        const QRectF area(cardArea.left() + 26 + box * 124, cardArea.top() + 30, 108, 128);
+        const QRectF area(cardArea.left() + 24 + box * 136, cardArea.top() + 24, 120, 144);
         painter.setPen(QPen(colours.dark, 2));
         painter.setBrush(colours.light);
         painter.drawRect(area);
         painter.setPen(QPen(colours.ink.lighter(260), 2));
         painter.setBrush(Qt::NoBrush);
         for (int ring = 1; ring <= 5; ++ring)
-            painter.drawEllipse(area.center(), ring * 8.0, ring * 10.0);
+            painter.drawEllipse(area.center(), ring * 9.0, ring * 11.0);
     }
-    rows(painter, cardArea.topLeft() + QPointF(284, 46),
-         {{QStringLiteral("Đặc điểm nhận dạng"), QStringLiteral("Nốt ruồi mẫu")},
-          {QStringLiteral("Ngày cấp / Date of issue"), QStringLiteral("01/01/2021")}},
-         colours);
+    const double right = cardArea.right() - 24;
+    // Over the patch, low enough for the review's crop to show the date of issue whole.
+    const QPointF beside(640, cardArea.top() + 66);
+    column(painter, beside, right - beside.x(),
+           {{QStringLiteral("Đặc điểm nhận dạng / Personal identification"), QStringLiteral("Nốt ruồi mẫu")},
+            {QStringLiteral("Ngày cấp / Date of issue"), utf8(specimen_card::dateOfIssue)}},
+           colours);
+    column(painter, QPointF(cardArea.left() + 24, cardArea.top() + 190), 290,
+           {{QStringLiteral("Nơi cấp / Place of issue"), utf8(specimen_card::issuedBy)}}, colours);
+    const QString number = utf8(specimen_card::idNumber);
+    // The zone's document number is the card number's last nine digits; the whole number follows it.
     machineZone(painter, cardArea,
-                {QStringLiteral("IDVNM0000000000<<<<<<<<<<<<<<"), QStringLiteral("MAU<<NGUYEN<VAN<<<<<<<<<<<<<")},
-                colours);
+                machine_zone::card({QStringLiteral("ID"), QStringLiteral("VNM"), number.right(9),
+                                    day(specimen_card::dateOfExpiry), number},
+                                   holder()),
+                22, colours);
     codePatch(painter, CardValidationClass::valid_back_CCCD, QPointF(700, 315));
     return image;
 }
@@ -203,16 +298,21 @@ QImage passport()
     text(painter, page.topLeft() + QPointF(28, 44), QStringLiteral("HỘ CHIẾU / PASSPORT · MẪU"), font(24, QFont::Bold),
          colours.title);
     portrait(painter, QRectF(page.left() + 28, page.top() + 70, 136, 176), colours);
-    rows(painter, page.topLeft() + QPointF(190, 84),
-         {{QStringLiteral("Họ và tên / Full name"), QStringLiteral("NGUYỄN VĂN MẪU")},
-          {QStringLiteral("Số hộ chiếu / Passport No."), QStringLiteral("C0000000")},
-          {QStringLiteral("Ngày hết hạn / Date of expiry"), QStringLiteral("01/01/2031")}},
-         colours);
-    // No patch: a document without one is what the classifier calls a passport, valid on either screen.
+    const QString number = QStringLiteral("C0000000");
+    const QDate expiry(2031, 1, 1);
+    column(painter, page.topLeft() + QPointF(190, 66), page.width() - 218,
+           {{QStringLiteral("Họ và tên / Full name"), utf8(specimen_card::fullName)},
+            {QStringLiteral("Ngày sinh / Date of birth"), utf8(specimen_card::dateOfBirth)},
+            {QStringLiteral("Số hộ chiếu / Passport No."), number},
+            {QStringLiteral("Ngày hết hạn / Date of expiry"), expiry.toString(QStringLiteral("dd/MM/yyyy"))}},
+           colours);
+    // No patch: a document without one is what the classifier calls a passport, valid on either screen. The holder's
+    // card number is the zone's personal number.
     machineZone(
         painter, page,
-        {QStringLiteral("P<VNMMAU<<NGUYEN<VAN<<<<<<<<<<<<<<"), QStringLiteral("C0000000<0VNM9001011M3101019<<<<")},
-        colours);
+        machine_zone::passport(
+            {QStringLiteral("P<"), QStringLiteral("VNM"), number, expiry, utf8(specimen_card::idNumber)}, holder()),
+        19, colours);
     return image;
 }
 

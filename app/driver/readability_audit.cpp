@@ -120,7 +120,44 @@ void collect(QQuickItem *item, Place place, QStringList &cut)
         collect(child, place, cut);
 }
 
+// Where a text's lines lie inside its item, by its vertical alignment.
+QRectF drawnLines(const QQuickItem *text)
+{
+    const qreal height = text->property("contentHeight").toReal();
+    const qreal topPadding = text->property("topPadding").toReal();
+    const qreal room = text->height() - topPadding - text->property("bottomPadding").toReal();
+    const int alignment = text->property("verticalAlignment").toInt();
+    qreal top = topPadding;
+    if (alignment & Qt::AlignBottom)
+        top += room - height;
+    else if (alignment & Qt::AlignVCenter)
+        top += (room - height) / 2;
+    return QRectF(0, top, text->width(), height);
+}
+
+void collectCutByTop(QQuickItem *item, const QQuickItem *page, QStringList &cut)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (isReadText(item)) {
+        const QRectF drawn = item->mapRectToItem(page, drawnLines(item));
+        // A line's box holds spacing above and below its letters: two pixels either way show none of them.
+        if (drawn.top() < -2 && drawn.bottom() > 2)
+            cut << describe(item, QStringLiteral("is cut by the top of the page"));
+    }
+    for (QQuickItem *child : item->childItems())
+        collectCutByTop(child, page, cut);
+}
+
 } // namespace
+
+QStringList ReadabilityAudit::cutByTheTopOf(QQuickItem *page)
+{
+    QStringList cut;
+    if (page)
+        collectCutByTop(page, page, cut);
+    return cut;
+}
 
 QStringList ReadabilityAudit::cutTexts(QQuickItem *root)
 {

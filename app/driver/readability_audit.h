@@ -18,6 +18,10 @@ namespace ReadabilityAudit {
 // its text. Empty when every text shown can be read.
 QStringList cutTexts(QQuickItem *root);
 
+// One line per text shown in `page` (a flickable) across whose lines the page's top edge runs as it stands
+// scrolled, so that a picture of it shows their lower part only. Empty when the page starts between texts.
+QStringList cutByTheTopOf(QQuickItem *page);
+
 } // namespace ReadabilityAudit
 
 } // namespace ekyc

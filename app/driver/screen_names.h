@@ -322,6 +322,8 @@ inline const QString detailPanel = QStringLiteral("fourPointTwo.detailPanel");
 inline const QString userNameLine = QStringLiteral("fourPointTwo.userNameLine");
 inline const QString userName = QStringLiteral("fourPointTwo.userName");
 inline const QString email = QStringLiteral("fourPointTwo.email");
+// The card section's title, over its question and the answers to it.
+inline const QString cardTitle = QStringLiteral("fourPointTwo.cardTitle");
 inline const QString openCard = QStringLiteral("fourPointTwo.openCard");
 inline const QString openCardError = QStringLiteral("fourPointTwo.openCardError");
 inline const QString nameInCard = QStringLiteral("fourPointTwo.nameInCard");

@@ -49,8 +49,8 @@ QCoro::Task<bool> fourPointOne(WalkDriver &walk)
         !walk.tap(walk.onShownScreen(Names::in(usCitizen, checkedButton(0)))))
         co_return false;
     // The taps scrolled the form; its picture starts at the step indicator.
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(indicator)));
-    if (!walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepFourPointOne)))
+    if (!walk.startPictureAt(walk.onShownScreen(indicator)) ||
+        !walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepFourPointOne)))
         co_return false;
     // The current address is another one for a while: its city found by a search without marks.
     if (!walk.tap(walk.onShownScreen(sameAddress)))
@@ -89,8 +89,8 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
     if (!walk.tap(walk.onShownScreen(submit)))
         co_return false;
     // From the line above the e-mail, so that the e-mail's title stands clear of the top bar.
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(userNameLine)));
-    if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-errors")))
+    if (!walk.startPictureAt(walk.onShownScreen(userNameLine)) ||
+        !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-errors")))
         co_return false;
     if (!walk.clear(walk.onShownScreen(email)) ||
         !walk.typeInto(walk.onShownScreen(email), QStringLiteral("khachhang@example.vn")) ||
@@ -108,15 +108,16 @@ QCoro::Task<bool> fourPointTwo(WalkDriver &walk)
                        QStringLiteral("Trường Tiểu học Kim Đồng")) ||
         !walk.tap(walk.onShownScreen(Names::in(receiveAt, checkedButton(0)))))
         co_return false;
-    // The card choices, without the toast of the first press over them.
+    // The card choices from the section's title, so that the question over the answers shows whole, without the
+    // toast of the first press over them.
     const bool toastGone =
         co_await walk.waitUntil([&] { return walk.screens().find(QStringLiteral("toast.0")) == nullptr; });
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(openCard)));
-    if (!toastGone || !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo)))
+    if (!toastGone || !walk.startPictureAt(walk.onShownScreen(cardTitle)) ||
+        !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo)))
         co_return false;
     // Where the card goes: the choice and the home address it was sent to.
-    walk.screens().scrollToTop(walk.item(walk.onShownScreen(delivery)));
-    if (!walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-home")))
+    if (!walk.startPictureAt(walk.onShownScreen(delivery)) ||
+        !walk.saveScreen(Screen::name(Screen::Id::EKycStepFourPointTwo) + QStringLiteral("-home")))
         co_return false;
     const bool city = co_await walk.pickOnSearchPage(Names::in(branch, Names::Pickers::branchCity), {}, 0);
     if (!city)

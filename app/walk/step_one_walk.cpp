@@ -3,6 +3,7 @@
 #include "driver/screen_names.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "shell/ekyc_module.h"
+#include "specimen_card.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "walk/walk_driver.h"
 
@@ -49,8 +50,9 @@ QCoro::Task<bool> stepOne(WalkDriver &walk)
     if (!walk.saveScreen(QStringLiteral("EKycStepOne-errors")))
         co_return false;
 
+    // The number of the card the documents camera shows, which the sandbox's reading of it answers with.
     const bool typedRight = walk.clear(phoneNumber) && walk.typeInto(phoneNumber, QStringLiteral("0912345678")) &&
-                            walk.clear(idNumber) && walk.typeInto(idNumber, QStringLiteral("079123456789"));
+                            walk.clear(idNumber) && walk.typeInto(idNumber, QString::fromUtf8(specimen_card::idNumber));
     const bool submitted =
         typedRight && walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepOne)) && walk.tap(submit);
     co_return submitted;

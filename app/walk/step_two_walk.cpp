@@ -26,8 +26,8 @@ QCoro::Task<bool> stepTwo(WalkDriver &walk)
         walk.saveScreen(QStringLiteral("EKycStepTwo-searched"));
         co_return walk.fail(QStringLiteral("the sandbox offered no special number for the tail 68"));
     }
-    walk.screens().scrollToTop(walk.item(tailWay));
-    if (!walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepTwo)) || !walk.tap(feeDetail))
+    if (!walk.startPictureAt(tailWay) || !walk.saveScreenAndItsEnd(Screen::name(Screen::Id::EKycStepTwo)) ||
+        !walk.tap(feeDetail))
         co_return false;
     const bool feesShown = co_await walk.waitUntil([&walk] { return walk.screens().find(Names::FeeModal::table); });
     if (!feesShown)
@@ -53,8 +53,7 @@ QCoro::Task<bool> stepTwo(WalkDriver &walk)
     const bool longShown = co_await walk.waitUntil([&] { return stepTwo.getCurrentSelectedAccountLength() == 12; });
     if (!longShown)
         co_return walk.fail(QStringLiteral("the twelve-digit numbers are not shown"));
-    walk.screens().scrollToTop(walk.item(groups));
-    if (!walk.saveScreen(QStringLiteral("EKycStepTwo-long-numbers")))
+    if (!walk.startPictureAt(groups) || !walk.saveScreen(QStringLiteral("EKycStepTwo-long-numbers")))
         co_return false;
 
     // Reserve the first number offered.

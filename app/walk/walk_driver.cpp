@@ -161,6 +161,19 @@ bool WalkDriver::saveScreenAndItsEnd(const QString &name)
     return saved;
 }
 
+bool WalkDriver::startPictureAt(const QString &path)
+{
+    QQuickItem *start = item(path);
+    if (!start)
+        return false;
+    m_driver.scrollToTop(start);
+    QQuickItem *screen = m_driver.find(m_module.navigator().currentScreen());
+    const QStringList cut = ReadabilityAudit::cutByTheTopOf(screen ? pageOf(screen) : nullptr);
+    return cut.isEmpty() ||
+           fail(
+               QStringLiteral("from %1 the picture starts halfway down: %2").arg(path, cut.join(QStringLiteral("; "))));
+}
+
 QString WalkDriver::onShownScreen(const QString &part) const
 {
     return Names::in(m_module.navigator().currentScreen(), part);

@@ -45,6 +45,9 @@ public:
     // saveScreen(name) as the page stands, and when the shown screen's page is longer than the
     // window, its end too as <name>-end; the page is then put back where it stood.
     bool saveScreenAndItsEnd(const QString &name);
+    // Scrolls the shown screen's page so that its picture starts at the item at `path`; fails when the page's top
+    // edge is left across a text, which the picture would show cut in two.
+    bool startPictureAt(const QString &path);
     // Shows footage `name` on camera entry `entry`; fails saying why it cannot.
     bool showFootage(int entry, const QString &name);
 

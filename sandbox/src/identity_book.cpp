@@ -2,23 +2,26 @@
 
 #include "api.h"
 #include "reference_data.h"
+#include "specimen_card.h"
 
 namespace sandbox {
 
 nlohmann::ordered_json IdentityBook::defaults(const std::string &pid)
 {
+    namespace card = ekyc::specimen_card;
+    // A chip card's reading is the card of the virtual camera's footage; an old card's dates and issuer its own.
     const bool chipCard = pid.size() == 12;
     return {{"pid", pid},
-            {"name", "NGUYỄN VĂN AN"},
-            {"dob", "15/08/1990"},
-            {"doe", chipCard ? "15/08/2030" : "20/05/2031"},
-            {"sex", "Nam"},
-            {"nationality", "Việt Nam"},
-            {"home", "Phường Hàng Bạc, Quận Hoàn Kiếm, Thành phố Hà Nội"},
-            {"street", "Số 12 Hàng Bạc"},
-            {"wardCode", "00209"},
-            {"issueDate", chipCard ? "10/05/2021" : "20/05/2016"},
-            {"issueLoc", chipCard ? "CỤC CẢNH SÁT QUẢN LÝ HÀNH CHÍNH VỀ TRẬT TỰ XÃ HỘI" : "CÔNG AN THÀNH PHỐ HÀ NỘI"},
+            {"name", card::fullName},
+            {"dob", card::dateOfBirth},
+            {"doe", chipCard ? card::dateOfExpiry : "20/05/2031"},
+            {"sex", card::sex},
+            {"nationality", card::nationality},
+            {"home", card::placeOfOrigin},
+            {"street", card::street},
+            {"wardCode", card::wardCode},
+            {"issueDate", chipCard ? card::dateOfIssue : "20/05/2016"},
+            {"issueLoc", chipCard ? card::issuedBy : "CÔNG AN THÀNH PHỐ HÀ NỘI"},
             {"frontType", chipCard ? "chip_front" : "old_front"},
             {"backType", chipCard ? "chip_back" : "old_back"}};
 }

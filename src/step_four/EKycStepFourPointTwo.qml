@@ -203,6 +203,7 @@ Rectangle {
             }
 
             EKycStepFourTitleWithPointer {
+                objectName: "fourPointTwo.cardTitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 title: "THẺ RÚT TIỀN VÀ THANH TOÁN QUỐC TẾ"

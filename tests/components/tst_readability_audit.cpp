@@ -118,6 +118,40 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < found.size(); ++i)
             QVERIFY2(found[i].contains(reported[i]), qPrintable(found[i]));
     }
+
+    void findsTextsThatTheTopOfAPageCuts_data()
+    {
+        QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<QStringList>("reported");
+
+        // The page's texts: a line of 16 pixels at 100, a line centred in a box of 60 at 200, a hidden line at 300.
+        QTest::newRow("starts above a line") << 90 << QStringList{};
+        QTest::newRow("starts across a line") << 110 << QStringList{"question"};
+        QTest::newRow("starts in a line's spacing") << 101 << QStringList{};
+        QTest::newRow("starts below a line") << 140 << QStringList{};
+        QTest::newRow("starts across a box above its line") << 210 << QStringList{};
+        QTest::newRow("starts across a centred line") << 230 << QStringList{"centred"};
+        QTest::newRow("starts across a hidden line") << 310 << QStringList{};
+    }
+
+    void findsTextsThatTheTopOfAPageCuts()
+    {
+        QFETCH(int, scrolledTo);
+        QFETCH(QStringList, reported);
+        QuickFixture fx;
+        QVERIFY(fx.loadQml("Flickable { contentHeight: 2000; contentY: " + QByteArray::number(scrolledTo) +
+                           ";"
+                           "    Text { objectName: 'question'; y: 100; font.pixelSize: 16;"
+                           "           text: 'Tôi muốn mở thẻ rút tiền và thanh toán' }"
+                           "    Text { objectName: 'centred'; y: 200; height: 60; font.pixelSize: 16;"
+                           "           verticalAlignment: Text.AlignVCenter; text: 'Tên in trên thẻ' }"
+                           "    Text { y: 300; visible: false; font.pixelSize: 16; text: 'Có' } }"));
+        QVERIFY(fx.driver().settle());
+        const QStringList found = ReadabilityAudit::cutByTheTopOf(fx.root());
+        QVERIFY2(found.size() == reported.size(), qPrintable(found.join(u'\n')));
+        for (qsizetype i = 0; i < found.size(); ++i)
+            QVERIFY2(found[i].contains(reported[i]), qPrintable(found[i]));
+    }
 };
 
 QTEST_MAIN(ReadabilityAuditTest)

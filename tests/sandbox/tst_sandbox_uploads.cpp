@@ -1,6 +1,7 @@
 // Document pictures and the liveness video: only real files, in step order, stored under the
-// sandbox's own names; the reading returns the configured identity.
+// sandbox's own names; the reading returns the configured identity, by default the footage's card.
 #include "sandbox_harness.h"
+#include "specimen_card.h"
 
 #include <QDir>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void refusesOversizedAndMalformedRequests();
     void keepsStepOrder();
     void readsTheConfiguredIdentity();
+    void readsWhatTheFootageCardPrints();
     void refusesTheNextLivenessChecksWhenAsked();
 };
 
@@ -230,6 +232,33 @@ void TestSandboxUploads::readsTheConfiguredIdentity()
     const Reply badWard = sandbox.send("PUT", "/dev/identity", json{{"forPid", "1"}, {"wardCode", "x"}}.dump(),
                                        {{"Content-Type", "application/json"}});
     QCOMPARE(badWard.status, 400);
+}
+
+// The virtual camera's card prints the number the walk registers and the lines below it; its reading, unconfigured,
+// must answer with the same lines, the address composed of a street and a ward code as the card prints it whole.
+void TestSandboxUploads::readsWhatTheFootageCardPrints()
+{
+    namespace card = ekyc::specimen_card;
+    SandboxHarness sandbox;
+    const Session session = readyForUploads(sandbox, "0915000008", card::idNumber);
+    const Reply front = sandbox.upload(frontPath, sampleJpeg(), "front.jpeg", "file/jpeg", session.token);
+    QCOMPARE(front.envelopeStatus(), std::string("SUCCESS"));
+    const json printed{{"pid", card::idNumber},
+                       {"name", card::fullName},
+                       {"dob", card::dateOfBirth},
+                       {"doe", card::dateOfExpiry},
+                       {"sex", card::sex},
+                       {"nationality", card::nationality},
+                       {"home", card::placeOfOrigin},
+                       {"address", card::placeOfResidence}};
+    // Named, so that a line that differs says which it is.
+    for (const auto &[key, value] : printed.items()) {
+        QCOMPARE(QString::fromStdString(key + ": " + front.data().value(key, std::string())),
+                 QString::fromStdString(key + ": " + value.get<std::string>()));
+    }
+    const Reply back = sandbox.upload(backPath, sampleJpeg(), "back.jpeg", "file/jpeg", session.token);
+    QCOMPARE(back.data().at("issueDate").get<std::string>(), std::string(card::dateOfIssue));
+    QCOMPARE(back.data().at("issueLoc").get<std::string>(), std::string(card::issuedBy));
 }
 
 void TestSandboxUploads::refusesTheNextLivenessChecksWhenAsked()
