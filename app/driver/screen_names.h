@@ -160,6 +160,8 @@ inline const QString outline = QStringLiteral("capture.outline");
 inline const QString heldImage = QStringLiteral("capture.heldImage");
 inline const QString errorBox = QStringLiteral("capture.errorBox");
 inline const QString errorText = QStringLiteral("capture.errorText");
+// In place of the error box and the controls while the camera is refused (CameraRefused's parts).
+inline const QString cameraRefused = QStringLiteral("capture.cameraRefused");
 inline const QString button = QStringLiteral("capture.button");
 inline const QString buttonImage = QStringLiteral("capture.buttonImage");
 inline const QString busy = QStringLiteral("capture.busy");
@@ -228,7 +230,15 @@ inline const QString captureBusy = QStringLiteral("liveness.captureBusy");
 inline const QString uploadPercent = QStringLiteral("liveness.uploadPercent");
 inline const QString switchCamera = QStringLiteral("liveness.switchCamera");
 inline const QString switchIcon = QStringLiteral("liveness.switchIcon");
+// In place of the bubble and the controls while the camera is refused (CameraRefused's parts).
+inline const QString cameraRefused = QStringLiteral("liveness.cameraRefused");
 } // namespace Liveness
+
+// Inside the refusal of either camera screen: why there is no picture, and the button that asks again.
+namespace CameraRefused {
+inline const QString message = QStringLiteral("EKycCameraRefused.message");
+inline const QString askAgain = QStringLiteral("EKycCameraRefused.askAgain");
+} // namespace CameraRefused
 
 // The address and branch pickers of step four, their loading stand-in, and the search page
 // their boxes open.

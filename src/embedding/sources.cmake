@@ -2,6 +2,7 @@
 # into the embeddable library, not into the two static libraries it is made of.
 set(EKYC_PUBLIC_HEADERS
   ${CMAKE_CURRENT_LIST_DIR}/ekyc/application_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/ekyc/camera_permission.h
   ${CMAKE_CURRENT_LIST_DIR}/ekyc/camera_service.h
   ${CMAKE_CURRENT_LIST_DIR}/ekyc/camera_types.h
   ${CMAKE_CURRENT_LIST_DIR}/ekyc/export.h
@@ -15,6 +16,7 @@ set(EKYC_PUBLIC_HEADERS
 # The interfaces the core implements and the types it hands out (their Q_OBJECTs are moc'd there).
 list(APPEND EKYC_CORE_SOURCES
   embedding/ekyc/application_state.h
+  embedding/ekyc/camera_permission.h
   embedding/ekyc/camera_service.h
   embedding/ekyc/host_channel.h
   embedding/ekyc/link_opener.h

@@ -4,8 +4,7 @@
 
 namespace ekyc {
 
-// Follows QGuiApplication::applicationStateChanged. Camera permission would be asked here too once
-// Qt offers QPermission (6.5); until then a refused camera fails its initialisation.
+// Follows QGuiApplication::applicationStateChanged.
 class QtApplicationState final : public ApplicationState {
     Q_OBJECT
 

@@ -9,4 +9,5 @@ list(APPEND EKYC_CORE_SOURCES
   embedding/ekyc/module_settings.h foundation/module_settings.cpp
   foundation/host_channel.h foundation/host_channel.cpp
   foundation/link_opener.h foundation/link_opener.cpp
-  foundation/application_state.h foundation/application_state.cpp)
+  foundation/application_state.h foundation/application_state.cpp
+  foundation/camera_permission.h foundation/camera_permission.cpp)

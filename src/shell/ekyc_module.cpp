@@ -25,6 +25,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
       m_cameras(facilities.cameras ? *facilities.cameras : m_deviceCameras), m_cameraListing(m_cameras),
       m_links(facilities.links ? *facilities.links : m_desktopLinks),
       m_applicationState(facilities.applicationState ? *facilities.applicationState : m_qtApplicationState),
+      m_cameraPermission(facilities.cameraPermission ? *facilities.cameraPermission : m_desktopCameraPermission),
       m_navigator(std::move(views)), m_api(m_network, m_store, m_deviceInfo, m_failureReporter, m_settings),
       m_stepOneApi(m_api, m_settings), m_stepTwoApi(m_api), m_stepFourApi(m_api)
 {
@@ -123,20 +124,20 @@ EKycStepThreeLivenessNotifier &EKycModule::stepThreeLivenessNotifier()
 StepThreeScreens &EKycModule::stepThreeScreens()
 {
     if (!m_stepThreeScreens)
-        m_stepThreeScreens =
-            std::make_unique<StepThreeScreens>(StepThreeScreens::Dependencies{{m_cameras, m_applicationState},
-                                                                              m_cameraListing,
-                                                                              stepThreeNotifier(),
-                                                                              stepThreeLivenessNotifier(),
-                                                                              m_events,
-                                                                              m_toasts,
-                                                                              m_navigator,
-                                                                              m_dialogs,
-                                                                              m_timers,
-                                                                              m_api,
-                                                                              m_settings.modelDirectory,
-                                                                              privateFolder(),
-                                                                              m_settings.platform});
+        m_stepThreeScreens = std::make_unique<StepThreeScreens>(
+            StepThreeScreens::Dependencies{{m_cameras, m_applicationState, m_cameraPermission},
+                                           m_cameraListing,
+                                           stepThreeNotifier(),
+                                           stepThreeLivenessNotifier(),
+                                           m_events,
+                                           m_toasts,
+                                           m_navigator,
+                                           m_dialogs,
+                                           m_timers,
+                                           m_api,
+                                           m_settings.modelDirectory,
+                                           privateFolder(),
+                                           m_settings.platform});
     return *m_stepThreeScreens;
 }
 

@@ -12,6 +12,7 @@
 #include "ekyc/module_facilities.h"
 #include "ekyc/module_settings.h"
 #include "foundation/application_state.h"
+#include "foundation/camera_permission.h"
 #include "foundation/link_opener.h"
 #include "foundation/timer_source.h"
 #include "helpers/event_helper.h"
@@ -113,6 +114,8 @@ private:
     LinkOpener &m_links;
     QtApplicationState m_qtApplicationState;
     ApplicationState &m_applicationState;
+    DesktopCameraPermission m_desktopCameraPermission;
+    CameraPermission &m_cameraPermission;
     QTemporaryDir m_privateFolder;
     StackNavigator m_navigator;
     ModalDialogService m_dialogs;

@@ -1,10 +1,11 @@
 // The document capture screen of one side: the camera picture over the whole screen, a white mask
 // with a see-through window where the card goes, the error box and the capture controls. The
-// front and back screens are this one with `front` set or cleared.
+// front and back screens are this one with `front` set or cleared. While the customer has refused
+// the camera, the refusal and a way to ask again stand in place of the error box and the controls.
 //
 // Object names: capture.preview, capture.back, capture.title, capture.instruction, capture.window,
-// capture.outline, capture.heldImage, capture.errorBox, capture.errorText, capture.button,
-// capture.buttonImage, capture.busy, capture.switch
+// capture.outline, capture.heldImage, capture.errorBox, capture.errorText, capture.cameraRefused,
+// capture.button, capture.buttonImage, capture.busy, capture.switch
 import QtQuick
 import QtQuick.Controls.Basic
 import EKyc
@@ -17,6 +18,7 @@ Page {
     // Its C++ type has no QML name, so the two are held untyped.
     property var screenState: null
     readonly property var session: screenState ? screenState.session : null
+    readonly property bool isCameraRefused: session !== null && session.isCameraRefused
 
     readonly property bool isCaptured: front ? EKycStepThreeNotifier.isCapturedFront
                                              : EKycStepThreeNotifier.isCapturedBack
@@ -177,7 +179,7 @@ Page {
             width: parent.width - 32
             height: Math.max(errorText.implicitHeight + 24, 48)
             radius: 8
-            visible: screen.isError
+            visible: screen.isError && !screen.isCameraRefused
             color: "#FDECEC"
 
             EKycMediumText {
@@ -193,11 +195,24 @@ Page {
             }
         }
 
+        EKycCameraRefused {
+            objectName: "capture.cameraRefused"
+            x: 16
+            y: 16
+            width: parent.width - 32
+            height: implicitHeight
+            visible: screen.isCameraRefused
+            isAsking: screen.session !== null && screen.session.isAskingPermission
+            onAskAgain: screen.session.askPermission()
+        }
+
         Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             width: parent.width
             height: 72
+            // Without the camera there is nothing to take or to switch.
+            visible: !screen.isCameraRefused
 
             AbstractButton {
                 objectName: "capture.button"

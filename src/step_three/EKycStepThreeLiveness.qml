@@ -4,13 +4,15 @@ import QtQuick.Layouts
 import EKyc
 
 // The face video: the front camera under the oval, the guidance of the face checks, and the
-// seven-second recording the customer starts once the face is ready.
+// seven-second recording the customer starts once the face is ready. While the customer has refused
+// the camera, the refusal and a way to ask again stand in place of the guidance and the controls.
 Page {
     id: screen
 
     // Everything the screen shows beyond the shared liveness state; it goes with the screen.
     readonly property LivenessScreenState livenessState: EKycStepThreeScreens.liveness(screen)
     readonly property int captureButtonState: EKycStepThreeLivenessNotifier.captureButtonState
+    readonly property bool isCameraRefused: livenessState.camera.isCameraRefused
 
     objectName: "EKycStepThreeLiveness"
     background: Rectangle {
@@ -81,6 +83,7 @@ Page {
 
         BorderImage {
             objectName: "liveness.bubble"
+            visible: !screen.isCameraRefused
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(64, bubbleRow.implicitHeight + 20)
             source: EKycKit.asset("./assets/images/bg_liveness_msg.png")
@@ -115,11 +118,24 @@ Page {
         }
     }
 
+    EKycCameraRefused {
+        objectName: "liveness.cameraRefused"
+        anchors.verticalCenter: parent.verticalCenter
+        x: 16
+        width: parent.width - 32
+        height: implicitHeight
+        visible: screen.isCameraRefused
+        isAsking: screen.livenessState.camera.isAskingPermission
+        onAskAgain: screen.livenessState.camera.askPermission()
+    }
+
     ColumnLayout {
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottomMargin: 24
         spacing: 12
+        // Without the camera there is nothing to record or to switch.
+        visible: !screen.isCameraRefused
 
         Text {
             objectName: "liveness.countdown"

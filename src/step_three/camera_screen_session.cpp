@@ -8,9 +8,12 @@ namespace ekyc {
 
 CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListing &cameras, Options options,
                                          CameraHandle::FrameCallback onFrame, QObject *parent)
-    : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame))
+    : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame)),
+      _access(_dependencies.permission)
 {
     connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this, &CameraScreenSession::followSight);
+    connect(&_access, &CameraAccess::changed, this, &CameraScreenSession::changed);
+    connect(&_access, &CameraAccess::granted, this, [this] { openEntry(_entryIndex); });
 }
 
 CameraScreenSession::~CameraScreenSession()
@@ -43,7 +46,19 @@ void CameraScreenSession::whenListed(std::function<void()> action)
         Qt::SingleShotConnection);
 }
 
-QCoro::Task<> CameraScreenSession::start(int index)
+void CameraScreenSession::start(int index)
+{
+    _entryIndex = index;
+    _access.request();
+}
+
+void CameraScreenSession::askPermission()
+{
+    if (_access.isRefused())
+        _access.request();
+}
+
+QCoro::Task<> CameraScreenSession::openEntry(int index)
 {
     if (!_cameras.isFinished()) {
         // A customer quicker than the listing waits for it rather than being told there is no camera.
@@ -96,6 +111,8 @@ QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descript
 
 void CameraScreenSession::switchCamera()
 {
+    if (!_access.isGranted())
+        return;
     setCameraInitialized(false);
     if (const auto camera = entry(_cameraToggle ? 0 : 1))
         onNewCameraSelected(*camera);
@@ -108,6 +125,7 @@ void CameraScreenSession::leave()
     if (_left)
         return;
     _left = true;
+    _access.close();
     ++_generation;
     disposeController();
 }

@@ -3,6 +3,7 @@
 #include "camera/camera_listing.h"
 #include "camera/camera_service.h"
 #include "foundation/application_state.h"
+#include "step_three/camera_access.h"
 
 #include <QObject>
 
@@ -14,20 +15,25 @@
 
 namespace ekyc {
 
-// The camera of one capture or liveness screen: which camera is open, whether its preview shows,
-// the switch between the two entries, and the screen going out of sight and back (the app in the
-// background, or the screen under the next one). The screen's state owns one from the screen's
-// start to its removal; the camera goes with it.
+// The camera of one capture or liveness screen: whether the customer lets the screen use it, which
+// camera is open, whether its preview shows, the switch between the two entries, and the screen
+// going out of sight and back (the app in the background, or the screen under the next one). The
+// screen's state owns one from the screen's start to its removal; the camera goes with it.
 class CameraScreenSession : public QObject {
     Q_OBJECT
     Q_PROPERTY(ekyc::CameraHandle *controller READ controller NOTIFY changed)
     Q_PROPERTY(bool isCameraInitialized READ isCameraInitialized NOTIFY changed)
     Q_PROPERTY(bool cameraToggle READ cameraToggle NOTIFY changed)
+    // The customer refused the camera: the screen says so and offers to ask again.
+    Q_PROPERTY(bool isCameraRefused READ isCameraRefused NOTIFY changed)
+    // A request for the camera is on its way (the system may be asking the customer).
+    Q_PROPERTY(bool isAskingPermission READ isAskingPermission NOTIFY changed)
 
 public:
     struct Dependencies {
         CameraService &cameraService;
         ApplicationState &applicationState;
+        CameraPermission &permission;
     };
     struct Options {
         ResolutionPreset preset = ResolutionPreset::High;
@@ -43,6 +49,8 @@ public:
     CameraHandle *controller() const { return _controller.get(); }
     bool isCameraInitialized() const { return _isCameraInitialized; }
     bool cameraToggle() const { return _cameraToggle; }
+    bool isCameraRefused() const { return _access.isRefused(); }
+    bool isAskingPermission() const { return _access.isAsking(); }
     const QList<CameraDescriptor> &cameras() const { return _cameras.cameras(); }
 
     // The camera a screen asking for `index` gets: that entry, entry 0 on a device with fewer
@@ -53,13 +61,17 @@ public:
     // Runs `action` once the cameras are listed (now if they are), unless the screen has left by then.
     void whenListed(std::function<void()> action);
 
-    // Opens entry(index) when there is one, once the cameras are listed.
-    QCoro::Task<> start(int index);
+    // The screen has started: asks for the camera, and opens entry(index) once it is granted.
+    void start(int index);
+    // The customer asks for the refused camera again.
+    Q_INVOKABLE void askPermission();
+    // Opens entry(index) when there is one, once the cameras are listed. The camera must be granted.
+    QCoro::Task<> openEntry(int index);
     // Disposes the open camera, opens `descriptor` and initialises it; a camera error is logged and
     // leaves the preview hidden. Completes when the camera is ready or has failed.
     QCoro::Task<> onNewCameraSelected(CameraDescriptor descriptor);
     // Hides the preview and opens entry 0 when the toggle is set, entry 1 when it is clear, then
-    // inverts the toggle. The first press thus reopens entry 0.
+    // inverts the toggle. The first press thus reopens entry 0. Nothing until the camera is granted.
     Q_INVOKABLE void switchCamera();
     // Another screen has been opened over this one, or this one shows again. A covered screen holds
     // no camera: the camera stops filming the customer, and the screen's checks stop, while they are
@@ -83,6 +95,8 @@ private:
     CameraListing &_cameras;
     const Options _options;
     const CameraHandle::FrameCallback _onFrame;
+    CameraAccess _access;
+    int _entryIndex = 0; // the entry the screen opens once the camera is granted
     std::unique_ptr<CameraHandle> _controller;
     bool _isCameraInitialized = false;
     bool _cameraToggle = true;

@@ -80,7 +80,8 @@ const QString noVideoMessage = QStringLiteral("Lỗi, không quay được video
 LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListing &cameras, Settings settings,
                                          QObject *parent)
     : ChangeNotifier(parent), _deps(dependencies), _settings(std::move(settings)),
-      _session({_deps.cameraService, _deps.applicationState}, cameras, {ResolutionPreset::Medium, false},
+      _session({_deps.cameraService, _deps.applicationState, _deps.cameraPermission}, cameras,
+               {ResolutionPreset::Medium, false},
                [this](const CameraFrame &frame) {
                    // Turned by the open camera's sensor, not entry 0's: a phone's front and back sensors differ.
                    if (_faceValidation && _session.controller())

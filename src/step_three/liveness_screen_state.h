@@ -18,6 +18,7 @@ namespace ekyc {
 
 class ApiHelper;
 class ApplicationState;
+class CameraPermission;
 class DialogService;
 class Navigator;
 class TimerSource;
@@ -48,6 +49,7 @@ public:
     struct Dependencies {
         CameraService &cameraService;
         ApplicationState &applicationState;
+        CameraPermission &cameraPermission;
         EKycStepThreeLivenessNotifier &notifier;
         TimerSource &timers;
         ApiHelper &api;

@@ -1,4 +1,5 @@
 list(APPEND EKYC_CORE_SOURCES
+  step_three/camera_access.h step_three/camera_access.cpp
   step_three/camera_screen_session.h step_three/camera_screen_session.cpp
   step_three/ekyc_step_three_notifier.h step_three/ekyc_step_three_notifier.cpp
   step_three/document_capture_screen_state.h step_three/document_capture_screen_state.cpp
@@ -9,6 +10,7 @@ list(APPEND EKYC_CORE_SOURCES
 list(APPEND EKYC_QML_FILES
   step_three/EKycStepThree.qml
   step_three/EKycDocumentCapture.qml
+  step_three/EKycCameraRefused.qml
   step_three/EKycStepThreeFrontCamera.qml
   step_three/EKycStepThreeBackCamera.qml
   step_three/EKycDocumentReview.qml

@@ -21,10 +21,10 @@ DocumentCaptureScreenState *StepThreeScreens::documentCapture(QObject *screen, b
 
 LivenessScreenState *StepThreeScreens::liveness(QObject *screen)
 {
-    return new LivenessScreenState({m_deps.camera.cameraService, m_deps.camera.applicationState, m_deps.liveness,
-                                    m_deps.timers, m_deps.api, m_deps.navigator, m_deps.dialogs, m_deps.toasts},
-                                   m_deps.cameraListing, {m_deps.modelDirectory, m_deps.videoFolder, m_deps.platform},
-                                   screen);
+    return new LivenessScreenState(
+        {m_deps.camera.cameraService, m_deps.camera.applicationState, m_deps.camera.permission, m_deps.liveness,
+         m_deps.timers, m_deps.api, m_deps.navigator, m_deps.dialogs, m_deps.toasts},
+        m_deps.cameraListing, {m_deps.modelDirectory, m_deps.videoFolder, m_deps.platform}, screen);
 }
 
 } // namespace ekyc

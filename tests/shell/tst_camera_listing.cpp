@@ -1,7 +1,8 @@
 #include "camera/camera_listing.h"
 #include "camera/camera_service.h"
-#include "shell/ekyc_module.h"
 #include "ekyc/key_value_store.h"
+#include "foundation/camera_permission.h"
+#include "shell/ekyc_module.h"
 #include "shell/routes.h"
 #include "step_three/camera_screen_session.h"
 
@@ -118,9 +119,10 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("camera plugin crashed")));
         }
         FakeApplicationState appState;
+        DesktopCameraPermission permission;
         CameraListing listing(service);
-        CameraScreenSession session({service, appState}, listing, {}, {});
-        QCoro::Task<> started = session.start(0);
+        CameraScreenSession session({service, appState, permission}, listing, {}, {});
+        QCoro::Task<> started = session.openEntry(0);
         QCOMPARE(service.listingCount, 1);
         QVERIFY(service.opened.isEmpty());
         QVERIFY(!session.entry(0));
@@ -139,9 +141,10 @@ private Q_SLOTS:
         FakeCameraService service;
         service.holdListing = true;
         FakeApplicationState appState;
+        DesktopCameraPermission permission;
         CameraListing listing(service);
-        CameraScreenSession session({service, appState}, listing, {}, {});
-        QCoro::Task<> started = session.start(0);
+        CameraScreenSession session({service, appState, permission}, listing, {}, {});
+        QCoro::Task<> started = session.openEntry(0);
         session.leave();
         service.releaseListing();
         awaitTask(std::move(started));
@@ -156,12 +159,13 @@ private Q_SLOTS:
         FakeCameraService service;
         service.holdListing = true;
         FakeApplicationState appState;
+        DesktopCameraPermission permission;
         auto listing = std::make_unique<CameraListing>(service);
-        auto session =
-            std::make_unique<CameraScreenSession>(CameraScreenSession::Dependencies{service, appState}, *listing,
-                                                  CameraScreenSession::Options{}, CameraHandle::FrameCallback{});
+        auto session = std::make_unique<CameraScreenSession>(
+            CameraScreenSession::Dependencies{service, appState, permission}, *listing, CameraScreenSession::Options{},
+            CameraHandle::FrameCallback{});
         QCoro::Task<std::optional<QList<CameraDescriptor>>> listed = listing->list();
-        QCoro::Task<> started = session->start(0);
+        QCoro::Task<> started = session->openEntry(0);
         session.reset();
         listing.reset();
         QVERIFY(listed.isReady());

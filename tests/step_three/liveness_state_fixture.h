@@ -53,8 +53,8 @@ struct StateFixture : ApiFixture {
     {
         listing.provide(cameras.cameras);
         state = std::make_unique<LivenessScreenState>(
-            LivenessScreenState::Dependencies{cameras, applicationState, notifier, timers, api, navigator, dialogs,
-                                              toasts},
+            LivenessScreenState::Dependencies{cameras, applicationState, permission, notifier, timers, api, navigator,
+                                              dialogs, toasts},
             listing, LivenessScreenState::Settings{modelDirectory, videoFolder.path(), Platform::Ios});
         state->start();
         state->initTRESKSDK(phoneScreen);
@@ -104,6 +104,7 @@ struct StateFixture : ApiFixture {
     FakeCameraService cameras;
     CameraListing listing{cameras};
     FakeApplicationState applicationState;
+    FakeCameraPermission permission;
     ManualTimerSource timers;
     RecordingNavigator navigator;
     RecordingDialogs dialogs;

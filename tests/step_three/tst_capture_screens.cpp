@@ -1,5 +1,6 @@
-#include "shell/ekyc_module.h"
+#include "driver/screen_names.h"
 #include "ekyc/key_value_store.h"
+#include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
 #include "step_one/ekyc_step_one_notifier.h"
@@ -25,6 +26,7 @@ const QUrl frontCamera(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeFrontCa
 const QUrl backCamera(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeBackCamera.qml"));
 const QUrl frontReview(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeFrontCameraReview.qml"));
 const QUrl backReview(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeBackCameraReview.qml"));
+const QUrl liveness(QStringLiteral("qrc:/EKyc/step_three/EKycStepThreeLiveness.qml"));
 
 QImage card()
 {
@@ -36,10 +38,10 @@ QImage card()
 // The real module on the fake camera; the screens it opens are taken as present, so the
 // navigator's stack shows where the customer went.
 struct ScreenFixture {
-    explicit ScreenFixture(int width = 375)
+    explicit ScreenFixture(int width = 375, int height = 812)
         : module({}, store, host, [](Screen::Id) { return QUrl(QStringLiteral("qrc:/x")); }, nullptr,
-                 {&cameras, nullptr, &appState}),
-          quick(QSize(width, 812))
+                 {&cameras, nullptr, &appState, &permission}),
+          quick(QSize(width, height))
     {
         installModule(quick.engine(), module);
         module.start(cameras.cameras);
@@ -70,6 +72,7 @@ struct ScreenFixture {
     RecordingHostChannel host;
     FakeCameraService cameras;
     FakeApplicationState appState;
+    FakeCameraPermission permission;
     EKycModule module;
     QuickFixture quick;
 };
@@ -128,6 +131,66 @@ private Q_SLOTS:
         // The controls stay: the capture and switch buttons are there to press.
         QVERIFY(fixture.shown("capture.button"));
         QVERIFY(fixture.shown("capture.switch"));
+    }
+
+    void refusedCameraSaysWhyAndAsksAgain_data()
+    {
+        using namespace ScreenNames;
+        QTest::addColumn<QUrl>("screen");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("controls"); // of the camera, not usable without it
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("front") << frontCamera << Capture::cameraRefused
+                               << QStringList{Capture::button, Capture::switchCamera} << Capture::preview;
+        QTest::newRow("back") << backCamera << Capture::cameraRefused
+                              << QStringList{Capture::button, Capture::switchCamera} << Capture::preview;
+        QTest::newRow("liveness") << liveness << Liveness::cameraRefused
+                                  << QStringList{Liveness::capture, Liveness::switchCamera} << Liveness::preview;
+    }
+
+    // A refused camera leaves no dead screen: the customer reads why, whole at 360 points, and asks
+    // again in place of the camera's controls; a grant brings the camera and its controls back.
+    void refusedCameraSaysWhyAndAsksAgain()
+    {
+        QFETCH(QUrl, screen);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, controls);
+        QFETCH(QString, preview);
+        using ScreenNames::in;
+        const QString message = in(refusal, ScreenNames::CameraRefused::message);
+        const QString askAgain = in(refusal, ScreenNames::CameraRefused::askAgain);
+        ScreenFixture fixture(360, 640);
+        fixture.permission.reply = FakeCameraPermission::Reply::Refuse;
+        QVERIFY(fixture.load(screen));
+
+        QVERIFY(fixture.shown(refusal));
+        QCOMPARE(fixture.item(message)->property("text").toString(),
+                 QStringLiteral("Ứng dụng chưa được cấp quyền sử dụng camera. Quý khách vui lòng cho phép truy cập "
+                                "camera để tiếp tục."));
+        QCOMPARE(fixture.item(message)->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(fixture.readable(message));
+        QCOMPARE(fixture.item(in(askAgain, ScreenNames::Kit::actionCaption))->property("text").toString(),
+                 QStringLiteral("Cấp quyền"));
+        QVERIFY(fixture.readable(in(askAgain, ScreenNames::Kit::actionCaption)));
+        for (const QString &control : controls)
+            QVERIFY2(!fixture.shown(control), qPrintable(control));
+        QVERIFY(!fixture.shown(preview));
+        QVERIFY(fixture.cameras.opened.isEmpty());
+
+        // Refused again: nothing changes but the count of requests.
+        QVERIFY(fixture.quick.click(fixture.item(askAgain)));
+        QCOMPARE(fixture.permission.requestCount, 2);
+        QVERIFY(fixture.shown(refusal));
+        QVERIFY(fixture.cameras.opened.isEmpty());
+
+        fixture.permission.reply = FakeCameraPermission::Reply::Grant;
+        QVERIFY(fixture.quick.click(fixture.item(askAgain)));
+        QCOMPARE(fixture.permission.requestCount, 3);
+        QTRY_VERIFY(!fixture.shown(refusal));
+        for (const QString &control : controls)
+            QVERIFY2(fixture.shown(control), qPrintable(control));
+        QCOMPARE(fixture.cameras.opened.size(), 1);
+        QTRY_VERIFY(fixture.shown(preview));
     }
 
     // The error box holds the service's text as it came, markup included.

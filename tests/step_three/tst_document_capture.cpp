@@ -47,7 +47,7 @@ QByteArray accepted(const QJsonObject &data)
 // model, and the step's holder on a loopback service.
 struct Fixture : ApiFixture {
     explicit Fixture(Side side, QList<CameraDescriptor> cameraList = FakeCameraService().cameras)
-        : state({{cameras, appState}, stepThree, events, toasts, navigator, {}, Platform::Desktop}, side,
+        : state({{cameras, appState, permission}, stepThree, events, toasts, navigator, {}, Platform::Desktop}, side,
                 listed(std::move(cameraList)))
     {
     }
@@ -98,6 +98,7 @@ struct Fixture : ApiFixture {
     FakeCameraService cameras;
     CameraListing listing{cameras};
     FakeApplicationState appState;
+    FakeCameraPermission permission;
     RecordingLinkOpener links;
     EKycStepThreeNotifier stepThree{{api, navigator, toasts, links, folder.path(), settings.generalTermsUrl}};
     DocumentCaptureScreenState state;

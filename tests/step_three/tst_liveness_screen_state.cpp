@@ -649,8 +649,8 @@ private Q_SLOTS:
         StateFixture f;
         f.listing.provide(f.cameras.cameras);
         f.state = std::make_unique<LivenessScreenState>(
-            LivenessScreenState::Dependencies{f.cameras, f.applicationState, f.notifier, f.timers, f.api, f.navigator,
-                                              f.dialogs, f.toasts},
+            LivenessScreenState::Dependencies{f.cameras, f.applicationState, f.permission, f.notifier, f.timers, f.api,
+                                              f.navigator, f.dialogs, f.toasts},
             f.listing,
             LivenessScreenState::Settings{model_assets::standInModelDirectory(), f.videoFolder.path(), Platform::Ios});
         QSignalSpy changed(f.state.get(), &ChangeNotifier::changed);

@@ -130,6 +130,13 @@ CameraFrame fakeYuvFrame(QSize size, quint8 luma)
     return frame;
 }
 
+void FakeCameraPermission::request()
+{
+    ++requestCount;
+    if (reply != Reply::Hold)
+        answer(reply == Reply::Grant);
+}
+
 void FakeApplicationState::setActive(bool active)
 {
     if (active == m_active)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/camera_service.h"
+#include "ekyc/camera_permission.h"
 #include "foundation/application_state.h"
 #include "foundation/link_opener.h"
 
@@ -117,6 +118,22 @@ public:
 
 private:
     bool m_active = true;
+};
+
+// Answers as the test says: at once, granted or refused, or only when the test calls answer(), as a
+// platform does once the customer has closed its dialog.
+class FakeCameraPermission final : public CameraPermission {
+    Q_OBJECT
+
+public:
+    enum class Reply { Grant, Refuse, Hold };
+    Q_ENUM(Reply)
+
+    void request() override;
+    void answer(bool granted) { Q_EMIT answered(granted); }
+
+    Reply reply = Reply::Grant; // for every request from now on
+    int requestCount = 0;
 };
 
 // Records what was opened; "can open" is what the test says.

@@ -20,7 +20,8 @@ class KeyValueStore;
 
 // One run of the onboarding flow inside a host app. Give it the operator's settings, the key-value
 // store and the "event" channel it shares with the host (and, optionally, a camera service, link
-// opener or foreground state of the host's own); then place the flow where the host wants it:
+// opener, foreground state or camera permission of the host's own); then place the flow where the
+// host wants it:
 //
 //   QML host:  onboarding.install(engine), then `EKycFlow { anchors.fill: parent }` (import EKyc)
 //              in the host's own window, stack or tab; the flow starts when the item is made.
