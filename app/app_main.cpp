@@ -12,6 +12,9 @@
 #include "parse_or_refuse.h"
 #include "shell/ekyc_module.h"
 #include "virtual_camera/virtual_camera_service.h"
+#ifdef EKYC_QML_PROFILING
+#include "profiling/keystroke_probe.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QCoroTask>
@@ -60,6 +63,11 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("Print the milliseconds from process start to the first frame shown, and exit.")});
     parser.addOption(
         {QStringLiteral("store"), QStringLiteral("File of the host key-value store."), QStringLiteral("FILE")});
+#ifdef EKYC_QML_PROFILING
+    parser.addOption({QStringLiteral("profile-keystroke"),
+                      QStringLiteral("Once a walk has ended on 4.2, type one character into its e-mail field and "
+                                     "leave the field, each between marks for the QML profiler, and exit.")});
+#endif
     for (const QString &flag : ModuleSettingsLoader::flagNames())
         parser.addOption({flag, QStringLiteral("Module setting %1.").arg(flag), QStringLiteral("VALUE")});
 }
@@ -212,5 +220,16 @@ int main(int argc, char *argv[])
     }
     HeadlessWalk walk(*window, OnboardingAccess::module(onboarding), QDir(parser.value(QStringLiteral("out"))),
                       showVirtualFootage(virtualCameras), scripts.value(script));
+#ifdef EKYC_QML_PROFILING
+    if (parser.isSet(QStringLiteral("profile-keystroke"))) {
+        if (HeadlessWalk::endOf(scripts.value(script)) != Screen::Id::EKycStepFourPointTwo) {
+            std::cerr << "ekyc: --profile-keystroke types on 4.2: run it with --walk=interrupted" << std::endl;
+            return 2;
+        }
+        if (!QCoro::waitFor(walk.run()))
+            return 1;
+        return QCoro::waitFor(profileOneKeystroke(*window)) ? 0 : 1;
+    }
+#endif
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }
