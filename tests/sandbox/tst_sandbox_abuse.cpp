@@ -16,8 +16,10 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -484,10 +486,19 @@ void TestSandboxAbuse::everyRequestHasOneLogLineWithoutSecrets()
         QCOMPARE(present, expected);
         QCOMPARE(line.at("client").get<std::string>(), std::string("127.0.0.1"));
     }
-    QCOMPARE(lines[3].at("path").get<std::string>(), std::string(getLeadPath));
-    QCOMPARE(lines[3].at("status").get<int>(), 200);
-    QCOMPARE(lines[3].at("requestId").get<std::string>(), lead.field("requestId"));
-    QCOMPARE(lines[4].at("path").get<std::string>(), std::string("/contract"));
+    // A line is written once its answer has gone, on the connection's own thread, so the next
+    // request's line may come first.
+    const auto linesFor = [&](const std::string &path) {
+        std::vector<nlohmann::json> found;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                     [&](const nlohmann::json &line) { return line.at("path").get<std::string>() == path; });
+        return found;
+    };
+    const std::vector<nlohmann::json> leadLines = linesFor(getLeadPath);
+    QCOMPARE(leadLines.size(), std::size_t{1});
+    QCOMPARE(leadLines[0].at("status").get<int>(), 200);
+    QCOMPARE(leadLines[0].at("requestId").get<std::string>(), lead.field("requestId"));
+    QCOMPARE(linesFor("/contract").size(), std::size_t{1});
 }
 
 void TestSandboxAbuse::servesHttpsWithTheCertificateItPins()
