@@ -20,4 +20,10 @@ list(APPEND EKYC_CORE_INCLUDE_DIRS ${LIBYUV_INCLUDE_DIR} ${TURBOJPEG_INCLUDE_DIR
 list(APPEND EKYC_CORE_LIBRARIES ${LIBYUV_LIBRARY} ${TURBOJPEG_LIBRARY})
 list(APPEND EKYC_QML_SOURCES
   camera/camera_preview.h camera/camera_preview.cpp)
+# The preview's shader, which converts a frame's planes on the graphics processor: baked by Qt's shader tools for
+# every graphics API Qt Quick may render through (OpenGL and OpenGL ES here, Metal and Vulkan on phones).
+find_package(Qt6 REQUIRED COMPONENTS ShaderTools)
+list(APPEND EKYC_QML_SHADERS camera/camera_preview.vert camera/camera_preview.frag)
+# It uploads the planes through Qt's graphics abstraction, whose API Qt 6.4 keeps private.
+list(APPEND EKYC_QML_LIBRARIES Qt6::GuiPrivate)
 list(APPEND EKYC_QML_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -6,6 +6,7 @@
 
 #include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
 
 using namespace ekyc;
 
@@ -27,44 +28,65 @@ QImage quarters(QSize size)
 
 enum class Layout { I420, Nv12, Nv21, SeparateInterleaved, Bgra };
 
-// The picture as a camera delivers it: YUV 4:2:0 with rows `padding` bytes wider than the frame (a phone's
-// planes end at their last sample), or BGRA.
-CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
+// A YUV 4:2:0 picture in three tightly packed planes.
+struct Planes {
+    QSize size;
+    QByteArray y;
+    QByteArray u;
+    QByteArray v;
+};
+
+auto *bytesOf(QByteArray &plane)
+{
+    return reinterpret_cast<uint8_t *>(plane.data());
+}
+
+const auto *bytesOf(const QByteArray &plane)
+{
+    return reinterpret_cast<const uint8_t *>(plane.constData());
+}
+
+Planes planesOf(const QImage &picture)
 {
     const int w = picture.width();
     const int h = picture.height();
     const int cw = (w + 1) / 2;
+    Planes planes{picture.size(), QByteArray(w * h, '\0'), QByteArray(cw * ((h + 1) / 2), '\0'), {}};
+    planes.v = planes.u;
+    libyuv::ARGBToI420(picture.constBits(), int(picture.bytesPerLine()), bytesOf(planes.y), w, bytesOf(planes.u), cw,
+                       bytesOf(planes.v), cw, w, h);
+    return planes;
+}
+
+// The planes as a camera delivers them, rows `padding` bytes wider than the frame and then rounded up to a multiple
+// of `alignment` bytes (a phone's planes end at their last sample).
+CameraFrame frameOf(const Planes &planes, Layout layout, int padding, int alignment = 1)
+{
+    const int w = planes.size.width();
+    const int h = planes.size.height();
+    const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    const auto *argb = picture.constBits();
-    const int argbStride = int(picture.bytesPerLine());
-    CameraFrame frame{layout == Layout::Bgra ? FrameFormatGroup::Bgra8888 : FrameFormatGroup::Yuv420, w, h, {}};
-    if (layout == Layout::Bgra) {
-        const int stride = w * 4 + padding;
-        QByteArray bytes(stride * h, '\0');
-        libyuv::ARGBCopy(argb, argbStride, reinterpret_cast<uint8_t *>(bytes.data()), stride, w, h);
-        frame.planes << FramePlane{bytes, stride, 4, w, h};
-        return frame;
-    }
-    const int yStride = w + padding;
+    const auto strideOf = [&](int rowBytes) { return (rowBytes + padding + alignment - 1) / alignment * alignment; };
+    CameraFrame frame{FrameFormatGroup::Yuv420, w, h, {}};
+    const int yStride = strideOf(w);
     QByteArray y(yStride * h, '\0');
-    auto *yOut = reinterpret_cast<uint8_t *>(y.data());
+    libyuv::CopyPlane(bytesOf(planes.y), w, bytesOf(y), yStride, w, h);
     if (layout == Layout::I420) {
-        const int cStride = cw + padding;
+        const int cStride = strideOf(cw);
         QByteArray u(cStride * ch, '\0');
         QByteArray v(cStride * ch, '\0');
-        libyuv::ARGBToI420(argb, argbStride, yOut, yStride, reinterpret_cast<uint8_t *>(u.data()), cStride,
-                           reinterpret_cast<uint8_t *>(v.data()), cStride, w, h);
+        libyuv::CopyPlane(bytesOf(planes.u), cw, bytesOf(u), cStride, cw, ch);
+        libyuv::CopyPlane(bytesOf(planes.v), cw, bytesOf(v), cStride, cw, ch);
         frame.planes << FramePlane{y, yStride, 1, w, h} << FramePlane{u, cStride, 1, cw, ch}
                      << FramePlane{v, cStride, 1, cw, ch};
         return frame;
     }
-    const int cStride = cw * 2 + padding;
+    const int cStride = strideOf(cw * 2);
     QByteArray chroma(cStride * ch, '\0');
-    auto *cOut = reinterpret_cast<uint8_t *>(chroma.data());
-    if (layout == Layout::Nv21)
-        libyuv::ARGBToNV21(argb, argbStride, yOut, yStride, cOut, cStride, w, h);
-    else
-        libyuv::ARGBToNV12(argb, argbStride, yOut, yStride, cOut, cStride, w, h);
+    // Interleaved as NV12 (U first) or NV21 (V first).
+    const bool uFirst = layout != Layout::Nv21;
+    libyuv::MergeUVPlane(bytesOf(uFirst ? planes.u : planes.v), cw, bytesOf(uFirst ? planes.v : planes.u), cw,
+                         bytesOf(chroma), cStride, cw, ch);
     const qsizetype planeBytes = qsizetype(cStride) * (ch - 1) + cw * 2 - 1;
     const char *first = chroma.constData();
     if (layout == Layout::SeparateInterleaved) {
@@ -75,10 +97,42 @@ CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
     }
     // Views of the one interleaved buffer, a byte apart: the plane that starts it holds the buffer.
     const QByteArray second = QByteArray::fromRawData(first + 1, planeBytes);
-    const bool uFirst = layout == Layout::Nv12;
     frame.planes << FramePlane{y, yStride, 1, w, h} << FramePlane{uFirst ? chroma : second, cStride, 2, cw, ch}
                  << FramePlane{uFirst ? second : chroma, cStride, 2, cw, ch};
     return frame;
+}
+
+// The picture as a camera delivers it: YUV 4:2:0 in the layout, or BGRA.
+CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
+{
+    if (layout != Layout::Bgra)
+        return frameOf(planesOf(picture), layout, padding);
+    const int w = picture.width();
+    const int h = picture.height();
+    const int stride = w * 4 + padding;
+    QByteArray bytes(stride * h, '\0');
+    libyuv::ARGBCopy(picture.constBits(), int(picture.bytesPerLine()), bytesOf(bytes), stride, w, h);
+    return {FrameFormatGroup::Bgra8888, w, h, {FramePlane{bytes, stride, 4, w, h}}};
+}
+
+// Planes whose samples run smoothly (a linear filter's rounding stays small) and far: luma from 0 to 237, chroma
+// from 16 to 238 and from 49 to 250, so that every clamp of the formula is reached; no two neighbours are alike, so
+// that a sample read from the wrong place shows.
+Planes ramps(QSize size)
+{
+    const int cw = (size.width() + 1) / 2;
+    const int ch = (size.height() + 1) / 2;
+    Planes planes{size, QByteArray(size.width() * size.height(), '\0'), QByteArray(cw * ch, '\0'), {}};
+    planes.v = planes.u;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            planes.y[y * size.width() + x] = char(x * 2 + y * 3);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            planes.u[y * cw + x] = char(16 + x * 6 + y * 2);
+            planes.v[y * cw + x] = char(250 - x * 3 - y * 6);
+        }
+    return planes;
 }
 
 // The biggest difference of one channel between the two pictures.
@@ -130,6 +184,41 @@ CameraDescriptor cameraOf(LensDirection lens, int orientation)
 {
     return {QStringLiteral("camera"), lens, orientation};
 }
+
+// The preview of one camera's frame in a window of its own, under the renderer this run uses (CTest runs the tests
+// with the software renderer and, on a virtual display, with OpenGL).
+class PreviewWindow {
+public:
+    PreviewWindow(const CameraDescriptor &camera, const CameraFrame &frame, QSize size)
+        : m_camera(camera, frame), m_preview(m_window.contentItem())
+    {
+        m_window.resize(size);
+        m_preview.setSize(size);
+        m_preview.setCamera(&m_camera);
+    }
+
+    // Shows the window and waits for its first frame; false when it never came, or came from another renderer than
+    // the run asked for.
+    bool show()
+    {
+        m_window.show();
+        if (!QTest::qWaitForWindowExposed(&m_window) ||
+            !QTest::qWaitFor([this] { return m_preview.framesShown() > 0; }))
+            return false;
+        const QSGRendererInterface::GraphicsApi api = m_window.rendererInterface()->graphicsApi();
+        return api == (qEnvironmentVariable("EKYC_PREVIEW_RENDERER") == u"opengl" ? QSGRendererInterface::OpenGLRhi
+                                                                                  : QSGRendererInterface::Software);
+    }
+
+    bool onGraphicsApi() { return QSGRendererInterface::isApiRhiBased(m_window.rendererInterface()->graphicsApi()); }
+    const CameraPreview &preview() const { return m_preview; }
+    QImage drawn() { return m_window.grabWindow().convertToFormat(QImage::Format_ARGB32); }
+
+private:
+    StillCamera m_camera;
+    QQuickWindow m_window;
+    CameraPreview m_preview;
+};
 
 } // namespace
 
@@ -223,33 +312,83 @@ private Q_SLOTS:
         QTest::newRow("desktop's front camera") << cameraOf(LensDirection::Front, 0);
     }
 
-    // What the scene graph draws, under the renderer this run uses (CTest runs the test with the software renderer
-    // and, on a virtual display, with OpenGL): the window the frame's upright size, so that it shows whole, pixel for
-    // pixel.
+    // What the scene graph draws: the window the frame's upright size, so that it shows whole, pixel for pixel.
     void drawnPictureIsTheCustomersView()
     {
         QFETCH(CameraDescriptor, camera);
         const QImage readout = quarters({96, 64});
         const QImage expected = seenFrom(readout, camera);
-        StillCamera still(camera, frameOf(readout, Layout::Nv21, 16));
-        QQuickWindow window;
-        window.resize(expected.size());
-        CameraPreview preview(window.contentItem());
-        preview.setSize(expected.size());
-        preview.setCamera(&still);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(preview.framesShown() > 0);
-        const QSGRendererInterface::GraphicsApi api = window.rendererInterface()->graphicsApi();
-        if (qEnvironmentVariable("EKYC_PREVIEW_RENDERER") == u"opengl")
-            QCOMPARE(api, QSGRendererInterface::OpenGLRhi);
-        else
-            QCOMPARE(api, QSGRendererInterface::Software);
-        const QImage drawn = window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+        PreviewWindow window(camera, frameOf(readout, Layout::Nv21, 16), expected.size());
+        QVERIFY(window.show());
+        const QImage drawn = window.drawn();
         QCOMPARE(drawn.size(), expected.size());
         const QImage inner = drawn.copy(QRect(QPoint(3, 3), drawn.size() - QSize(6, 6)));
         const QImage wanted = expected.copy(QRect(QPoint(3, 3), drawn.size() - QSize(6, 6)));
         QVERIFY2(largestDifference(inner, wanted) <= 12, qPrintable(QString::number(largestDifference(inner, wanted))));
+    }
+
+    void graphicsProcessorDrawsTheProcessorsPicture_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<CameraDescriptor>("camera");
+        QTest::addColumn<QSize>("windowSize"); // empty: the picture's upright size, pixel for pixel
+        QTest::addColumn<bool>("shaderReads");
+        const std::pair<Layout, QByteArray> layouts[] = {
+            {Layout::I420, "I420"}, {Layout::Nv12, "NV12"}, {Layout::Nv21, "NV21"}};
+        for (const auto &[layout, name] : layouts) {
+            for (int orientation : {0, 90, 180, 270}) {
+                const QByteArray turn = ", " + QByteArray::number(orientation);
+                QTest::newRow(name + ", back" + turn)
+                    << layout << 24 << 4 << cameraOf(LensDirection::Back, orientation) << QSize() << true;
+                QTest::newRow(name + ", front" + turn)
+                    << layout << 24 << 4 << cameraOf(LensDirection::Front, orientation) << QSize() << true;
+            }
+            // Scaled to cover a window of another shape, cut on one side.
+            QTest::newRow(name + ", back, 90, covering")
+                << layout << 0 << 4 << cameraOf(LensDirection::Back, 90) << QSize(50, 90) << true;
+            QTest::newRow(name + ", front, 270, covering")
+                << layout << 0 << 4 << cameraOf(LensDirection::Front, 270) << QSize(120, 40) << true;
+        }
+        // What the shader does not read is converted here under every renderer.
+        for (const auto &[layout, name] : layouts)
+            QTest::newRow(name + ", rows from odd bytes")
+                << layout << 13 << 1 << cameraOf(LensDirection::Front, 90) << QSize() << false;
+        QTest::newRow("interleaved, planes apart")
+            << Layout::SeparateInterleaved << 16 << 4 << cameraOf(LensDirection::Back, 90) << QSize() << false;
+        QTest::newRow("BGRA") << Layout::Bgra << 12 << 4 << cameraOf(LensDirection::Front, 270) << QSize() << false;
+    }
+
+    // Under a graphics API the shader converts, turns and mirrors the frames it reads; what it draws differs by a level
+    // at most, on every pixel of an odd-sized frame, from the same frame converted here first and drawn by the same
+    // renderer as a picture. The software renderer converts every frame here.
+    void graphicsProcessorDrawsTheProcessorsPicture()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(int, padding);
+        QFETCH(int, alignment);
+        QFETCH(CameraDescriptor, camera);
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, shaderReads);
+        const QSize size(63, 37);
+        const CameraFrame frame = layout == Layout::Bgra ? frameOf(quarters(size), layout, padding)
+                                                         : frameOf(ramps(size), layout, padding, alignment);
+        QImage readout;
+        QVERIFY(CameraPreview::convert(frame, readout));
+        if (windowSize.isEmpty())
+            windowSize = camera.sensorOrientation % 180 == 0 ? size : size.transposed();
+        PreviewWindow shader(camera, frame, windowSize);
+        PreviewWindow processor(camera, frameOf(readout, Layout::Bgra, 0), windowSize);
+        QVERIFY(shader.show());
+        QVERIFY(processor.show());
+        QCOMPARE(shader.preview().convertsOnGpu(), shader.onGraphicsApi() && shaderReads);
+        QVERIFY(!processor.preview().convertsOnGpu());
+        const QImage drawn = shader.drawn();
+        const QImage wanted = processor.drawn();
+        QCOMPARE(drawn.size(), windowSize);
+        QCOMPARE(wanted.size(), windowSize);
+        QVERIFY2(largestDifference(drawn, wanted) <= 1, qPrintable(QString::number(largestDifference(drawn, wanted))));
     }
 
     // The picture is written in place frame after frame, as long as nothing else holds it.
