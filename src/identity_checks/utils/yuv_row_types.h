@@ -46,6 +46,18 @@ struct RowPair {
     std::uint32_t *out[2];
     int count;
 };
+// Pixels of a row each with a chroma sample of its own, as a nearest-neighbour sample picks them: the luma, U and V
+// values of pick j at index j. Kernels take whole groups of picksGroup, so every array has room for count rounded up
+// to a whole group (the values past count are anything, and so are the pixels made of them).
+struct PickRow {
+    const std::uint8_t *luma;
+    const std::uint8_t *u;
+    const std::uint8_t *v;
+    std::uint32_t *out;
+    int count;
+};
+constexpr int picksGroup = 16;
+
 // Streamed stores bypass the caches (x86-64; elsewhere plain stores) and need 16-byte aligned rows; they are
 // weakly ordered, so finishStreamedStores() must come before the pixels are handed on.
 enum class Stores { Cached, Streamed };
