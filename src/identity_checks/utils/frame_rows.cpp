@@ -167,6 +167,48 @@ void FrameRows::convertColumns(int y, int count, int first, int end, std::uint32
         convertBgraRow(y + r, first, end, out + qsizetype(r) * m_width);
 }
 
+namespace {
+
+// The windows of each group of picks at these offsets of a row of `bytes` bytes (at least a window's): from the
+// group's lowest offset up, each window starting at the lowest offset the ones before leave out, moved back where it
+// would end past the row, so that no window reads outside it.
+template <typename Offset>
+void planWindows(std::span<const Offset> offsets, qsizetype bytes, std::vector<yuv_rows::PickWindow> &windows,
+                 std::vector<int> &ends)
+{
+    constexpr std::size_t group = yuv_rows::picksGroup;
+    for (std::size_t first = 0; first < offsets.size(); first += group) {
+        const std::size_t count = std::min(group, offsets.size() - first);
+        const std::span<const Offset> picks = offsets.subspan(first, count);
+        // A sample's columns run one way or the other, so a group is in order either way round but for turns that
+        // never come; those are sorted.
+        Offset sorted[group];
+        if (picks.front() <= picks.back())
+            std::copy(picks.begin(), picks.end(), sorted);
+        else
+            std::copy(picks.rbegin(), picks.rend(), sorted);
+        if (!std::is_sorted(sorted, sorted + count))
+            std::sort(sorted, sorted + count);
+        const std::size_t firstWindow = windows.size();
+        for (std::size_t i = 0; i < count;) {
+            yuv_rows::PickWindow &window = windows.emplace_back();
+            std::fill(std::begin(window.lanes), std::end(window.lanes), std::uint8_t(0x80));
+            window.start = std::int32_t(std::min<qsizetype>(sorted[i], bytes - qsizetype(group)));
+            while (i < count && sorted[i] < window.start + qsizetype(group))
+                ++i;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t w = firstWindow;
+            while (picks[k] >= windows[w].start + qsizetype(group))
+                ++w;
+            windows[w].lanes[k] = std::uint8_t(picks[k] - windows[w].start);
+        }
+        ends.push_back(int(windows.size()));
+    }
+}
+
+} // namespace
+
 FrameRows::PickedColumns FrameRows::pickColumns(std::span<const int> columns) const
 {
     PickedColumns picked;
@@ -177,6 +219,14 @@ FrameRows::PickedColumns FrameRows::pickColumns(std::span<const int> columns) co
             throw std::out_of_range("a column outside the frame");
         // BGRA frames have no chroma; a YUV pick reads its own sample at any pixel stride.
         picked.chroma.push_back(qsizetype(x / 2) * m_chromaPixelStride);
+    }
+    constexpr int window = yuv_rows::picksGroup;
+    // The chroma rows' bytes from a row's first sample to its last, the last included.
+    const qsizetype chromaBytes = qsizetype((m_width - 1) / 2) * m_chromaPixelStride + 1;
+    if (m_format == FrameFormatGroup::Yuv420 && yuv_rows::windowedPicks() && m_width >= window &&
+        chromaBytes >= window) {
+        planWindows(std::span<const int>(picked.luma), m_width, picked.lumaWindows, picked.lumaEnds);
+        planWindows(std::span<const qsizetype>(picked.chroma), chromaBytes, picked.chromaWindows, picked.chromaEnds);
     }
     return picked;
 }
@@ -203,15 +253,21 @@ void FrameRows::convertPicks(int y, const PickedColumns &columns, std::span<std:
         }
         return;
     }
+    const qsizetype chromaAt = qsizetype(m_chromaRowStride) * (y / 2);
+    if (!columns.lumaEnds.empty()) {
+        yuv_rows::windowedPicks()({m_planes[0] + qsizetype(y) * m_lumaRowStride, m_planes[1] + chromaAt,
+                                   m_planes[2] + chromaAt, columns.lumaWindows.data(), columns.lumaEnds.data(),
+                                   columns.chromaWindows.data(), columns.chromaEnds.data(), out.data(), int(count)});
+        return;
+    }
     // Each pick's values are gathered side by side, then converted in vector lanes.
     m_picked.resize(3 * room);
     std::uint8_t *__restrict luma = m_picked.data();
     std::uint8_t *__restrict u = luma + room;
     std::uint8_t *__restrict v = u + room;
     const std::uint8_t *__restrict lumaRow = m_planes[0] + qsizetype(y) * m_lumaRowStride;
-    const qsizetype chromaStart = qsizetype(m_chromaRowStride) * (y / 2);
-    const std::uint8_t *__restrict uRow = m_planes[1] + chromaStart;
-    const std::uint8_t *__restrict vRow = m_planes[2] + chromaStart;
+    const std::uint8_t *__restrict uRow = m_planes[1] + chromaAt;
+    const std::uint8_t *__restrict vRow = m_planes[2] + chromaAt;
     const qsizetype *__restrict sample = columns.chroma.data();
     // Eight picks of each plane go out in one store: one store a byte would be three stores a pick.
     const auto eight = [](const std::uint8_t *__restrict row, const auto *__restrict at) {

@@ -36,6 +36,12 @@ public:
     struct PickedColumns {
         std::vector<int> luma;
         std::vector<qsizetype> chroma;
+        // Where the fastest kernel reads picks out of 16-byte windows of their rows; empty where it cannot (a kernel
+        // without byte shuffles, BGRA, rows shorter than a window).
+        std::vector<yuv_rows::PickWindow> lumaWindows;
+        std::vector<int> lumaEnds;
+        std::vector<yuv_rows::PickWindow> chromaWindows;
+        std::vector<int> chromaEnds;
     };
     // Throws std::out_of_range for a column outside the frame.
     PickedColumns pickColumns(std::span<const int> columns) const;

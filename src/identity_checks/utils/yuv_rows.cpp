@@ -236,9 +236,9 @@ std::span<const Kernel> kernels()
         std::vector<Kernel> list;
 #if defined(__x86_64__) && defined(__GNUC__)
         if (__builtin_cpu_supports("avx2"))
-            list.push_back({"avx2", detail::avx2Blocks, detail::avx2Picks});
+            list.push_back({"avx2", detail::avx2Blocks, detail::avx2Picks, detail::avx2WindowedPicks});
 #endif
-        list.push_back({"portable", portableBlocks, portablePicks});
+        list.push_back({"portable", portableBlocks, portablePicks, nullptr});
         return list;
     }();
     return available;
@@ -254,6 +254,11 @@ void convertPicks(const PickRow &picks)
 {
     static const PicksKernel fastest = kernels().front().picks;
     fastest(picks);
+}
+
+WindowedPicksKernel windowedPicks()
+{
+    return kernels().front().windowedPicks;
 }
 
 void finishStreamedStores()
