@@ -51,6 +51,8 @@ private Q_SLOTS:
             {"planar 77 x 45, padded", test_frames::yuv420(77, 45, false, 3)},
             {"interleaved 70 x 41", test_frames::yuv420(70, 41, true, 2)},
             {"pixel stride 3, 50 x 36", test_frames::yuv420(50, 36, 3, 1)},
+            // Rows shorter than the 16-byte windows picks are read out of, so each pick is read on its own.
+            {"interleaved 13 x 11", test_frames::yuv420(13, 11, true, 1)},
             {"BGRA 19 x 30", test_frames::bgra8888(fixtures::filled(QSize(19, 30), {10, 200, 30}))}};
         for (const auto &[name, frame] : frames)
             for (int degrees : {0, 90, 180, 270}) {

@@ -167,6 +167,34 @@ private Q_SLOTS:
         }
     }
 
+    // Each kernel for picks (pixels with a chroma sample each, as the face path converts them) against the formula
+    // for every (y, u, v), one pick each.
+    void pickKernelsMatchTheFormulaEverywhere_data()
+    {
+        QTest::addColumn<int>("kernel");
+        const auto kernels = yuv_rows::kernels();
+        for (std::size_t k = 0; k < kernels.size(); ++k)
+            QTest::addRow("%s", kernels[k].name) << int(k);
+    }
+
+    void pickKernelsMatchTheFormulaEverywhere()
+    {
+        QFETCH(int, kernel);
+        constexpr int count = 1 << 24;
+        std::vector<std::uint8_t> luma(count), u(count), v(count);
+        for (int k = 0; k < count; ++k) {
+            luma[std::size_t(k)] = std::uint8_t(k);
+            u[std::size_t(k)] = std::uint8_t(k >> 8);
+            v[std::size_t(k)] = std::uint8_t(k >> 16);
+        }
+        std::vector<std::uint32_t> pixels(count);
+        yuv_rows::kernels()[std::size_t(kernel)].picks({luma.data(), u.data(), v.data(), pixels.data(), count});
+        for (int k = 0; k < count; ++k)
+            if (pixels[std::size_t(k)] != ImageUtils::yuv2rgb(k & 0xFF, k >> 8 & 0xFF, k >> 16))
+                QFAIL(qPrintable(
+                    QStringLiteral("differs at y %1 u %2 v %3").arg(k & 0xFF).arg(k >> 8 & 0xFF).arg(k >> 16)));
+    }
+
     void yuvFrame_data()
     {
         QTest::addColumn<int>("width");

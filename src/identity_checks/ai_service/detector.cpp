@@ -1,8 +1,8 @@
 #include "identity_checks/ai_service/detector.h"
 
+#include "foundation/logging.h"
 #include "identity_checks/ai_service/models/model_assets.h"
 #include "identity_checks/utils/image_utils.h"
-#include "foundation/logging.h"
 
 #include <stdexcept>
 
@@ -19,6 +19,12 @@ const OptionsFace &Detector::options()
 const AnchorOption &Detector::anchors()
 {
     static const AnchorOption instance;
+    return instance;
+}
+
+const std::vector<Anchor> &Detector::anchorList()
+{
+    static const std::vector<Anchor> instance = detector_utils::getAnchors(anchors());
     return instance;
 }
 
@@ -69,9 +75,7 @@ std::vector<Detection> Detector::runResized(Interpreter &interpreter, std::span<
 std::vector<Detection> Detector::decode(std::span<const float> rawScores, std::span<const float> rawBoxes,
                                         QSize imageSize)
 {
-    if (!m_anchorList)
-        m_anchorList = detector_utils::getAnchors(anchors());
-    std::vector<Detection> detections = detector_utils::process(options(), rawScores, rawBoxes, *m_anchorList);
+    std::vector<Detection> detections = detector_utils::process(options(), rawScores, rawBoxes, anchorList());
     detections = detector_utils::origNms(detections, imageSize.width(), imageSize.height());
     return detector_utils::removePhantom(std::move(detections));
 }

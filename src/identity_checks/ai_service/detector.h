@@ -40,8 +40,11 @@ public:
     std::vector<Detection> decode(std::span<const float> rawScores, std::span<const float> rawBoxes, QSize imageSize);
 
 private:
+    // The anchors laid over the input, the same for every detector, so laid out once: the detection worker makes a
+    // detector for every frame.
+    static const std::vector<Anchor> &anchorList();
+
     BackgroundModel m_model;
-    std::optional<std::vector<Anchor>> m_anchorList; // built on the first prediction
     std::optional<QSize> m_inputSize;
 };
 

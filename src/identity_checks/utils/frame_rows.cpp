@@ -167,6 +167,152 @@ void FrameRows::convertColumns(int y, int count, int first, int end, std::uint32
         convertBgraRow(y + r, first, end, out + qsizetype(r) * m_width);
 }
 
+namespace {
+
+// The windows of each group of picks at these offsets of a row of `bytes` bytes (at least a window's): from the
+// group's lowest offset up, each window starting at the lowest offset the ones before leave out, moved back where it
+// would end past the row, so that no window reads outside it.
+template <typename Offset>
+void planWindows(std::span<const Offset> offsets, qsizetype bytes, std::vector<yuv_rows::PickWindow> &windows,
+                 std::vector<int> &ends)
+{
+    constexpr std::size_t group = yuv_rows::picksGroup;
+    for (std::size_t first = 0; first < offsets.size(); first += group) {
+        const std::size_t count = std::min(group, offsets.size() - first);
+        const std::span<const Offset> picks = offsets.subspan(first, count);
+        // A sample's columns run one way or the other, so a group is in order either way round but for turns that
+        // never come; those are sorted.
+        Offset sorted[group];
+        if (picks.front() <= picks.back())
+            std::copy(picks.begin(), picks.end(), sorted);
+        else
+            std::copy(picks.rbegin(), picks.rend(), sorted);
+        if (!std::is_sorted(sorted, sorted + count))
+            std::sort(sorted, sorted + count);
+        const std::size_t firstWindow = windows.size();
+        for (std::size_t i = 0; i < count;) {
+            yuv_rows::PickWindow &window = windows.emplace_back();
+            std::fill(std::begin(window.lanes), std::end(window.lanes), std::uint8_t(0x80));
+            window.start = std::int32_t(std::min<qsizetype>(sorted[i], bytes - qsizetype(group)));
+            while (i < count && sorted[i] < window.start + qsizetype(group))
+                ++i;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t w = firstWindow;
+            while (picks[k] >= windows[w].start + qsizetype(group))
+                ++w;
+            windows[w].lanes[k] = std::uint8_t(picks[k] - windows[w].start);
+        }
+        ends.push_back(int(windows.size()));
+    }
+}
+
+} // namespace
+
+FrameRows::PickedColumns FrameRows::pickColumns(std::span<const int> columns) const
+{
+    PickedColumns picked;
+    picked.luma.assign(columns.begin(), columns.end());
+    picked.chroma.reserve(columns.size());
+    for (const int x : columns) {
+        if (x < 0 || x >= m_width)
+            throw std::out_of_range("a column outside the frame");
+        // BGRA frames have no chroma; a YUV pick reads its own sample at any pixel stride.
+        picked.chroma.push_back(qsizetype(x / 2) * m_chromaPixelStride);
+    }
+    constexpr int window = yuv_rows::picksGroup;
+    // The chroma rows' bytes from a row's first sample to its last, the last included.
+    const qsizetype chromaBytes = qsizetype((m_width - 1) / 2) * m_chromaPixelStride + 1;
+    if (m_format == FrameFormatGroup::Yuv420 && yuv_rows::windowedPicks() && m_width >= window &&
+        chromaBytes >= window) {
+        planWindows(std::span<const int>(picked.luma), m_width, picked.lumaWindows, picked.lumaEnds);
+        planWindows(std::span<const qsizetype>(picked.chroma), chromaBytes, picked.chromaWindows, picked.chromaEnds);
+    }
+    return picked;
+}
+
+std::size_t FrameRows::roomForPicks(std::size_t count)
+{
+    constexpr std::size_t group = yuv_rows::picksGroup;
+    return (count + group - 1) / group * group;
+}
+
+void FrameRows::convertPicks(int y, const PickedColumns &columns, std::span<std::uint32_t> out)
+{
+    const std::size_t count = columns.luma.size();
+    const std::size_t room = roomForPicks(count);
+    if (y < 0 || y >= m_height || out.size() < room)
+        throw std::out_of_range("a row outside the frame, or no room for its picks");
+    const int *__restrict x = columns.luma.data();
+    if (m_format == FrameFormatGroup::Bgra8888) {
+        const std::uint8_t *in = m_planes[0] + qsizetype(y) * m_width * 4;
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint8_t *bgra = in + 4 * qsizetype(x[j]);
+            out[j] =
+                std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[0]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[2];
+        }
+        return;
+    }
+    const qsizetype chromaAt = qsizetype(m_chromaRowStride) * (y / 2);
+    if (!columns.lumaEnds.empty()) {
+        yuv_rows::windowedPicks()({m_planes[0] + qsizetype(y) * m_lumaRowStride, m_planes[1] + chromaAt,
+                                   m_planes[2] + chromaAt, columns.lumaWindows.data(), columns.lumaEnds.data(),
+                                   columns.chromaWindows.data(), columns.chromaEnds.data(), out.data(), int(count)});
+        return;
+    }
+    // Each pick's values are gathered side by side, then converted in vector lanes.
+    m_picked.resize(3 * room);
+    std::uint8_t *__restrict luma = m_picked.data();
+    std::uint8_t *__restrict u = luma + room;
+    std::uint8_t *__restrict v = u + room;
+    const std::uint8_t *__restrict lumaRow = m_planes[0] + qsizetype(y) * m_lumaRowStride;
+    const std::uint8_t *__restrict uRow = m_planes[1] + chromaAt;
+    const std::uint8_t *__restrict vRow = m_planes[2] + chromaAt;
+    const qsizetype *__restrict sample = columns.chroma.data();
+    // Eight picks of each plane go out in one store: one store a byte would be three stores a pick.
+    const auto eight = [](const std::uint8_t *__restrict row, const auto *__restrict at) {
+        std::uint64_t bytes = 0;
+        for (int k = 0; k < 8; ++k)
+            bytes |= std::uint64_t(row[at[k]]) << (8 * k);
+        return bytes;
+    };
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const std::uint64_t lumaBytes = eight(lumaRow, x + j), uBytes = eight(uRow, sample + j),
+                            vBytes = eight(vRow, sample + j);
+        std::memcpy(luma + j, &lumaBytes, 8);
+        std::memcpy(u + j, &uBytes, 8);
+        std::memcpy(v + j, &vBytes, 8);
+    }
+    for (; j < count; ++j) {
+        luma[j] = lumaRow[x[j]];
+        u[j] = uRow[sample[j]];
+        v[j] = vRow[sample[j]];
+    }
+    yuv_rows::convertPicks({luma, u, v, out.data(), int(count)});
+}
+
+void FrameRows::prefetchRow(int y, int first, int end) const
+{
+    constexpr int line = 64;
+    if (m_format == FrameFormatGroup::Bgra8888) {
+        const std::uint8_t *row = m_planes[0] + qsizetype(y) * m_width * 4;
+        for (qsizetype x = qsizetype(first) * 4; x < qsizetype(end) * 4; x += line)
+            __builtin_prefetch(row + x);
+        return;
+    }
+    const std::uint8_t *luma = m_planes[0] + qsizetype(y) * m_lumaRowStride;
+    for (int x = first; x < end; x += line)
+        __builtin_prefetch(luma + x);
+    const qsizetype chromaStart = qsizetype(m_chromaRowStride) * (y / 2);
+    const qsizetype from = qsizetype(first / 2) * m_chromaPixelStride;
+    const qsizetype to = qsizetype((end - 1) / 2) * m_chromaPixelStride + 1;
+    for (qsizetype x = from; x < to; x += line) {
+        __builtin_prefetch(m_planes[1] + chromaStart + x);
+        __builtin_prefetch(m_planes[2] + chromaStart + x);
+    }
+}
+
 void FrameRows::convertYuvRows(int y, int count, int first, int end, std::uint32_t *out, yuv_rows::Stores stores)
 {
     using namespace yuv_rows;

@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ekyc {
@@ -30,6 +31,28 @@ public:
     // range converts nothing.
     void convertColumns(int y, int count, int first, int end, std::uint32_t *out);
 
+    // The columns a nearest-neighbour sample picks in each of its rows, checked against the frame once, with the
+    // byte offsets of their chroma samples.
+    struct PickedColumns {
+        std::vector<int> luma;
+        std::vector<qsizetype> chroma;
+        // Where the fastest kernel reads picks out of 16-byte windows of their rows; empty where it cannot (a kernel
+        // without byte shuffles, BGRA, rows shorter than a window).
+        std::vector<yuv_rows::PickWindow> lumaWindows;
+        std::vector<int> lumaEnds;
+        std::vector<yuv_rows::PickWindow> chromaWindows;
+        std::vector<int> chromaEnds;
+    };
+    // Throws std::out_of_range for a column outside the frame.
+    PickedColumns pickColumns(std::span<const int> columns) const;
+    // Room for the pixels of `count` picks, which convertPicks writes in whole groups.
+    static std::size_t roomForPicks(std::size_t count);
+    // Pixels (y, columns.luma[j]) at out[j], and nothing else of the row. out has roomForPicks of the columns' count
+    // words; those past the picks are overwritten with anything.
+    void convertPicks(int y, const PickedColumns &columns, std::span<std::uint32_t> out);
+    // Asks for the lines of row y and of its chroma row between columns first and end - 1 ahead of their conversion.
+    void prefetchRow(int y, int first, int end) const;
+
 private:
     void checkYuv420(const CameraFrame &frame);
     void checkBgra8888(const CameraFrame &frame);
@@ -46,6 +69,7 @@ private:
     int m_chromaRowStride = 0;
     int m_chromaPixelStride = 0;
     std::vector<std::uint8_t> m_planarChroma; // samples of pixel strides above 2 gathered, u then v
+    std::vector<std::uint8_t> m_picked;       // the luma, u and v values of convertPicks' picks
 };
 
 } // namespace ekyc

@@ -11,40 +11,31 @@ namespace ekyc {
 namespace {
 
 using lanes::Lanes;
-using Dwords = Lanes<std::uint32_t, 8>;
+using Bytes = Lanes<std::uint8_t, 16>;
 using Ints = Lanes<std::int32_t, 8>;
 using Floats = Lanes<float, 8>;
-using Quad = Lanes<float, 4>;
 
-// One channel of eight pixels, normalised: the same subtraction and division as one value at a time, so the same
-// bits.
-template <int Shift>
-[[gnu::always_inline]] inline void channel(Floats &to, const Dwords &pixels, const Floats &offset, const Floats &scale)
+// Eight values of the pixels' red, green, blue stream (the pixel words' bytes without alpha), normalised: the bytes at
+// offsets A to H of the 16 from `at`, each widened to 32 bits by a byte shuffle with zeros, then the same subtraction
+// and division as one value at a time, so the same bits. One shuffle makes eight values in their places, where taking
+// the channels apart and interleaving them back took a dozen shuffles per eight pixels, which bound the loop.
+template <int A, int B, int C, int D, int E, int F, int G, int H>
+[[gnu::always_inline]] inline void eightValues(const std::uint8_t *at, const Floats &offset, const Floats &scale,
+                                               float *out)
 {
-    to = (__builtin_convertvector(__builtin_bit_cast(Ints, pixels >> Shift & 0xFF), Floats) - offset) / scale;
-}
-
-// Pixels First to First + 3 of the eight, red, green and blue interleaved back into three runs of four values by
-// two-input shuffles.
-template <int First>
-[[gnu::always_inline]] inline void storeFour(const Floats &red, const Floats &green, const Floats &blue, float *out)
-{
-    constexpr int f = First;
-    const Quad r = __builtin_shufflevector(red, red, f, f + 1, f + 2, f + 3);
-    const Quad g = __builtin_shufflevector(green, green, f, f + 1, f + 2, f + 3);
-    const Quad b = __builtin_shufflevector(blue, blue, f, f + 1, f + 2, f + 3);
-    const Quad rg01 = __builtin_shufflevector(r, g, 0, 4, 1, 5);    // r0 g0 r1 g1
-    const Quad rg23 = __builtin_shufflevector(r, g, 2, 6, 3, 7);    // r2 g2 r3 g3
-    const Quad gb11 = __builtin_shufflevector(rg01, b, 3, 5, 3, 5); // g1 b1 g1 b1
-    lanes::store(out, __builtin_shufflevector(rg01, b, 0, 1, 4, 2));
-    lanes::store(out + 4, __builtin_shufflevector(gb11, rg23, 0, 1, 4, 5));
-    lanes::store(out + 8, __builtin_shufflevector(b, rg23, 2, 6, 7, 3));
+    Bytes bytes;
+    lanes::load(bytes, at);
+    const Bytes zero = {};
+    constexpr int z = 16; // a zero byte
+    const Ints wide =
+        __builtin_bit_cast(Ints, __builtin_shufflevector(bytes, zero, A, z, z, z, B, z, z, z, C, z, z, z, D, z, z, z, E,
+                                                         z, z, z, F, z, z, z, G, z, z, z, H, z, z, z));
+    lanes::store(out, (__builtin_convertvector(wide, Floats) - offset) / scale);
 }
 
 } // namespace
 
-// Eight pixels a step: each channel taken out by a shift and a mask, normalised in eight lanes, and interleaved
-// back four pixels at a time.
+// Eight pixels (32 bytes, 24 values) a step, in three runs of eight values, each from 16 of the pixels' bytes.
 EKYC_VECTOR_CLONES
 void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normalisation, float *values)
 {
@@ -52,14 +43,11 @@ void normalisePixels(std::span<const std::uint32_t> pixels, Normalisation normal
     const Floats scale = Floats{} + normalisation.scale;
     std::size_t i = 0;
     for (; i + 8 <= pixels.size(); i += 8) {
-        Dwords eight;
-        lanes::load(eight, pixels.data() + i);
-        Floats r, g, b;
-        channel<0>(r, eight, offset, scale);
-        channel<8>(g, eight, offset, scale);
-        channel<16>(b, eight, offset, scale);
-        storeFour<0>(r, g, b, values + 3 * i);
-        storeFour<4>(r, g, b, values + 3 * i + 12);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(pixels.data() + i);
+        float *out = values + 3 * i;
+        eightValues<0, 1, 2, 4, 5, 6, 8, 9>(bytes, offset, scale, out);               // pixels 0-2
+        eightValues<2, 4, 5, 6, 8, 9, 10, 12>(bytes + 8, offset, scale, out + 8);     // pixels 2-5
+        eightValues<5, 6, 8, 9, 10, 12, 13, 14>(bytes + 16, offset, scale, out + 16); // pixels 5-7
     }
     for (; i < pixels.size(); ++i)
         for (int c = 0; c < 3; ++c)

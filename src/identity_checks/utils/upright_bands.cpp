@@ -35,8 +35,15 @@ public:
             m_columnParts.push_back((rect.x() + qsizetype(x) * rect.width() / sample.size.width()) * turn.dx);
         for (int y = 0; y < sample.size.height(); ++y)
             m_rowParts.push_back((rect.y() + qsizetype(y) * rect.height() / sample.size.height()) * turn.dy);
-        for (const qsizetype part : m_sideways ? m_columnParts : m_rowParts)
-            m_sourceRows.push_back(int((turn.origin + part) / sourceWidth));
+        // A turn moves rows and columns whole: the source row of a pick follows one of its coordinates, the source
+        // column the other.
+        const std::vector<qsizetype> &rowSide = m_sideways ? m_columnParts : m_rowParts;
+        const std::vector<qsizetype> &columnSide = m_sideways ? m_rowParts : m_columnParts;
+        for (const qsizetype part : rowSide)
+            m_sourceRows.push_back(int((turn.origin + part + columnSide.front()) / sourceWidth));
+        const qsizetype firstRowStart = qsizetype(m_sourceRows.front()) * sourceWidth;
+        for (const qsizetype part : columnSide)
+            m_sourceColumns.push_back(int(turn.origin + rowSide.front() + part - firstRowStart));
     }
 
     const std::vector<int> &sourceRows() const { return m_sourceRows; }
@@ -71,13 +78,47 @@ public:
         }
     }
 
+    // Converts only the picked pixels, a few source rows at a time into a buffer that stays in the first-level
+    // cache, and turns them into the sample's rows.
+    void pickFrom(FrameRows &rows) const
+    {
+        constexpr std::size_t group = 16;
+        const FrameRows::PickedColumns columns = rows.pickColumns(m_sourceColumns);
+        const auto [first, last] = std::minmax_element(m_sourceColumns.begin(), m_sourceColumns.end());
+        const std::size_t room = FrameRows::roomForPicks(m_sourceColumns.size());
+        const auto converted = std::make_unique_for_overwrite<std::uint32_t[]>(group * room);
+        const int width = int(m_columnParts.size());
+        const int count = int(m_sourceRows.size());
+        // A row's picks are scattered over its lines: asked for two rows ahead, they have come when they are read.
+        constexpr int ahead = 2;
+        for (int r = 0; r < std::min(ahead, count); ++r)
+            rows.prefetchRow(m_sourceRows[std::size_t(r)], *first, *last + 1);
+        for (int top = 0; top < count; top += int(group)) {
+            const int rowsHere = std::min(int(group), count - top);
+            for (int r = 0; r < rowsHere; ++r) {
+                if (top + r + ahead < count)
+                    rows.prefetchRow(m_sourceRows[std::size_t(top + r + ahead)], *first, *last + 1);
+                rows.convertPicks(m_sourceRows[std::size_t(top + r)], columns,
+                                  {converted.get() + std::size_t(r) * room, room});
+            }
+            // Sideways, each source row is a column of the sample: converted[r][j] is sample pixel (top + r, j).
+            if (m_sideways)
+                turnPixels(converted.get(), qsizetype(room), 1, QSize(rowsHere, int(m_sourceColumns.size())),
+                           m_picks + top, width);
+            else
+                turnPixels(converted.get(), 1, qsizetype(room), QSize(width, rowsHere),
+                           m_picks + qsizetype(top) * width, width);
+        }
+    }
+
 private:
     std::uint32_t *m_picks;
     QuarterTurn m_turn;
     bool m_sideways;
     std::vector<qsizetype> m_columnParts;
     std::vector<qsizetype> m_rowParts;
-    std::vector<int> m_sourceRows; // per column when sideways, else per row
+    std::vector<int> m_sourceRows;    // per column when sideways, else per row
+    std::vector<int> m_sourceColumns; // per row when sideways, else per column
 };
 
 // The rectangle of the upright image that source rows first to first + count - 1 become.
@@ -223,7 +264,13 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
 
 void sampleUpright(FrameRows &rows, int clockwiseDegrees, std::span<const UprightSample> samples)
 {
-    passDown(rows, quarterTurn(rows.size(), clockwiseDegrees), nullptr, nullptr, samples);
+    const QuarterTurn turn = quarterTurn(rows.size(), clockwiseDegrees);
+    std::vector<SampleMap> maps;
+    maps.reserve(samples.size());
+    for (const UprightSample &sample : samples)
+        maps.emplace_back(sample, turn, rows.size().width());
+    for (const SampleMap &map : maps)
+        map.pickFrom(rows);
 }
 
 } // namespace ekyc

@@ -29,8 +29,8 @@ struct UprightSample {
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples,
                             ImagePool &pool);
 QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, std::span<const UprightSample> samples);
-// The samples alone, for a caller that reads no crop: only the rows the samples pick are converted, each only over
-// the columns under the samples' rectangles. Throws as cropAndSampleUpright does for the turn and the samples.
+// The samples alone, for a caller that reads no crop: only the pixels the samples pick are converted, sample by
+// sample, a few of its source rows at a time. Throws as cropAndSampleUpright does for the turn and the samples.
 void sampleUpright(FrameRows &rows, int clockwiseDegrees, std::span<const UprightSample> samples);
 
 } // namespace ekyc

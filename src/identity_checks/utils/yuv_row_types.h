@@ -46,6 +46,39 @@ struct RowPair {
     std::uint32_t *out[2];
     int count;
 };
+// Pixels of a row each with a chroma sample of its own, as a nearest-neighbour sample picks them: the luma, U and V
+// values of pick j at index j. Kernels take whole groups of picksGroup, so every array has room for count rounded up
+// to a whole group (the values past count are anything, and so are the pixels made of them).
+struct PickRow {
+    const std::uint8_t *luma;
+    const std::uint8_t *u;
+    const std::uint8_t *v;
+    std::uint32_t *out;
+    int count;
+};
+constexpr int picksGroup = 16;
+
+// A 16-byte window of a row and the byte shuffle that takes a group's picks out of it: pick k of the group is byte
+// lanes[k] of the window, or none of this window's when lanes[k] is 0x80.
+struct PickWindow {
+    std::uint8_t lanes[picksGroup];
+    std::int32_t start;
+};
+// Picks read out of windows of their rows, a byte shuffle a window instead of a load a pick: the windows of group g
+// are windows[ends[g - 1]] to windows[ends[g] - 1] (from windows[0] for group 0), for the luma row and for both chroma
+// rows, whose picks lie at the same offsets.
+struct WindowedPickRow {
+    const std::uint8_t *luma;
+    const std::uint8_t *u;
+    const std::uint8_t *v;
+    const PickWindow *lumaWindows;
+    const int *lumaEnds;
+    const PickWindow *chromaWindows;
+    const int *chromaEnds;
+    std::uint32_t *out;
+    int count;
+};
+
 // Streamed stores bypass the caches (x86-64; elsewhere plain stores) and need 16-byte aligned rows; they are
 // weakly ordered, so finishStreamedStores() must come before the pixels are handed on.
 enum class Stores { Cached, Streamed };

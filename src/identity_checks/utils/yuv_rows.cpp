@@ -194,6 +194,40 @@ void portableBlocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores st
     chroma.step == 2 ? portableSteps<2>(chroma, blocks, rows, stores) : portableSteps<1>(chroma, blocks, rows, stores);
 }
 
+// Picks: each pixel's channels summed in 16-bit lanes, eight at a time, and clamped, as each has a chroma sample of
+// its own and there are no offsets to share.
+[[gnu::always_inline]] inline void widenEight(Shorts &to, const std::uint8_t *from)
+{
+    Lanes<std::uint8_t, 8> bytes;
+    load(bytes, from);
+    to = __builtin_convertvector(bytes, Shorts);
+}
+
+[[gnu::always_inline]] inline Words clamped(const Shorts &sum)
+{
+    const Shorts zero = {};
+    const Shorts top = zero + 255;
+    const Shorts low = sum > zero ? sum : zero;
+    return __builtin_bit_cast(Words, low < top ? low : top);
+}
+
+void portablePicks(const PickRow &picks)
+{
+    for (int i = 0; i < picks.count; i += picksGroup / 2) {
+        Shorts y, u, v, g;
+        widenEight(y, picks.luma + i);
+        widenEight(u, picks.u + i);
+        widenEight(v, picks.v + i);
+        green(g, u, v);
+        const Words red = clamped(y + v + ((v * 103 + 128) >> 8) - 179);
+        const Words blue = clamped(y + u + u - 227 + ((256 - u * 117) >> 9));
+        const Words redGreen = red | clamped(y + g) << 8;
+        const Words blueAlpha = blue | 0xFF00;
+        store(picks.out + i, __builtin_shufflevector(redGreen, blueAlpha, 0, 8, 1, 9, 2, 10, 3, 11));
+        store(picks.out + i + 4, __builtin_shufflevector(redGreen, blueAlpha, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+}
+
 } // namespace
 
 std::span<const Kernel> kernels()
@@ -202,9 +236,9 @@ std::span<const Kernel> kernels()
         std::vector<Kernel> list;
 #if defined(__x86_64__) && defined(__GNUC__)
         if (__builtin_cpu_supports("avx2"))
-            list.push_back({"avx2", detail::avx2Blocks});
+            list.push_back({"avx2", detail::avx2Blocks, detail::avx2Picks, detail::avx2WindowedPicks});
 #endif
-        list.push_back({"portable", portableBlocks});
+        list.push_back({"portable", portableBlocks, portablePicks, nullptr});
         return list;
     }();
     return available;
@@ -214,6 +248,17 @@ void convertBlocks(ChromaRow chroma, int blocks, RowPair rows, Stores stores)
 {
     static const BlocksKernel fastest = kernels().front().convert;
     fastest(chroma, blocks, rows, stores);
+}
+
+void convertPicks(const PickRow &picks)
+{
+    static const PicksKernel fastest = kernels().front().picks;
+    fastest(picks);
+}
+
+WindowedPicksKernel windowedPicks()
+{
+    return kernels().front().windowedPicks;
 }
 
 void finishStreamedStores()

@@ -113,7 +113,72 @@ template <Store How> void blocksOf(ChromaRow chroma, int blocks, const RowPair &
     chroma.step == 2 ? blocksOf<How, 2>(chroma, blocks, rows) : blocksOf<How, 1>(chroma, blocks, rows);
 }
 
+// Sixteen picks in 16-bit lanes in their own order: each channel is luma plus its offset, clamped by the saturating
+// pack to bytes, and the bytes are interleaved into pixel words within each 128-bit half.
+inline void picksOf(__m256i y, __m256i u, __m256i v, std::uint32_t *out)
+{
+    const __m256i weights = _mm256_set1_epi32(23401 << 16 | 11637);
+    const __m256i base = _mm256_set1_epi32((44 + 91) * 131072 + 65536);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i red = _mm256_add_epi16(
+        _mm256_add_epi16(y, v),
+        _mm256_sub_epi16(
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), _mm256_set1_epi16(128)),
+                              8),
+            _mm256_set1_epi16(179)));
+    const __m256i blue = _mm256_add_epi16(
+        _mm256_add_epi16(y, _mm256_sub_epi16(_mm256_add_epi16(u, u), _mm256_set1_epi16(227))),
+        _mm256_srai_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_mullo_epi16(u, _mm256_set1_epi16(117))), 9));
+    const auto green = [&](__m256i uv, __m256i wideU) {
+        const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(uv, weights), 2), wideU);
+        return _mm256_srai_epi32(_mm256_sub_epi32(base, sum), 17);
+    };
+    const __m256i greenSum =
+        _mm256_add_epi16(y, _mm256_packs_epi32(green(_mm256_unpacklo_epi16(u, v), _mm256_unpacklo_epi16(u, zero)),
+                                               green(_mm256_unpackhi_epi16(u, v), _mm256_unpackhi_epi16(u, zero))));
+    const __m256i redGreen = _mm256_packus_epi16(red, greenSum);                 // r0-7 g0-7 | r8-15 g8-15
+    const __m256i blueAlpha = _mm256_packus_epi16(blue, _mm256_set1_epi16(255)); // b0-7 a | b8-15 a
+    const __m256i redBlue = _mm256_unpacklo_epi8(redGreen, blueAlpha);           // r0 b0 r1 b1 ...
+    const __m256i greenAlpha = _mm256_unpackhi_epi8(redGreen, blueAlpha);        // g0 a g1 a ...
+    const __m256i low = _mm256_unpacklo_epi8(redBlue, greenAlpha);               // pixels 0-3 | 8-11
+    const __m256i high = _mm256_unpackhi_epi8(redBlue, greenAlpha);              // pixels 4-7 | 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+inline __m128i load16(const std::uint8_t *from)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+}
+
 } // namespace
+
+void avx2Picks(const PickRow &picks)
+{
+    for (int i = 0; i < picks.count; i += picksGroup)
+        picksOf(_mm256_cvtepu8_epi16(load16(picks.luma + i)), _mm256_cvtepu8_epi16(load16(picks.u + i)),
+                _mm256_cvtepu8_epi16(load16(picks.v + i)), picks.out + i);
+}
+
+// Each group's picks are the OR of its windows' shuffles, as every lane is zero in all windows but the one holding it.
+void avx2WindowedPicks(const WindowedPickRow &picks)
+{
+    int lumaWindow = 0, chromaWindow = 0;
+    for (int i = 0, group = 0; i < picks.count; i += picksGroup, ++group) {
+        __m128i y = _mm_setzero_si128(), u = _mm_setzero_si128(), v = _mm_setzero_si128();
+        for (; lumaWindow < picks.lumaEnds[group]; ++lumaWindow) {
+            const PickWindow &window = picks.lumaWindows[lumaWindow];
+            y = _mm_or_si128(y, _mm_shuffle_epi8(load16(picks.luma + window.start), load16(window.lanes)));
+        }
+        for (; chromaWindow < picks.chromaEnds[group]; ++chromaWindow) {
+            const PickWindow &window = picks.chromaWindows[chromaWindow];
+            const __m128i lanes = load16(window.lanes);
+            u = _mm_or_si128(u, _mm_shuffle_epi8(load16(picks.u + window.start), lanes));
+            v = _mm_or_si128(v, _mm_shuffle_epi8(load16(picks.v + window.start), lanes));
+        }
+        picksOf(_mm256_cvtepu8_epi16(y), _mm256_cvtepu8_epi16(u), _mm256_cvtepu8_epi16(v), picks.out + i);
+    }
+}
 
 void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores)
 {

@@ -12,6 +12,8 @@ namespace yuv_rows::detail {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 void avx2Blocks(ChromaRow chroma, int blocks, const RowPair &rows, Stores stores);
+void avx2Picks(const PickRow &picks);
+void avx2WindowedPicks(const WindowedPickRow &picks);
 #endif
 
 } // namespace yuv_rows::detail
