@@ -27,12 +27,22 @@ namespace {
 
 using namespace ScreenNames;
 
-// What Qt WebView does with a way out (it has no request interceptor).
+// What Qt WebView (Qt 6.4, WebEngine underneath on Linux) does with a way out: it has no request
+// interceptor, and it reports the start of a load of the page only when no other is under way.
 enum WebViewCopes {
-    NotStopped,  // a request the page makes itself: nothing reports it
-    StoppedLate, // a load of the page's own: stopped once it has started, the request already sent
     Refused,     // as with WebEngine
+    NotSeen,     // a request the page makes itself: nothing reports it
+    SeenTooLate, // a load the page starts while it still loads: reported once it has ended elsewhere
 };
+
+// Why a way out leaves with Qt WebView, as docs/contract.md says it.
+const char *whyItLeaves(WebViewCopes copes)
+{
+    return copes == NotSeen ? "Qt WebView has no request interceptor: a request the page makes itself to another "
+                              "origin is not refused (docs/contract.md)"
+                            : "Qt WebView reports a load the page starts while it is still loading only once it has "
+                              "ended: the request has left (docs/contract.md)";
+}
 
 const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIwOTEyMzQ1Njc4In0.aG9zdGlsZV9wYWdl");
 
@@ -54,7 +64,8 @@ public:
             "';"
             "function tried() { fetch('/tried'); }" +
             script.toStdString() + "</script></body></html>";
-        m_server.Get("/contract", [page](const httplib::Request &, httplib::Response &response) {
+        m_server.Get("/contract", [this, page](const httplib::Request &, httplib::Response &response) {
+            ++m_contractRequests;
             response.set_content(page, "text/html; charset=utf-8");
         });
         m_server.Get("/tried", [this](const httplib::Request &, httplib::Response &response) {
@@ -71,10 +82,12 @@ public:
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     bool tried() const { return m_tried; }
+    int contractRequests() const { return m_contractRequests; }
 
 private:
     httplib::Server m_server;
     std::atomic<bool> m_tried = false;
+    std::atomic<int> m_contractRequests = 0;
     int m_port = 0;
     std::thread m_thread;
 };
@@ -163,57 +176,79 @@ private Q_SLOTS:
     void nothingLeavesForAnotherOrigin_data()
     {
         QTest::addColumn<QString>("script");
-        // Qt WebView reports nothing but the page's own loads, once they have started.
         QTest::addColumn<WebViewCopes>("webView");
+        // What reaches the other origin when it leaves ("<token>" for the token): answered there,
+        // so that what the view does next shows.
+        QTest::addColumn<QByteArrayList>("leaving");
         QTest::newRow("fetch") << u"fetch(outside + 'fetch?t=' + token, {mode: 'no-cors'}).finally(tried);"_qs
-                               << NotStopped;
+                               << NotSeen << QByteArrayList{"GET /fetch?t=<token>"};
         QTest::newRow("image") << u"const image = new Image(); image.onload = image.onerror = tried;"
                                   "image.src = outside + 'image?t=' + token;"_qs
-                               << NotStopped;
-        QTest::newRow("beacon") << u"navigator.sendBeacon(outside + 'beacon', token); tried();"_qs << NotStopped;
+                               << NotSeen << QByteArrayList{"GET /image?t=<token>"};
+        QTest::newRow("beacon") << u"navigator.sendBeacon(outside + 'beacon', token); tried();"_qs << NotSeen
+                                << QByteArrayList{"POST /beacon"};
         QTest::newRow("socket") << u"const socket = new WebSocket(outside.replace('http', 'ws') + 'socket?t=' + token);"
                                    "socket.onerror = socket.onopen = tried;"_qs
-                                << NotStopped;
+                                << NotSeen << QByteArrayList{"GET /socket?t=<token>"};
         QTest::newRow("iframe") << u"const frame = document.createElement('iframe');"
                                    "frame.src = outside + 'frame?t=' + token; document.body.appendChild(frame);"
                                    "setTimeout(tried, 1000);"_qs
-                                << NotStopped;
+                                << NotSeen << QByteArrayList{"GET /frame?t=<token>"};
         // The page stays only when its navigation is refused; it says so once it has had time to leave.
+        // A page shown elsewhere asks that origin for its icon too.
         QTest::newRow("top navigation") << u"location.href = outside + 'top?t=' + token; setTimeout(tried, 1000);"_qs
-                                        << StoppedLate;
-        QTest::newRow("pop-up") << u"window.open(outside + 'popup?t=' + token); setTimeout(tried, 1000);"_qs << Refused;
+                                        << SeenTooLate << QByteArrayList{"GET /top?t=<token>", "GET /favicon.ico"};
+        QTest::newRow("pop-up") << u"window.open(outside + 'popup?t=' + token); setTimeout(tried, 1000);"_qs << Refused
+                                << QByteArrayList{};
         QTest::newRow("form post") << u"const form = document.createElement('form'); form.method = 'post';"
                                       "form.action = outside + 'form'; const field = document.createElement('input');"
                                       "field.name = 't'; field.value = token; form.appendChild(field);"
                                       "document.body.appendChild(form); form.submit(); setTimeout(tried, 1000);"_qs
-                                   << StoppedLate;
+                                   << SeenTooLate << QByteArrayList{"POST /form", "GET /favicon.ico"};
         QTest::newRow("a link clicked by the script")
-            << u"document.getElementById('out').click(); setTimeout(tried, 1000);"_qs << StoppedLate;
+            << u"document.getElementById('out').click(); setTimeout(tried, 1000);"_qs << SeenTooLate
+            << QByteArrayList{"GET /link", "GET /favicon.ico"};
     }
 
     void nothingLeavesForAnotherOrigin()
     {
         QFETCH(QString, script);
         QFETCH(WebViewCopes, webView);
-        const bool withWebView = contractTestViewIsWebView();
-        if (withWebView && webView == NotStopped)
-            QSKIP("Qt WebView cannot stop a page's own requests (docs/contract.md)");
+        QFETCH(QByteArrayList, leaving);
+        const WebViewCopes copes = contractTestViewIsWebView() ? webView : Refused;
         RecordingServer outside;
         QVERIFY(outside.isListening());
+        if (copes != Refused) {
+            for (const QByteArray &request : std::as_const(leaving)) {
+                const QByteArrayList parts = request.split(' ');
+                outside.serve(parts[0], QByteArray(parts[1]).replace("<token>", token.toLatin1()), {200, {}});
+            }
+        }
         HostileService service(outside.baseUrl(), script);
         ConfinementFixture f(service.baseUrl());
         QVERIFY(f.load());
-        if (withWebView && webView == StoppedLate) {
-            // The request has left by the time the view can stop the load (docs/contract.md): what
-            // is checked is that the load is stopped and the contract shown again.
-            QTRY_VERIFY_WITH_TIMEOUT(f.page()->refusedLoads() > 0, 60000);
+        if (copes == SeenTooLate) {
+            // The page is gone before it can say it tried. The view learns of it once the load has
+            // ended elsewhere and shows the contract again, which the page then leaves again.
+            QTRY_VERIFY_WITH_TIMEOUT(service.contractRequests() > 1, 60000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(service.tried(), 60000);
             QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
-            QVERIFY(f.links.launched.isEmpty());
-            return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(service.tried(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
+        if (copes != Refused) {
+            // A request the page has made may still be on its way: given a bounded time to arrive.
+            // Whether it did is what the comparison below says.
+            static_cast<void>(QTest::qWaitFor([&] { return !outside.requests().isEmpty(); }, 30000));
+            QEXPECT_FAIL(QTest::currentDataTag(), whyItLeaves(copes), Continue);
+        }
         QCOMPARE(outside.requests().size(), 0);
+        if (copes == SeenTooLate) {
+            QEXPECT_FAIL(QTest::currentDataTag(),
+                         "Qt WebView reports no start of a load the page starts while it is still loading, so "
+                         "the view cannot stop it (docs/contract.md)",
+                         Continue);
+            QVERIFY(f.page()->refusedLoads() > 0);
+        }
         QVERIFY(f.links.launched.isEmpty());
     }
 
@@ -223,6 +258,12 @@ private Q_SLOTS:
     {
         RecordingServer outside;
         QVERIFY(outside.isListening());
+        const bool withWebView = contractTestViewIsWebView();
+        if (withWebView) {
+            // What may leave before Qt WebView stops the load is answered, so that what follows shows.
+            outside.serve("GET", "/link", {200, {}});
+            outside.serve("GET", "/favicon.ico", {200, {}});
+        }
         HostileService service(outside.baseUrl(), u"tried();"_qs);
         ConfinementFixture f(service.baseUrl());
         QVERIFY(f.load());
@@ -235,7 +276,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.links.launched.size(), 1, 30000);
         QCOMPARE(f.links.launched.first(), QUrl(outside.baseUrl() + u"link"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);
-        if (!contractTestViewIsWebView())
+        // Qt WebView reports the start of a load a turn of the event loop after it began, and the
+        // view stops it then: its request may or may not have left by that time (docs/contract.md).
+        if (!withWebView)
             QCOMPARE(outside.requests().size(), 0);
         QCOMPARE(f.links.launched.size(), 1);
     }

@@ -237,6 +237,8 @@ private Q_SLOTS:
         QVERIFY(f.load());
         QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
         f.webView()->forceActiveFocus(Qt::MouseFocusReason);
+        if (contractTestViewIsWebView())
+            QEXPECT_FAIL("", "Qt WebView's item does not take the keyboard focus (docs/contract.md)", Continue);
         QVERIFY(f.webView()->hasActiveFocus());
         // Above the title: nothing but the screen's background.
         QTest::mouseClick(&f.quick.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
