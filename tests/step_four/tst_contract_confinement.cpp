@@ -231,6 +231,10 @@ private Q_SLOTS:
             // The page is gone before it can say it tried. The view learns of it once the load has
             // ended elsewhere and shows the contract again, which the page then leaves again.
             QTRY_VERIFY_WITH_TIMEOUT(service.contractRequests() > 1, 60000);
+            // Shown again once, then given up: a page that leaves on every load is not loaded
+            // again and again, its token sent out each time.
+            QTRY_VERIFY_WITH_TIMEOUT(f.page()->isAbandoned(), 60000);
+            QCOMPARE(service.contractRequests(), 2);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(service.tried(), 60000);
             QTRY_VERIFY_WITH_TIMEOUT(f.showsTheContract(service.baseUrl()), 30000);

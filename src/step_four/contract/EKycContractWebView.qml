@@ -16,6 +16,8 @@ WebView {
     Component.onCompleted: view.page.silenceEngineConsole()
 
     onLoadingChanged: loadRequest => {
+        if (view.page.isAbandoned)
+            return;
         const elsewhere = !view.page.isOwnOrigin(loadRequest.url);
         if (loadRequest.status === WebView.LoadStartedStatus) {
             if (elsewhere) {
@@ -23,8 +25,12 @@ WebView {
                 view.page.refuseLoad(loadRequest.url);
             }
         } else if (elsewhere) {
-            // The stop came too late and the view is elsewhere: it shows the contract again.
-            view.url = view.page.contractUrl;
+            // The stop came too late and the view is elsewhere: it shows the contract again, or,
+            // for a page that leaves once more, nothing.
+            if (view.page.showAgain())
+                view.url = view.page.contractUrl;
+            else
+                view.loadHtml("");
         } else if (loadRequest.status === WebView.LoadFailedStatus) {
             view.page.logLoadFailure(loadRequest.url, loadRequest.errorString, 0);
         }

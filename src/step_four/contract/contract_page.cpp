@@ -54,6 +54,18 @@ void ContractPage::refuseLoad(const QUrl &url)
     openOutside(url);
 }
 
+bool ContractPage::showAgain()
+{
+    if (!m_shownAgain) {
+        m_shownAgain = true;
+        return true;
+    }
+    qCWarning(lcStepFour) << "the contract page keeps leaving for another origin: it is no longer shown";
+    m_isAbandoned = true;
+    Q_EMIT changed();
+    return false;
+}
+
 namespace {
 
 QLoggingCategory::CategoryFilter s_previousFilter = nullptr;

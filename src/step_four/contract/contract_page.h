@@ -32,6 +32,8 @@ class ContractPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QUrl builtView READ builtView CONSTANT)
     // Loads of another origin that the view stopped once they had started (Qt WebView).
     Q_PROPERTY(int refusedLoads READ refusedLoads NOTIFY refusedLoadsChanged)
+    // The view gave up on a page that keeps leaving for another origin: the box stays empty.
+    Q_PROPERTY(bool isAbandoned READ isAbandoned NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -41,6 +43,7 @@ public:
     static QUrl builtView();
     const ContractOrigin &origin() const { return m_origin; }
     int refusedLoads() const { return m_refusedLoads; }
+    bool isAbandoned() const { return m_isAbandoned; }
 
     // Whether `url` may load inside the box.
     Q_INVOKABLE bool isOwnOrigin(const QUrl &url) const { return m_origin.contains(url); }
@@ -51,6 +54,10 @@ public:
     Q_INVOKABLE bool openOutside(const QUrl &url);
     // The view stopped a load of another origin: a tapped link is handed on like openOutside().
     Q_INVOKABLE void refuseLoad(const QUrl &url);
+    // The view found itself on another origin, too late to stop the load: whether it shows the
+    // contract again. Once: a page that leaves on every load would be loaded without end, sending
+    // its token out each time. After that the page is abandoned.
+    Q_INVOKABLE bool showAgain();
 
     // A console message of the page (the web view's level, message, line and source address).
     Q_INVOKABLE void logConsoleMessage(int level, const QString &message, int lineNumber,
@@ -78,6 +85,8 @@ private:
     bool m_isLoadedContractUrl = false;
     bool m_tapped = false;
     int m_refusedLoads = 0;
+    bool m_shownAgain = false;
+    bool m_isAbandoned = false;
 };
 
 } // namespace ekyc
