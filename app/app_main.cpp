@@ -93,8 +93,11 @@ HeadlessWalk::ShowFootage showVirtualFootage(VirtualCameraService &cameras)
 void printMemoryAt(const QString &screen)
 {
     QStringList webEngine;
-    for (const qint64 resident : ProcessMemory::residentOfDescendants(QStringLiteral("QtWebEngineProcess")))
-        webEngine << QString::number(resident);
+    for (const auto &process : ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess"))) {
+        // One that has ended meanwhile is left out.
+        if (const qint64 resident = ProcessMemory::read(QString::number(process.pid)).residentKb; resident >= 0)
+            webEngine << QString::number(resident);
+    }
     std::printf("memory-at-screen: %s %s web-engine-kb=%s\n", qPrintable(screen),
                 qPrintable(ProcessMemory::describe(ProcessMemory::read())), qPrintable(webEngine.join(u',')));
     std::fflush(stdout);

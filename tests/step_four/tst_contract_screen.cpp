@@ -1,6 +1,7 @@
 #include "contract_test_view.h"
 #include "driver/screen_names.h"
 #include "ekyc/key_value_store.h"
+#include "process_memory.h"
 #include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
@@ -12,6 +13,7 @@
 
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTcpServer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -145,6 +147,18 @@ struct ContractFixture {
     QuickFixture quick;
 };
 
+// The web engine's processes at work, as opposed to its zygotes: Chromium forks the page processes of a sandbox from
+// those, which keep a single thread for it (and a forked page process keeps their arguments), while every process
+// that draws a page runs many.
+QList<ProcessMemory::ChildProcess> pageProcesses()
+{
+    QList<ProcessMemory::ChildProcess> pages = ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess"));
+    pages.removeIf([](const ProcessMemory::ChildProcess &process) {
+        return ProcessMemory::read(QString::number(process.pid)).threads <= 1;
+    });
+    return pages;
+}
+
 int greenPixels(const QImage &image, const QRect &area)
 {
     int green = 0;
@@ -228,6 +242,30 @@ private Q_SLOTS:
         const QRect area = box->mapRectToScene(box->boundingRect()).toRect().adjusted(4, 4, -4, -4);
         // Chromium hands its first frame over a moment after the load ends.
         QTRY_VERIFY_WITH_TIMEOUT(greenPixels(f.quick.grab(), area) > area.width() * area.height() / 2, 30000);
+    }
+
+    // Closed, the screen takes its part of Qt WebEngine along: the view, the view's own profile and the process
+    // that drew the page. Without the sandbox, Chromium keeps no zygote to fork page processes from either, so no
+    // web engine process is left at all; with it, the zygotes stay until the program ends.
+    void closingTheScreenEndsItsPageProcess()
+    {
+        if (contractTestViewIsWebView())
+            QSKIP("Qt WebView keeps its page processes to itself");
+        PageServer server;
+        ContractFixture f(server.baseUrl(), token);
+        QVERIFY(f.load());
+        QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+        const QPointer<QQuickItem> view = f.webView();
+        const QPointer<QObject> profile = view->property("profile").value<QObject *>();
+        QVERIFY(profile);
+        QVERIFY(!pageProcesses().isEmpty());
+
+        f.quick.root()->deleteLater();
+        QTRY_VERIFY(view.isNull());
+        QVERIFY(profile.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().isEmpty(), 30000);
+        if (!webEngineSandboxed())
+            QTRY_COMPARE(ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess")).size(), 0);
     }
 
     void aTapOnAFreePlaceTakesTheFocusFromThePage()

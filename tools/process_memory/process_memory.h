@@ -52,9 +52,13 @@ inline QString describe(const Reading &reading)
         .arg(reading.threads);
 }
 
-// The processes this one started, and those they started, whose program file is called `program`; each with its
-// resident memory (0 once it has ended and waits to be collected).
-inline QList<qint64> residentOfDescendants(const QString &program)
+struct ChildProcess {
+    qint64 pid = 0;
+    QStringList arguments; // the first is the program
+};
+
+// The processes this one started, and those they started, that run a program whose file is called `program`.
+inline QList<ChildProcess> descendants(const QString &program)
 {
     QMultiMap<qint64, qint64> children; // parent -> child
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
@@ -65,18 +69,22 @@ inline QList<qint64> residentOfDescendants(const QString &program)
         const QByteArray line = stat.readAll();
         children.insert(line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong(), pid.toLongLong());
     }
-    QList<qint64> resident;
+    QList<ChildProcess> found;
     QList<qint64> pending{QCoreApplication::applicationPid()};
     while (!pending.isEmpty()) {
         for (const qint64 child : children.values(pending.takeLast())) {
             pending.append(child);
             QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(child));
-            if (commandLine.open(QIODevice::ReadOnly) &&
-                QFileInfo(QString::fromLocal8Bit(commandLine.readAll().split('\0').value(0))).fileName() == program)
-                resident.append(qMax<qint64>(0, read(QString::number(child)).residentKb));
+            if (!commandLine.open(QIODevice::ReadOnly))
+                continue;
+            ChildProcess process{child, {}};
+            for (const QByteArray &argument : commandLine.readAll().split('\0'))
+                process.arguments << QString::fromLocal8Bit(argument);
+            if (QFileInfo(process.arguments.value(0)).fileName() == program)
+                found.append(process);
         }
     }
-    return resident;
+    return found;
 }
 
 } // namespace ProcessMemory
