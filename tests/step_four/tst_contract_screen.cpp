@@ -11,6 +11,7 @@
 #include "support/recording_shell.h"
 #include "support/web_engine_test_main.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
@@ -147,6 +148,12 @@ struct ContractFixture {
     QuickFixture quick;
 };
 
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 // The web engine's processes at work, as opposed to its zygotes: Chromium forks the page processes of a sandbox from
 // those, which keep a single thread for it (and a forked page process keeps their arguments), while every process
 // that draws a page runs many.
@@ -177,6 +184,10 @@ class ContractScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Only the contract screen's view links Qt WebEngine (through the request guard's plugin): its libraries
+    // load with the screen, not with the module, where they cost 18 MB resident from the first screen on.
+    void initTestCase() { QVERIFY2(!webEngineLoaded(), "Qt WebEngine is loaded before any contract screen"); }
+
     void contractAddress_data()
     {
         QTest::addColumn<QString>("baseUrl");
@@ -235,6 +246,7 @@ private Q_SLOTS:
         QVERIFY(f.webView());
         QCOMPARE(f.webView()->property("url").toUrl(), QUrl(f.page()->contractUrl()));
         QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+        QVERIFY(webEngineLoaded());
 
         QQuickItem *box = f.quick.find(Contract::box);
         QCOMPARE(box->width(), 375 * 0.9);

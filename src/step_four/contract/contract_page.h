@@ -2,6 +2,8 @@
 
 #include "step_four/contract/contract_origin.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -32,6 +34,10 @@ class ContractPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QUrl builtView READ builtView CONSTANT)
     // Loads of another origin that the view stopped once they had started (Qt WebView).
     Q_PROPERTY(int refusedLoads READ refusedLoads NOTIFY refusedLoadsChanged)
+    // What Qt WebEngine's request guard holds the page to, in a plugin of its own: the service's address, whose
+    // origin alone the page may reach, and the pins of the service's keys (ModuleSettings::tlsPins).
+    Q_PROPERTY(QUrl serviceUrl READ serviceUrl NOTIFY changed)
+    Q_PROPERTY(QList<QByteArray> tlsPins READ tlsPins NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -40,6 +46,8 @@ public:
     bool isLoadedContractUrl() const { return m_isLoadedContractUrl; }
     static QUrl builtView();
     const ContractOrigin &origin() const { return m_origin; }
+    QUrl serviceUrl() const { return m_serviceUrl; }
+    QList<QByteArray> tlsPins() const { return m_tlsPins; }
     int refusedLoads() const { return m_refusedLoads; }
 
     // Whether `url` may load inside the box.
@@ -72,6 +80,8 @@ private:
     QString redacted(const QString &text) const;
 
     LinkOpener *m_links = nullptr;
+    QUrl m_serviceUrl;
+    QList<QByteArray> m_tlsPins;
     ContractOrigin m_origin;
     QString m_token;
     QString m_contractUrl;
