@@ -4,6 +4,7 @@
 #include "step_three/document_capture_screen_state.h"
 #include "step_three/liveness_screen_state.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
 namespace ekyc {
@@ -54,7 +55,12 @@ void StepThreeScreens::releaseChecks()
             liveness->releaseChecks();
     // Once the event loop has also had what goes later: the screens' cameras, deleted later than they are
     // disposed, and the request whose answer left step three.
-    QTimer::singleShot(0, this, &returnFreedMemory);
+    QTimer::singleShot(0, this, [] {
+        // The threads Qt's pool started to paint the scaled camera pictures (the software renderer's) wait half a
+        // minute for more work; idle (the call waits for nothing that runs), they end now.
+        QThreadPool::globalInstance()->waitForDone(0);
+        returnFreedMemory();
+    });
 }
 
 } // namespace ekyc
