@@ -185,7 +185,7 @@ class ContractScreenTest : public QObject {
 
 private Q_SLOTS:
     // Only the contract screen's view links Qt WebEngine (through the request guard's plugin): its libraries
-    // load with the screen, not with the module, where they cost 18 MB resident from the first screen on.
+    // load with the screen, not with the module, where they cost about 20 MB resident from the first screen on.
     void initTestCase() { QVERIFY2(!webEngineLoaded(), "Qt WebEngine is loaded before any contract screen"); }
 
     void contractAddress_data()

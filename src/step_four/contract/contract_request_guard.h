@@ -35,7 +35,7 @@ private:
 // once both are given; takes it off again when it goes, so the profile never holds a dead one.
 // It lives in a QML module of its own, EKyc.ContractGuard, whose plugin the contract's view loads:
 // only that plugin links Qt WebEngine, so its libraries load with the contract screen, not with the
-// module (they cost 18 MB resident from the first screen on). The plugin knows nothing of the
+// module (about 20 MB resident from the first screen on). The plugin knows nothing of the
 // module's own types: it reads the page's properties.
 class ContractRequestGuard : public QObject, public QQmlParserStatus {
     Q_OBJECT
