@@ -10,6 +10,7 @@
 #include "foundation/host_channel.h"
 #include "headless_walk.h"
 #include "parse_or_refuse.h"
+#include "process_memory.h"
 #include "shell/ekyc_module.h"
 #include "virtual_camera/virtual_camera_service.h"
 #ifdef EKYC_QML_PROFILING
@@ -26,6 +27,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace ekyc {
@@ -59,6 +61,10 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("Which offscreen walk: whole (the journey to the end), interrupted (left once "
                                      "4.1 is sent) or resume (that customer coming back)."),
                       QStringLiteral("WALK"), QStringLiteral("whole")});
+    parser.addOption({QStringLiteral("memory-per-screen"),
+                      QStringLiteral("Development: with a walk, print the resident memory, the threads and the Qt "
+                                     "WebEngine processes' resident memory at each screen it pictures "
+                                     "(scripts/memory-figure).")});
     parser.addOption({QStringLiteral("time-to-first-frame"),
                       QStringLiteral("Print the milliseconds from process start to the first frame shown, and exit.")});
     parser.addOption(
@@ -88,6 +94,21 @@ HeadlessWalk::ShowFootage showVirtualFootage(VirtualCameraService &cameras)
         }
         return QString();
     };
+}
+
+// "memory-at-screen: NAME resident-kb=N anonymous-kb=N threads=N web-engine-kb=N,N" on standard output, as
+// scripts/memory-figure reads it.
+void printMemoryAt(const QString &screen)
+{
+    QStringList webEngine;
+    for (const auto &process : ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess"))) {
+        // One that has ended meanwhile is left out.
+        if (const qint64 resident = ProcessMemory::read(QString::number(process.pid)).residentKb; resident >= 0)
+            webEngine << QString::number(resident);
+    }
+    std::printf("memory-at-screen: %s %s web-engine-kb=%s\n", qPrintable(screen),
+                qPrintable(ProcessMemory::describe(ProcessMemory::read())), qPrintable(webEngine.join(u',')));
+    std::fflush(stdout);
 }
 
 // The device's cameras when it has any, otherwise the virtual camera: which one is decided by the
@@ -231,5 +252,7 @@ int main(int argc, char *argv[])
         return QCoro::waitFor(profileOneKeystroke(*window)) ? 0 : 1;
     }
 #endif
+    if (parser.isSet(QStringLiteral("memory-per-screen")))
+        walk.setOnScreenPictured(printMemoryAt);
     return QCoro::waitFor(walk.run()) ? 0 : 1;
 }

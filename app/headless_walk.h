@@ -37,6 +37,12 @@ public:
     HeadlessWalk(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage,
                  Script script = Script::Whole);
 
+    // Told the name of each picture of a screen the walk saves (WalkDriver::OnScreenPictured).
+    void setOnScreenPictured(WalkDriver::OnScreenPictured onScreenPictured)
+    {
+        m_walk.setOnScreenPictured(std::move(onScreenPictured));
+    }
+
     QCoro::Task<bool> run();
     // Why the walk failed; empty while it has not.
     QString failure() const { return m_walk.failure(); }

@@ -2,7 +2,7 @@
 # static one and the libraries it is made of) with the TensorFlow Lite C library beside it, the
 # public headers under include/ekyc/, the CMake package EKycOnboarding (target EKyc::Onboarding),
 # the default models and the virtual camera's footage under share/ekyc-onboarding/, the QML
-# module's description for tools, the programs, and the licences. Every run path is relative to
+# module's description for tools and the contract guard's QML plugin, the programs, and the licences. Every run path is relative to
 # $ORIGIN.
 #
 #   find_package(EKycOnboarding REQUIRED)
@@ -124,6 +124,14 @@ install(FILES ${EKYC_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/eky
 # Qt Creator) see the types of `import EKyc`.
 install(FILES ${CMAKE_BINARY_DIR}/qml/EKyc/qmldir ${CMAKE_BINARY_DIR}/qml/EKyc/ekyc_ui.qmltypes
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/qml/EKyc)
+# The contract's request guard, the plugin of a QML module of its own that the contract screen loads with Qt
+# WebEngine: the module looks for it there, beside the library or a program's lib/.
+if(TARGET ekyc_contract_guard)
+  install(TARGETS ekyc_contract_guard LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qml/EKyc/ContractGuard)
+  install(FILES ${CMAKE_BINARY_DIR}/qml/EKyc/ContractGuard/qmldir
+                ${CMAKE_BINARY_DIR}/qml/EKyc/ContractGuard/ekyc_contract_guard.qmltypes
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/qml/EKyc/ContractGuard)
+endif()
 
 install(DIRECTORY ${EKYC_DEFAULT_MODEL_DIR}/ DESTINATION ${ekyc_data_dir}/default_models)
 install(DIRECTORY ${EKYC_FOOTAGE_DIR}/ DESTINATION ${ekyc_data_dir}/virtual_camera_footage)

@@ -107,6 +107,15 @@ bool WalkDriver::fail(const QString &why)
 
 bool WalkDriver::saveScreen(const QString &name)
 {
+    if (!savePicture(name))
+        return false;
+    if (m_onScreenPictured)
+        m_onScreenPictured(name);
+    return true;
+}
+
+bool WalkDriver::savePicture(const QString &name)
+{
     m_driver.settle();
     const QString path = m_out.filePath(name + QStringLiteral(".png"));
     if (!m_driver.grab().save(path))
@@ -155,7 +164,7 @@ bool WalkDriver::saveScreenAndItsEnd(const QString &name)
     if (end <= 1 || stood >= end)
         return true;
     page->setProperty("contentY", end);
-    const bool saved = saveScreen(name + QStringLiteral("-end"));
+    const bool saved = savePicture(name + QStringLiteral("-end"));
     page->setProperty("contentY", stood);
     m_driver.settle();
     return saved;

@@ -28,6 +28,8 @@ public:
     // Puts the camera footage named `name` (a picture or video of the virtual camera's own, such as
     // "front.png") on camera entry `entry`; returns why it cannot, empty when it did.
     using ShowFootage = std::function<QString(int entry, const QString &name)>;
+    // Told the name of each picture of a screen as it stands (not of its end), once it is saved.
+    using OnScreenPictured = std::function<void(const QString &name)>;
 
     WalkDriver(QQuickWindow &window, EKycModule &module, QDir outputDirectory, ShowFootage showFootage);
 
@@ -35,6 +37,8 @@ public:
     ScreenDriver &screens() { return m_driver; }
     // Why the walk failed; empty while it has not.
     QString failure() const { return m_failure; }
+
+    void setOnScreenPictured(OnScreenPictured onScreenPictured) { m_onScreenPictured = std::move(onScreenPictured); }
 
     // Makes the folder the pictures go to; fails when it cannot.
     bool makeOutputFolder();
@@ -71,10 +75,13 @@ public:
     QCoro::Task<bool> waitUntil(std::function<bool()> condition);
 
 private:
+    bool savePicture(const QString &name);
+
     EKycModule &m_module;
     ScreenDriver m_driver;
     QDir m_out;
     ShowFootage m_showFootage;
+    OnScreenPictured m_onScreenPictured;
     QString m_failure;
 };
 

@@ -11,4 +11,8 @@ namespace ekyc {
 // made.
 QString installedDataPath(const QString &relative, const QString &builtAt);
 
+// The folder of QML modules installed with the module (<libdir>/qml), found the same way; `builtAt` where there is
+// none.
+QString installedQmlPath(const QString &builtAt);
+
 } // namespace ekyc

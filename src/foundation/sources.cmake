@@ -5,6 +5,7 @@ list(APPEND EKYC_CORE_SOURCES
   embedding/ekyc/platform.h
   foundation/change_notifier.h
   foundation/timer_source.h foundation/timer_source.cpp
+  foundation/freed_memory.h foundation/freed_memory.cpp
   embedding/ekyc/key_value_store.h foundation/key_value_store.cpp
   embedding/ekyc/module_settings.h foundation/module_settings.cpp
   foundation/host_channel.h foundation/host_channel.cpp

@@ -33,6 +33,7 @@ EKycModule::EKycModule(ModuleSettings settings, KeyValueStore &store, HostChanne
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_network.setStrictTransportSecurityEnabled(true);
     connect(&m_navigator, &StackNavigator::moduleCloseRequested, this, &EKycModule::closeRequested);
+    connect(&m_navigator, &StackNavigator::stackChanged, this, &EKycModule::followStepThree);
 }
 
 EKycModule::~EKycModule()
@@ -51,6 +52,15 @@ void EKycModule::start(const QList<CameraDescriptor> &cameras)
 {
     m_cameraListing.provide(cameras);
     start();
+}
+
+void EKycModule::followStepThree()
+{
+    // Step three's screens stay on the stack under the ones after it, for the way back; their checks
+    // (the models, the workers, the memory they hold) are made again only if a screen shows again.
+    const bool inStepThree = m_navigator.depth() > 0 && Screen::inStepThree(m_navigator.stack().constLast().screen);
+    if (std::exchange(m_inStepThree, inStepThree) && !inStepThree && m_stepThreeScreens)
+        m_stepThreeScreens->releaseChecks();
 }
 
 EKycStepOneNotifier &EKycModule::stepOneNotifier()

@@ -98,6 +98,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    // Releases the step-three screens' checks once the flow goes on past step three (or back before it).
+    void followStepThree();
+
     ModuleSettings m_settings;
     KeyValueStore &m_store;
     QNetworkAccessManager m_network;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<EKycStepThreeLivenessNotifier> m_stepThreeLiveness;
     std::unique_ptr<StepThreeScreens> m_stepThreeScreens;
     std::unique_ptr<ConfirmationLinks> m_confirmationLinks;
+    bool m_inStepThree = false; // one of step three's screens is on top
 };
 
 } // namespace ekyc

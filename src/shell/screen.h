@@ -40,6 +40,8 @@ QString name(Id id);
 std::optional<Id> fromName(const QString &name);
 // Where the screen's view lives inside the QML module, relative to the module's root.
 QString viewPath(Id id);
+// One of step three's screens, from its hub to the liveness video.
+bool inStepThree(Id id);
 
 } // namespace Screen
 

@@ -57,10 +57,25 @@ endif()
 if(webengine IN_LIST ekyc_contract_views)
   find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineQuick GLOBAL)
   list(APPEND EKYC_QML_FILES step_four/contract/EKycContractWebEngineView.qml)
-  list(APPEND EKYC_QML_SOURCES
-    step_four/contract/contract_request_guard.h step_four/contract/contract_request_guard.cpp)
-  # The request guard sets the profile's interceptor; ekyc_ui is defined after the feature lists.
-  cmake_language(DEFER CALL target_link_libraries ekyc_ui PRIVATE Qt6::WebEngineQuick)
+  # The request guard sets the profile's interceptor, so it links Qt WebEngine: it is the plugin of a QML module
+  # of its own, which the view imports, so that the web engine's libraries load with the contract screen and not
+  # with the module. It takes the origin's and the pins' code along, and nothing else of the module's.
+  set(ekyc_contract_guard_sources
+    step_four/contract/contract_request_guard.h step_four/contract/contract_request_guard.cpp
+    step_four/contract/contract_origin.h step_four/contract/contract_origin.cpp
+    apis/tls_pins.h apis/tls_pins.cpp)
+  qt_add_qml_module(ekyc_contract_guard
+    URI EKyc.ContractGuard
+    VERSION 1.0
+    PLUGIN_TARGET ekyc_contract_guard
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/EKyc/ContractGuard
+    SOURCES ${ekyc_contract_guard_sources})
+  target_include_directories(ekyc_contract_guard PRIVATE ${CMAKE_CURRENT_LIST_DIR}/contract)
+  target_link_libraries(ekyc_contract_guard PRIVATE ekyc_logging Qt6::WebEngineQuick Qt6::Network)
+  # The QML compiler's generated C++ does not meet the project's warning set; ours does.
+  set_source_files_properties(${ekyc_contract_guard_sources} PROPERTIES COMPILE_OPTIONS "${EKYC_WARNING_FLAGS}")
+  # The module's tools read the guard's types, and its tests load the plugin.
+  cmake_language(DEFER CALL add_dependencies ekyc_ui ekyc_contract_guard)
 endif()
 if(webview IN_LIST ekyc_contract_views)
   find_package(Qt6 6.4 REQUIRED COMPONENTS WebViewQuick GLOBAL)

@@ -20,8 +20,12 @@ DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies
     // A press takes only what the shown camera delivered: the frame of a camera released (out of sight,
     // switched) is from before, and the customer may have moved the card since.
     connect(&_session, &CameraScreenSession::changed, this, [this] {
-        if (!_session.isCameraInitialized())
+        if (!_session.isCameraInitialized()) {
             _treskCameraImage.reset();
+        } else if (std::exchange(_checkReleased, false) && !_screenSize.isEmpty()) {
+            // Shown again after the flow left step three.
+            initTRESKSDK(_screenSize);
+        }
     });
 }
 
@@ -41,7 +45,8 @@ void DocumentCaptureScreenState::start()
 
 void DocumentCaptureScreenState::initTRESKSDK(QSizeF screenSize)
 {
-    if (_isSdkReady)
+    _screenSize = screenSize;
+    if (_isSdkReady || _checkReleased)
         return;
     if (!_session.isListed()) {
         // The check turns frames by the camera's orientation, which the listing gives.
@@ -97,6 +102,16 @@ void DocumentCaptureScreenState::leave()
     if (_side == Side::Front)
         qCDebug(lcStepThree) << "ON CAMERA DISPOSE";
     _session.leave();
+}
+
+void DocumentCaptureScreenState::releaseCheck()
+{
+    if (_left)
+        return;
+    _checkReleased = true;
+    _cardValidation.reset();
+    if (std::exchange(_isSdkReady, false))
+        Q_EMIT isSdkReadyChanged();
 }
 
 void DocumentCaptureScreenState::Callback::takePicture(const QImage &image, CardValidationClass result, bool isValid)

@@ -54,6 +54,9 @@ public:
     Q_INVOKABLE void onBackPressed();
     // The screen is being removed.
     Q_INVOKABLE void leave();
+    // The flow has left step three: the document check goes, its model with it. It is made again once this
+    // screen's camera opens again, when the customer comes back to it.
+    void releaseCheck();
 
     const std::optional<CameraFrame> &treskCameraImage() const { return _treskCameraImage; }
 
@@ -76,7 +79,9 @@ private:
     CameraScreenSession _session;
     std::optional<CameraFrame> _treskCameraImage;
     std::unique_ptr<CardValidation> _cardValidation;
+    QSizeF _screenSize; // the last one initTRESKSDK was given
     bool _isSdkReady = false;
+    bool _checkReleased = false;
     bool _left = false;
 };
 

@@ -92,6 +92,11 @@ LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListin
 {
     // After the session's own handler: the camera is gone by the time a recording is given up.
     connect(&_deps.applicationState, &ApplicationState::activeChanged, this, &LivenessScreenState::onActiveChanged);
+    connect(&_session, &CameraScreenSession::changed, this, [this] {
+        // Shown again after the flow left step three.
+        if (_session.isCameraInitialized() && std::exchange(_checksReleased, false))
+            initTRESKSDK(_screenSize);
+    });
 }
 
 LivenessScreenState::~LivenessScreenState()
@@ -107,9 +112,10 @@ void LivenessScreenState::start()
 
 void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
 {
+    _screenSize = screenSize;
     // Until the screen is laid out with room for the oval between its top and bottom bands, there is
     // no guide frame to check faces in.
-    if (_faceValidation || _left || screenSize.width() <= 0 || screenSize.height() <= 2 * ovalMargin)
+    if (_faceValidation || _left || _checksReleased || screenSize.width() <= 0 || screenSize.height() <= 2 * ovalMargin)
         return;
     if (!_session.isListed()) {
         // The check turns frames by the camera's orientation, which the listing gives.
@@ -346,6 +352,17 @@ void LivenessScreenState::leave()
         _timer->cancel();
     // Joins both worker threads; a reply still on its way is dropped with its receiver.
     _faceValidation.reset();
+}
+
+void LivenessScreenState::releaseChecks()
+{
+    if (_left)
+        return;
+    _checksReleased = true;
+    if (_faceValidation) {
+        _faceValidation.reset();
+        notifyListeners();
+    }
 }
 
 void LivenessScreenState::setPoseStep(PoseStep step)

@@ -76,7 +76,7 @@ public:
     PoseStep poseStep() const { return _poseStep; }
     int countdown() const { return _countdown; }
     int failureCount() const { return _failureCount; }
-    // Null until initTRESKSDK has run, and after leave().
+    // Null until initTRESKSDK has run, after leave() and while released (releaseChecks).
     const FaceValidation *faceValidation() const { return _faceValidation.get(); }
 
     // Clears what an earlier liveness screen left in the shared holder and opens the front camera (the
@@ -93,6 +93,10 @@ public:
     Q_INVOKABLE void onBackPressed();
     // The screen is being removed. Deleting the state leaves too.
     void leave();
+    // The flow has left step three: the face checks go, their models and their two worker threads with them; a
+    // verdict still on its way is dropped. They are made again once this screen's camera opens again, when the
+    // customer comes back to it.
+    void releaseChecks();
 
     // The verdicts of the face checks, on this object's thread.
     void onFaceLivenessCallback(bool isValid, const QString &name, const QString &vnMessage);
@@ -115,6 +119,8 @@ private:
     const Settings _settings;
     CameraScreenSession _session;
     std::unique_ptr<FaceValidation> _faceValidation;
+    QSizeF _screenSize; // the last one initTRESKSDK was given
+    bool _checksReleased = false;
     Throttler _messageThrottler;
     Throttler _buttonThrottler;
     Throttler _detectionThrottler;

@@ -3,7 +3,9 @@
 #include "ekyc/platform.h"
 #include "step_three/camera_screen_session.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 namespace ekyc {
 
@@ -21,7 +23,8 @@ class ToastHelper;
 
 // Makes the state of each step-three screen that has one, wired to the services it uses. A screen
 // asks for its own when it is created; the state is the screen item's child and goes with it (QML
-// never collects an object that has a parent).
+// never collects an object that has a parent). The screens stay on the stack under step four, so
+// when the flow leaves step three, their checks are released here.
 class StepThreeScreens : public QObject {
     Q_OBJECT
 
@@ -51,8 +54,15 @@ public:
     // The state of one liveness screen, `screen`.
     Q_INVOKABLE ekyc::LivenessScreenState *liveness(QObject *screen);
 
+    // The flow has left step three: every state made that still lives lets its checks go (the document
+    // classifier, the face detector and liveness classifier with their worker threads), and the memory they
+    // held goes back to the system. A screen shown again makes its own again.
+    void releaseChecks();
+
 private:
     Dependencies m_deps;
+    QList<QPointer<DocumentCaptureScreenState>> m_captures;
+    QList<QPointer<LivenessScreenState>> m_liveness;
 };
 
 } // namespace ekyc

@@ -23,6 +23,10 @@ if [[ -e $work/moved/lib/libekyc-onboarding.so ]]; then
 elif [[ ! -e $work/moved/lib/libekyc-onboarding.a ]]; then
   echo "relocated host: the prefix holds neither lib/libekyc-onboarding.so nor lib/libekyc-onboarding.a" >&2; exit 1
 fi
+# The contract's request guard, when the build has Qt WebEngine's view.
+for plugin in "$work"/moved/lib/qml/EKyc/ContractGuard/*.so; do
+  [[ -e $plugin ]] && linked="$linked;$plugin"
+done
 cmake "-DNOTICE=$work/moved/share/doc/EKycOnboarding/NOTICE" "-DFILES=$linked" \
   -P "$source/tests/package/notice_check.cmake"
 cp -r "$source/tests/package/host" "$work/host"

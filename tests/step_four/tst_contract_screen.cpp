@@ -1,6 +1,7 @@
 #include "contract_test_view.h"
 #include "driver/screen_names.h"
 #include "ekyc/key_value_store.h"
+#include "process_memory.h"
 #include "shell/ekyc_module.h"
 #include "shell/module_qml.h"
 #include "shell/routes.h"
@@ -10,8 +11,10 @@
 #include "support/recording_shell.h"
 #include "support/web_engine_test_main.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTcpServer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -145,6 +148,24 @@ struct ContractFixture {
     QuickFixture quick;
 };
 
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// The web engine's processes at work, as opposed to its zygotes: Chromium forks the page processes of a sandbox from
+// those, which keep a single thread for it (and a forked page process keeps their arguments), while every process
+// that draws a page runs many.
+QList<ProcessMemory::ChildProcess> pageProcesses()
+{
+    QList<ProcessMemory::ChildProcess> pages = ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess"));
+    pages.removeIf([](const ProcessMemory::ChildProcess &process) {
+        return ProcessMemory::read(QString::number(process.pid)).threads <= 1;
+    });
+    return pages;
+}
+
 int greenPixels(const QImage &image, const QRect &area)
 {
     int green = 0;
@@ -163,6 +184,10 @@ class ContractScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Only the contract screen's view links Qt WebEngine (through the request guard's plugin): its libraries
+    // load with the screen, not with the module, where they cost about 20 MB resident from the first screen on.
+    void initTestCase() { QVERIFY2(!webEngineLoaded(), "Qt WebEngine is loaded before any contract screen"); }
+
     void contractAddress_data()
     {
         QTest::addColumn<QString>("baseUrl");
@@ -221,6 +246,7 @@ private Q_SLOTS:
         QVERIFY(f.webView());
         QCOMPARE(f.webView()->property("url").toUrl(), QUrl(f.page()->contractUrl()));
         QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+        QVERIFY(webEngineLoaded());
 
         QQuickItem *box = f.quick.find(Contract::box);
         QCOMPARE(box->width(), 375 * 0.9);
@@ -228,6 +254,30 @@ private Q_SLOTS:
         const QRect area = box->mapRectToScene(box->boundingRect()).toRect().adjusted(4, 4, -4, -4);
         // Chromium hands its first frame over a moment after the load ends.
         QTRY_VERIFY_WITH_TIMEOUT(greenPixels(f.quick.grab(), area) > area.width() * area.height() / 2, 30000);
+    }
+
+    // Closed, the screen takes its part of Qt WebEngine along: the view, the view's own profile and the process
+    // that drew the page. Without the sandbox, Chromium keeps no zygote to fork page processes from either, so no
+    // web engine process is left at all; with it, the zygotes stay until the program ends.
+    void closingTheScreenEndsItsPageProcess()
+    {
+        if (contractTestViewIsWebView())
+            QSKIP("Qt WebView keeps its page processes to itself");
+        PageServer server;
+        ContractFixture f(server.baseUrl(), token);
+        QVERIFY(f.load());
+        QTRY_VERIFY_WITH_TIMEOUT(f.pageLoaded(), 60000);
+        const QPointer<QQuickItem> view = f.webView();
+        const QPointer<QObject> profile = view->property("profile").value<QObject *>();
+        QVERIFY(profile);
+        QVERIFY(!pageProcesses().isEmpty());
+
+        f.quick.root()->deleteLater();
+        QTRY_VERIFY(view.isNull());
+        QVERIFY(profile.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().isEmpty(), 30000);
+        if (!webEngineSandboxed())
+            QTRY_COMPARE(ProcessMemory::descendants(QStringLiteral("QtWebEngineProcess")).size(), 0);
     }
 
     void aTapOnAFreePlaceTakesTheFocusFromThePage()

@@ -3,6 +3,7 @@
 // screen entered and left many times leaves no thread or camera behind.
 
 #include "liveness_state_fixture.h"
+#include "support/face_check_workers.h"
 #include "support/fixtures.h"
 #include "support/frames.h"
 
@@ -160,6 +161,34 @@ private Q_SLOTS:
         QVERIFY(f.state->faceValidation()->isDetecting());
         QTRY_VERIFY(!f.state->faceValidation()->isDetecting());
         QCOMPARE(failures.count(), 2);
+    }
+
+    // The flow left step three with a detection in flight: the checks go, their workers end and what they were
+    // working on is never told. With the screen's camera back (the customer came back to it), the checks are
+    // made again and guide the customer as before.
+    void releasedChecksDropTheVerdictInFlightAndComeBackWithTheCamera()
+    {
+        StateFixture f;
+        f.enter();
+        const CameraFrame face = frameWith({centredFace});
+        QVERIFY(deliverUntil(*f.camera(), face, [&] { return f.state->faceValidation()->isDetecting(); }));
+        QTRY_COMPARE(faceCheckWorkers(), 2);
+        f.state->camera()->setCovered(true);
+        f.state->releaseChecks();
+        QVERIFY(!f.state->isSdkReady());
+        // The workers are joined, so their replies are queued by now: delivered, they must go nowhere.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(f.notifier.livenessMessage(), QString());
+        QTRY_COMPARE(faceCheckWorkers(), 0);
+        // Laid out again while released (the window turned, say): nothing is built before the screen shows.
+        f.state->initTRESKSDK(phoneScreen);
+        QVERIFY(!f.state->isSdkReady());
+
+        f.state->camera()->setCovered(false);
+        QTRY_VERIFY(f.state->isSdkReady());
+        QTRY_COMPARE(faceCheckWorkers(), 2);
+        QVERIFY(deliverUntil(*f.camera(), face, [&] { return !f.notifier.livenessMessage().isEmpty(); }));
+        QCOMPARE(f.notifier.livenessMessage(), QStringLiteral("Vui lòng ấn nút quay"));
     }
 
     // Each visit builds the checks with their two worker threads and opens a camera; leaving, here with a

@@ -1,13 +1,12 @@
-// The yardstick of the module's start-up: a bare Qt Quick window, timed the same way.
+// The yardstick of the module's start-up and memory: a bare Qt Quick window, timed and measured the same way.
 
 #include "first_frame_timer.h"
+#include "process_memory.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
-namespace ekyc {
-
-} // namespace ekyc
+#include <cstdio>
 
 using namespace ekyc;
 
@@ -21,6 +20,18 @@ int main(int argc, char *argv[])
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
-    FirstFrameTimer::printOnFirstFrame(*window);
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--resident-memory"))) {
+        FirstFrameTimer::printOnFirstFrame(*window);
+        return app.exec();
+    }
+    // Once its first frame is drawn: "resident-memory: resident-kb=N anonymous-kb=N threads=N", then it quits.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            std::printf("resident-memory: %s\n", qPrintable(ProcessMemory::describe(ProcessMemory::read())));
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     return app.exec();
 }

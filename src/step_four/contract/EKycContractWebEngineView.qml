@@ -1,6 +1,7 @@
 import QtQuick
 import QtWebEngine
 import EKyc
+import EKyc.ContractGuard
 
 // The contract page in Qt WebEngine (Chromium): the desktop's web view.
 WebEngineView {

@@ -26,7 +26,9 @@ void ContractPage::componentComplete()
     EKycModule &module = moduleOf(qmlEngine(this));
     m_links = &module.links();
     const ApiHelper &api = module.api();
-    m_origin = ContractOrigin(QUrl(api.getUrl()));
+    m_serviceUrl = QUrl(api.getUrl());
+    m_tlsPins = module.settings().tlsPins;
+    m_origin = ContractOrigin(m_serviceUrl);
     const std::optional<QString> token = api.getJWT();
     const std::optional<QString> address = contractAddress(api.getUrl(), token);
     if (!address)

@@ -2,6 +2,8 @@
 
 #include "step_four/contract/contract_origin.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -34,6 +36,10 @@ class ContractPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int refusedLoads READ refusedLoads NOTIFY refusedLoadsChanged)
     // The view gave up on a page that keeps leaving for another origin: the box stays empty.
     Q_PROPERTY(bool isAbandoned READ isAbandoned NOTIFY changed)
+    // What Qt WebEngine's request guard holds the page to, in a plugin of its own: the service's address, whose
+    // origin alone the page may reach, and the pins of the service's keys (ModuleSettings::tlsPins).
+    Q_PROPERTY(QUrl serviceUrl READ serviceUrl NOTIFY changed)
+    Q_PROPERTY(QList<QByteArray> tlsPins READ tlsPins NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -42,6 +48,8 @@ public:
     bool isLoadedContractUrl() const { return m_isLoadedContractUrl; }
     static QUrl builtView();
     const ContractOrigin &origin() const { return m_origin; }
+    QUrl serviceUrl() const { return m_serviceUrl; }
+    QList<QByteArray> tlsPins() const { return m_tlsPins; }
     int refusedLoads() const { return m_refusedLoads; }
     bool isAbandoned() const { return m_isAbandoned; }
 
@@ -79,6 +87,8 @@ private:
     QString redacted(const QString &text) const;
 
     LinkOpener *m_links = nullptr;
+    QUrl m_serviceUrl;
+    QList<QByteArray> m_tlsPins;
     ContractOrigin m_origin;
     QString m_token;
     QString m_contractUrl;

@@ -2,10 +2,7 @@
 
 #include "apis/tls_pins.h"
 #include "foundation/logging.h"
-#include "shell/module_qml.h"
-#include "step_four/contract/contract_page.h"
 
-#include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 
 namespace ekyc {
@@ -32,14 +29,15 @@ void ContractRequestGuard::componentComplete()
         qCWarning(lcStepFour) << "contract page: no web engine profile to guard";
         return;
     }
-    m_interceptor = new ContractRequestInterceptor(m_page->origin(), this);
+    m_tlsPins = m_page->property("tlsPins").value<QList<QByteArray>>();
+    m_interceptor = new ContractRequestInterceptor(ContractOrigin(m_page->property("serviceUrl").toUrl()), this);
     m_profile->setUrlRequestInterceptor(m_interceptor);
 }
 
 void ContractRequestGuard::answerCertificateError(const QWebEngineCertificateError &error) const
 {
     QWebEngineCertificateError answer = error;
-    if (tls_pins::chainHoldsPin(answer.certificateChain(), moduleOf(qmlEngine(this)).settings().tlsPins))
+    if (tls_pins::chainHoldsPin(answer.certificateChain(), m_tlsPins))
         answer.acceptCertificate();
     else
         answer.rejectCertificate();

@@ -2,6 +2,8 @@
 
 #include "step_four/contract/contract_origin.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -12,8 +14,6 @@
 class QQuickWebEngineProfile;
 
 namespace ekyc {
-
-class ContractPage;
 
 // Refuses every request of the contract's web engine profile to another origin than the
 // service's: scripts' fetches and beacons, images, frames, form posts, sockets, navigations and
@@ -33,11 +33,16 @@ private:
 
 // Puts the interceptor on the contract view's profile, with the origin of the page's service,
 // once both are given; takes it off again when it goes, so the profile never holds a dead one.
+// It lives in a QML module of its own, EKyc.ContractGuard, whose plugin the contract's view loads:
+// only that plugin links Qt WebEngine, so its libraries load with the contract screen, not with the
+// module (about 20 MB resident from the first screen on). The plugin knows nothing of the
+// module's own types: it reads the page's properties.
 class ContractRequestGuard : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(EKycContractRequestGuard)
-    Q_PROPERTY(ekyc::ContractPage *page MEMBER m_page REQUIRED)
+    // The screen's EKycContractPage: its serviceUrl and tlsPins.
+    Q_PROPERTY(QObject *page MEMBER m_page REQUIRED)
     // The view's WebEngineProfile.
     Q_PROPERTY(QObject *profile MEMBER m_profileObject REQUIRED)
 
@@ -54,8 +59,9 @@ public:
     Q_INVOKABLE void answerCertificateError(const QWebEngineCertificateError &error) const;
 
 private:
-    ContractPage *m_page = nullptr;
+    QObject *m_page = nullptr;
     QObject *m_profileObject = nullptr;
+    QList<QByteArray> m_tlsPins;
     QPointer<QQuickWebEngineProfile> m_profile;
     ContractRequestInterceptor *m_interceptor = nullptr;
 };
