@@ -2,34 +2,34 @@
 
 namespace ekyc {
 
-CameraAccess::CameraAccess(CameraPermission &permission, QObject *parent) : QObject(parent), _permission(permission)
+CameraAccess::CameraAccess(CameraPermission &permission, QObject *parent) : QObject(parent), m_permission(permission)
 {
     // A host may answer from its platform's own thread: the answer is queued to this one then.
-    connect(&_permission, &CameraPermission::answered, this, &CameraAccess::onAnswered);
+    connect(&m_permission, &CameraPermission::answered, this, &CameraAccess::onAnswered);
 }
 
 void CameraAccess::request()
 {
-    if (_closed || _asking || isGranted())
+    if (m_closed || m_asking || isGranted())
         return;
-    _asking = true;
+    m_asking = true;
     Q_EMIT changed();
-    _permission.request();
+    m_permission.request();
 }
 
 void CameraAccess::close()
 {
-    _closed = true;
-    disconnect(&_permission, nullptr, this, nullptr);
+    m_closed = true;
+    disconnect(&m_permission, nullptr, this, nullptr);
 }
 
 void CameraAccess::onAnswered(bool allowed)
 {
     // Heard only while asking, or, for a grant given in the system's settings, while refused.
-    if (isGranted() || (!_asking && !(isRefused() && allowed)))
+    if (isGranted() || (!m_asking && !(isRefused() && allowed)))
         return;
-    _asking = false;
-    _answer = allowed ? Answer::Granted : Answer::Refused;
+    m_asking = false;
+    m_answer = allowed ? Answer::Granted : Answer::Refused;
     Q_EMIT changed();
     if (allowed)
         Q_EMIT granted();

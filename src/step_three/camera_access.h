@@ -14,10 +14,10 @@ class CameraAccess : public QObject {
 public:
     explicit CameraAccess(CameraPermission &permission, QObject *parent = nullptr);
 
-    bool isGranted() const { return _answer == Answer::Granted; }
+    bool isGranted() const { return m_answer == Answer::Granted; }
     // The last answer was a refusal; it stays so while the customer's new request is on its way.
-    bool isRefused() const { return _answer == Answer::Refused; }
-    bool isAsking() const { return _asking; }
+    bool isRefused() const { return m_answer == Answer::Refused; }
+    bool isAsking() const { return m_asking; }
 
     // Asks the permission, unless a request is already on its way, the camera is granted or the
     // screen has gone.
@@ -35,10 +35,10 @@ private:
 
     void onAnswered(bool allowed);
 
-    CameraPermission &_permission;
-    Answer _answer = Answer::None;
-    bool _asking = false;
-    bool _closed = false;
+    CameraPermission &m_permission;
+    Answer m_answer = Answer::None;
+    bool m_asking = false;
+    bool m_closed = false;
 };
 
 } // namespace ekyc

@@ -8,12 +8,13 @@ namespace ekyc {
 
 CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListing &cameras, Options options,
                                          CameraHandle::FrameCallback onFrame, QObject *parent)
-    : QObject(parent), _dependencies(dependencies), _cameras(cameras), _options(options), _onFrame(std::move(onFrame)),
-      _access(_dependencies.permission)
+    : QObject(parent), m_dependencies(dependencies), m_cameras(cameras), m_options(options),
+      m_onFrame(std::move(onFrame)), m_access(m_dependencies.permission)
 {
-    connect(&_dependencies.applicationState, &ApplicationState::activeChanged, this, &CameraScreenSession::followSight);
-    connect(&_access, &CameraAccess::changed, this, &CameraScreenSession::changed);
-    connect(&_access, &CameraAccess::granted, this, [this] { openEntry(_entryIndex); });
+    connect(&m_dependencies.applicationState, &ApplicationState::activeChanged, this,
+            &CameraScreenSession::followSight);
+    connect(&m_access, &CameraAccess::changed, this, &CameraScreenSession::changed);
+    connect(&m_access, &CameraAccess::granted, this, [this] { openEntry(m_entryIndex); });
 }
 
 CameraScreenSession::~CameraScreenSession()
@@ -23,7 +24,7 @@ CameraScreenSession::~CameraScreenSession()
 
 std::optional<CameraDescriptor> CameraScreenSession::entry(int index) const
 {
-    const QList<CameraDescriptor> &cameras = _cameras.cameras();
+    const QList<CameraDescriptor> &cameras = m_cameras.cameras();
     if (index >= 0 && index < cameras.size())
         return cameras.at(index);
     if (!cameras.isEmpty())
@@ -33,14 +34,14 @@ std::optional<CameraDescriptor> CameraScreenSession::entry(int index) const
 
 void CameraScreenSession::whenListed(std::function<void()> action)
 {
-    if (_cameras.isFinished()) {
+    if (m_cameras.isFinished()) {
         action();
         return;
     }
     connect(
-        &_cameras, &CameraListing::finished, this,
+        &m_cameras, &CameraListing::finished, this,
         [this, action = std::move(action)] {
-            if (!_left)
+            if (!m_left)
                 action();
         },
         Qt::SingleShotConnection);
@@ -48,23 +49,23 @@ void CameraScreenSession::whenListed(std::function<void()> action)
 
 void CameraScreenSession::start(int index)
 {
-    _entryIndex = index;
-    _access.request();
+    m_entryIndex = index;
+    m_access.request();
 }
 
 void CameraScreenSession::askPermission()
 {
-    if (_access.isRefused())
-        _access.request();
+    if (m_access.isRefused())
+        m_access.request();
 }
 
 QCoro::Task<> CameraScreenSession::openEntry(int index)
 {
-    if (!_cameras.isFinished()) {
+    if (!m_cameras.isFinished()) {
         // A customer quicker than the listing waits for it rather than being told there is no camera.
         const QPointer<CameraScreenSession> self(this);
-        const std::optional<QList<CameraDescriptor>> listed = co_await _cameras.list();
-        if (!listed || !self || _left)
+        const std::optional<QList<CameraDescriptor>> listed = co_await m_cameras.list();
+        if (!listed || !self || m_left)
             co_return;
     }
     if (const auto camera = entry(index))
@@ -73,16 +74,16 @@ QCoro::Task<> CameraScreenSession::openEntry(int index)
 
 QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descriptor)
 {
-    if (_left)
+    if (m_left)
         co_return;
     disposeController();
-    const quint64 generation = ++_generation;
-    _controller = _dependencies.cameraService.open(descriptor, _options.preset, _options.enableAudio);
-    connect(_controller.get(), &CameraHandle::changed, this, &CameraScreenSession::changed);
+    const quint64 generation = ++m_generation;
+    m_controller = m_dependencies.cameraService.open(descriptor, m_options.preset, m_options.enableAudio);
+    connect(m_controller.get(), &CameraHandle::changed, this, &CameraScreenSession::changed);
     Q_EMIT changed();
     // Plain pointers: the screen may go, or open another camera, while this one initialises.
     const QPointer<CameraScreenSession> self(this);
-    CameraHandle *camera = _controller.get();
+    CameraHandle *camera = m_controller.get();
     bool initialised = false;
     try {
         co_await camera->initialize();
@@ -90,17 +91,17 @@ QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descript
     } catch (const CameraError &error) {
         qCDebug(lcCamera).noquote() << QStringLiteral("Error initializing camera: ") + QString::fromUtf8(error.what());
     }
-    if (!self || _left || generation != _generation)
+    if (!self || m_left || generation != m_generation)
         co_return;
     setCameraInitialized(initialised && camera->isInitialized());
-    if (_isCameraInitialized && !isSeen()) {
+    if (m_isCameraInitialized && !isSeen()) {
         // Covered or sent to the background while it was getting ready.
         followSight();
         co_return;
     }
-    if (_isCameraInitialized) {
+    if (m_isCameraInitialized) {
         try {
-            camera->startImageStream(_onFrame);
+            camera->startImageStream(m_onFrame);
         } catch (const CameraError &error) {
             qCDebug(lcCamera).noquote() << QStringLiteral("Error initializing camera: ") +
                                                QString::fromUtf8(error.what());
@@ -111,66 +112,66 @@ QCoro::Task<> CameraScreenSession::onNewCameraSelected(CameraDescriptor descript
 
 void CameraScreenSession::switchCamera()
 {
-    if (!_access.isGranted())
+    if (!m_access.isGranted())
         return;
     setCameraInitialized(false);
-    if (const auto camera = entry(_cameraToggle ? 0 : 1))
+    if (const auto camera = entry(m_cameraToggle ? 0 : 1))
         onNewCameraSelected(*camera);
-    _cameraToggle = !_cameraToggle;
+    m_cameraToggle = !m_cameraToggle;
     Q_EMIT changed();
 }
 
 void CameraScreenSession::leave()
 {
-    if (_left)
+    if (m_left)
         return;
-    _left = true;
-    _access.close();
-    ++_generation;
+    m_left = true;
+    m_access.close();
+    ++m_generation;
     disposeController();
 }
 
 void CameraScreenSession::setCovered(bool covered)
 {
-    if (covered == _covered)
+    if (covered == m_covered)
         return;
-    _covered = covered;
+    m_covered = covered;
     followSight();
 }
 
 void CameraScreenSession::followSight()
 {
-    if (_left)
+    if (m_left)
         return;
     if (!isSeen()) {
-        if (_controller && _controller->isInitialized()) {
-            _reopenOnReturn = _controller->description();
+        if (m_controller && m_controller->isInitialized()) {
+            m_reopenOnReturn = m_controller->description();
             disposeController();
             setCameraInitialized(false);
         }
         return;
     }
-    if (const auto camera = std::exchange(_reopenOnReturn, std::nullopt))
+    if (const auto camera = std::exchange(m_reopenOnReturn, std::nullopt))
         onNewCameraSelected(*camera);
 }
 
 void CameraScreenSession::setCameraInitialized(bool initialised)
 {
-    if (initialised == _isCameraInitialized)
+    if (initialised == m_isCameraInitialized)
         return;
-    _isCameraInitialized = initialised;
+    m_isCameraInitialized = initialised;
     Q_EMIT changed();
 }
 
 void CameraScreenSession::disposeController()
 {
-    if (!_controller)
+    if (!m_controller)
         return;
-    _controller->disconnect(this);
-    _controller->dispose();
+    m_controller->disconnect(this);
+    m_controller->dispose();
     // Deleted later: the screen's preview and a pending initialisation may still hold it this turn.
-    _controller.release()->deleteLater();
-    ++_generation;
+    m_controller.release()->deleteLater();
+    ++m_generation;
 }
 
 } // namespace ekyc

@@ -46,18 +46,18 @@ public:
                         CameraHandle::FrameCallback onFrame, QObject *parent = nullptr);
     ~CameraScreenSession() override;
 
-    CameraHandle *controller() const { return _controller.get(); }
-    bool isCameraInitialized() const { return _isCameraInitialized; }
-    bool cameraToggle() const { return _cameraToggle; }
-    bool isCameraRefused() const { return _access.isRefused(); }
-    bool isAskingPermission() const { return _access.isAsking(); }
-    const QList<CameraDescriptor> &cameras() const { return _cameras.cameras(); }
+    CameraHandle *controller() const { return m_controller.get(); }
+    bool isCameraInitialized() const { return m_isCameraInitialized; }
+    bool cameraToggle() const { return m_cameraToggle; }
+    bool isCameraRefused() const { return m_access.isRefused(); }
+    bool isAskingPermission() const { return m_access.isAsking(); }
+    const QList<CameraDescriptor> &cameras() const { return m_cameras.cameras(); }
 
     // The camera a screen asking for `index` gets: that entry, entry 0 on a device with fewer
     // cameras, none on a device without any (or while the cameras are still being listed).
     std::optional<CameraDescriptor> entry(int index) const;
 
-    bool isListed() const { return _cameras.isFinished(); }
+    bool isListed() const { return m_cameras.isFinished(); }
     // Runs `action` once the cameras are listed (now if they are), unless the screen has left by then.
     void whenListed(std::function<void()> action);
 
@@ -86,26 +86,26 @@ Q_SIGNALS:
 private:
     void setCameraInitialized(bool initialised);
     // The customer can see the screen: the app is in the foreground and nothing covers the screen.
-    bool isSeen() const { return !_covered && _dependencies.applicationState.isActive(); }
+    bool isSeen() const { return !m_covered && m_dependencies.applicationState.isActive(); }
     // Releases an initialised camera while the screen is out of sight, and reopens it on return.
     void followSight();
     void disposeController();
 
-    Dependencies _dependencies;
-    CameraListing &_cameras;
-    const Options _options;
-    const CameraHandle::FrameCallback _onFrame;
-    CameraAccess _access;
-    int _entryIndex = 0; // the entry the screen opens once the camera is granted
-    std::unique_ptr<CameraHandle> _controller;
-    bool _isCameraInitialized = false;
-    bool _cameraToggle = true;
-    bool _left = false;
-    bool _covered = false;
+    Dependencies m_dependencies;
+    CameraListing &m_cameras;
+    const Options m_options;
+    const CameraHandle::FrameCallback m_onFrame;
+    CameraAccess m_access;
+    int m_entryIndex = 0; // the entry the screen opens once the camera is granted
+    std::unique_ptr<CameraHandle> m_controller;
+    bool m_isCameraInitialized = false;
+    bool m_cameraToggle = true;
+    bool m_left = false;
+    bool m_covered = false;
     // Set while the screen is out of sight after an initialised camera was disposed for it.
-    std::optional<CameraDescriptor> _reopenOnReturn;
+    std::optional<CameraDescriptor> m_reopenOnReturn;
     // Counts the cameras opened, so an initialisation that ends after a newer camera was opened is ignored.
-    quint64 _generation = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace ekyc

@@ -12,19 +12,19 @@ namespace ekyc {
 
 DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies, Side side, CameraListing &cameras,
                                                        QObject *parent)
-    : QObject(parent), _dependencies(std::move(dependencies)), _side(side),
+    : QObject(parent), m_dependencies(std::move(dependencies)), m_side(side),
       // The back screen leaves audio at the camera service's default, which is on.
-      _session(_dependencies.camera, cameras, {ResolutionPreset::High, side == Side::Back},
-               [this](const CameraFrame &frame) { _treskCameraImage = frame; })
+      m_session(m_dependencies.camera, cameras, {ResolutionPreset::High, side == Side::Back},
+                [this](const CameraFrame &frame) { m_treskCameraImage = frame; })
 {
     // A press takes only what the shown camera delivered: the frame of a camera released (out of sight,
     // switched) is from before, and the customer may have moved the card since.
-    connect(&_session, &CameraScreenSession::changed, this, [this] {
-        if (!_session.isCameraInitialized()) {
-            _treskCameraImage.reset();
-        } else if (std::exchange(_checkReleased, false) && !_screenSize.isEmpty()) {
+    connect(&m_session, &CameraScreenSession::changed, this, [this] {
+        if (!m_session.isCameraInitialized()) {
+            m_treskCameraImage.reset();
+        } else if (std::exchange(m_checkReleased, false) && !m_screenSize.isEmpty()) {
             // Shown again after the flow left step three.
-            initTRESKSDK(_screenSize);
+            initTRESKSDK(m_screenSize);
         }
     });
 }
@@ -36,50 +36,50 @@ DocumentCaptureScreenState::~DocumentCaptureScreenState()
 
 void DocumentCaptureScreenState::start()
 {
-    if (_side == Side::Front) {
+    if (m_side == Side::Front) {
         qCDebug(lcStepThree) << "ON CAMERA INIT";
-        _dependencies.events.send(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
+        m_dependencies.events.send(QStringLiteral("step_three"), QStringLiteral("step three front camera"));
     }
-    _session.start(0);
+    m_session.start(0);
 }
 
 void DocumentCaptureScreenState::initTRESKSDK(QSizeF screenSize)
 {
-    _screenSize = screenSize;
-    if (_isSdkReady || _checkReleased)
+    m_screenSize = screenSize;
+    if (m_isSdkReady || m_checkReleased)
         return;
-    if (!_session.isListed()) {
+    if (!m_session.isListed()) {
         // The check turns frames by the camera's orientation, which the listing gives.
-        _session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
+        m_session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
         return;
     }
-    const std::optional<CameraDescriptor> camera = _session.entry(0);
+    const std::optional<CameraDescriptor> camera = m_session.entry(0);
     const SdkConfig config{screenSize, MaskView{16, 210, screenSize.width() - 32, 228},
-                           _side == Side::Front ? ValidationStep::CARDFRONT : ValidationStep::CARDBACK,
-                           camera.value_or(CameraDescriptor{}), _dependencies.platform};
+                           m_side == Side::Front ? ValidationStep::CARDFRONT : ValidationStep::CARDBACK,
+                           camera.value_or(CameraDescriptor{}), m_dependencies.platform};
     try {
-        _cardValidation = std::make_unique<CardValidation>(config, _callback, _dependencies.modelDirectory);
+        m_cardValidation = std::make_unique<CardValidation>(config, m_callback, m_dependencies.modelDirectory);
     } catch (const ConfigError &error) {
         // Not laid out yet: the next size the screen reports tries again.
         qCDebug(lcStepThree).noquote() << "document check not built:" << error.what();
         return;
     }
-    if (_side == Side::Front)
+    if (m_side == Side::Front)
         qCDebug(lcStepThree) << "initTRESKSDK";
-    _isSdkReady = true;
+    m_isSdkReady = true;
     Q_EMIT isSdkReadyChanged();
 }
 
 void DocumentCaptureScreenState::takePicture()
 {
-    if (!_treskCameraImage || !_cardValidation)
+    if (!m_treskCameraImage || !m_cardValidation)
         return;
-    _dependencies.stepThree.notifyFrameTaken();
+    m_dependencies.stepThree.notifyFrameTaken();
     try {
-        _cardValidation->detect(*_treskCameraImage);
+        m_cardValidation->detect(*m_treskCameraImage);
     } catch (const CameraError &error) {
-        _dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
-                                       QString::fromUtf8(error.what()));
+        m_dependencies.toasts.showError(QStringLiteral("Error occured while taking picture: ") +
+                                        QString::fromUtf8(error.what()));
     } catch (const FrameError &error) {
         // A frame the camera broke says nothing the customer could act on: the screen stays as it
         // was and the next press takes a newer frame. The reason is for whoever reads the log.
@@ -92,33 +92,33 @@ void DocumentCaptureScreenState::takePicture()
 
 void DocumentCaptureScreenState::onBackPressed()
 {
-    _dependencies.navigator.close();
+    m_dependencies.navigator.close();
 }
 
 void DocumentCaptureScreenState::leave()
 {
-    if (std::exchange(_left, true))
+    if (std::exchange(m_left, true))
         return;
-    if (_side == Side::Front)
+    if (m_side == Side::Front)
         qCDebug(lcStepThree) << "ON CAMERA DISPOSE";
-    _session.leave();
+    m_session.leave();
 }
 
 void DocumentCaptureScreenState::releaseCheck()
 {
-    if (_left)
+    if (m_left)
         return;
-    _checkReleased = true;
-    _cardValidation.reset();
-    if (std::exchange(_isSdkReady, false))
+    m_checkReleased = true;
+    m_cardValidation.reset();
+    if (std::exchange(m_isSdkReady, false))
         Q_EMIT isSdkReadyChanged();
 }
 
 void DocumentCaptureScreenState::Callback::takePicture(const QImage &image, CardValidationClass result, bool isValid)
 {
-    EKycStepThreeNotifier &stepThree = _screen._dependencies.stepThree;
+    EKycStepThreeNotifier &stepThree = m_screen.m_dependencies.stepThree;
     const QString message = isValid ? QString() : getMessageFromCardValidationResult(result);
-    if (_screen._side == Side::Front) {
+    if (m_screen.m_side == Side::Front) {
         stepThree.setIsCaptureFrontCameraError(!isValid);
         stepThree.setCaptureFrontCameraErrorMessage(message);
         if (isValid)

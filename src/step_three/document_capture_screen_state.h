@@ -41,9 +41,9 @@ public:
     DocumentCaptureScreenState(Dependencies dependencies, Side side, CameraListing &cameras, QObject *parent = nullptr);
     ~DocumentCaptureScreenState() override;
 
-    CameraScreenSession *session() { return &_session; }
-    bool isSdkReady() const { return _isSdkReady; }
-    Side side() const { return _side; }
+    CameraScreenSession *session() { return &m_session; }
+    bool isSdkReady() const { return m_isSdkReady; }
+    Side side() const { return m_side; }
 
     // The screen has started: opens entry 0 (the front screen also tells the host).
     Q_INVOKABLE void start();
@@ -58,7 +58,7 @@ public:
     // screen's camera opens again, when the customer comes back to it.
     void releaseCheck();
 
-    const std::optional<CameraFrame> &treskCameraImage() const { return _treskCameraImage; }
+    const std::optional<CameraFrame> &treskCameraImage() const { return m_treskCameraImage; }
 
 Q_SIGNALS:
     void isSdkReadyChanged();
@@ -66,23 +66,23 @@ Q_SIGNALS:
 private:
     class Callback final : public OnCardValidationCallback {
     public:
-        explicit Callback(DocumentCaptureScreenState &screen) : _screen(screen) {}
+        explicit Callback(DocumentCaptureScreenState &screen) : m_screen(screen) {}
         void takePicture(const QImage &image, CardValidationClass result, bool isValid) override;
 
     private:
-        DocumentCaptureScreenState &_screen;
+        DocumentCaptureScreenState &m_screen;
     };
 
-    Dependencies _dependencies;
-    const Side _side;
-    Callback _callback{*this};
-    CameraScreenSession _session;
-    std::optional<CameraFrame> _treskCameraImage;
-    std::unique_ptr<CardValidation> _cardValidation;
-    QSizeF _screenSize; // the last one initTRESKSDK was given
-    bool _isSdkReady = false;
-    bool _checkReleased = false;
-    bool _left = false;
+    Dependencies m_dependencies;
+    const Side m_side;
+    Callback m_callback{*this};
+    CameraScreenSession m_session;
+    std::optional<CameraFrame> m_treskCameraImage;
+    std::unique_ptr<CardValidation> m_cardValidation;
+    QSizeF m_screenSize; // the last one initTRESKSDK was given
+    bool m_isSdkReady = false;
+    bool m_checkReleased = false;
+    bool m_left = false;
 };
 
 } // namespace ekyc

@@ -79,23 +79,23 @@ const QString noVideoMessage = QStringLiteral("Lỗi, không quay được video
 
 LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListing &cameras, Settings settings,
                                          QObject *parent)
-    : ChangeNotifier(parent), _deps(dependencies), _settings(std::move(settings)),
-      _session({_deps.cameraService, _deps.applicationState, _deps.cameraPermission}, cameras,
-               {ResolutionPreset::Medium, false},
-               [this](const CameraFrame &frame) {
-                   // Turned by the open camera's sensor, not entry 0's: a phone's front and back sensors differ.
-                   if (_faceValidation && _session.controller())
-                       _faceValidation->runDetect(frame, _session.controller()->description());
-               }),
-      _messageThrottler(1000ms, _deps.timers), _buttonThrottler(300ms, _deps.timers),
-      _detectionThrottler(1000ms, _deps.timers)
+    : ChangeNotifier(parent), m_deps(dependencies), m_settings(std::move(settings)),
+      m_session({m_deps.cameraService, m_deps.applicationState, m_deps.cameraPermission}, cameras,
+                {ResolutionPreset::Medium, false},
+                [this](const CameraFrame &frame) {
+                    // Turned by the open camera's sensor, not entry 0's: a phone's front and back sensors differ.
+                    if (m_faceValidation && m_session.controller())
+                        m_faceValidation->runDetect(frame, m_session.controller()->description());
+                }),
+      m_messageThrottler(1000ms, m_deps.timers), m_buttonThrottler(300ms, m_deps.timers),
+      m_detectionThrottler(1000ms, m_deps.timers)
 {
     // After the session's own handler: the camera is gone by the time a recording is given up.
-    connect(&_deps.applicationState, &ApplicationState::activeChanged, this, &LivenessScreenState::onActiveChanged);
-    connect(&_session, &CameraScreenSession::changed, this, [this] {
+    connect(&m_deps.applicationState, &ApplicationState::activeChanged, this, &LivenessScreenState::onActiveChanged);
+    connect(&m_session, &CameraScreenSession::changed, this, [this] {
         // Shown again after the flow left step three.
-        if (_session.isCameraInitialized() && std::exchange(_checksReleased, false))
-            initTRESKSDK(_screenSize);
+        if (m_session.isCameraInitialized() && std::exchange(m_checksReleased, false))
+            initTRESKSDK(m_screenSize);
     });
 }
 
@@ -106,29 +106,30 @@ LivenessScreenState::~LivenessScreenState()
 
 void LivenessScreenState::start()
 {
-    _deps.notifier.reset();
-    _session.start(livenessEntry);
+    m_deps.notifier.reset();
+    m_session.start(livenessEntry);
 }
 
 void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
 {
-    _screenSize = screenSize;
+    m_screenSize = screenSize;
     // Until the screen is laid out with room for the oval between its top and bottom bands, there is
     // no guide frame to check faces in.
-    if (_faceValidation || _left || _checksReleased || screenSize.width() <= 0 || screenSize.height() <= 2 * ovalMargin)
+    if (m_faceValidation || m_left || m_checksReleased || screenSize.width() <= 0 ||
+        screenSize.height() <= 2 * ovalMargin)
         return;
-    if (!_session.isListed()) {
+    if (!m_session.isListed()) {
         // The check turns frames by the camera's orientation, which the listing gives.
-        _session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
+        m_session.whenListed([this, screenSize] { initTRESKSDK(screenSize); });
         return;
     }
     const MaskView oval{0, ovalMargin, screenSize.width(), screenSize.height() - 2 * ovalMargin};
     // Each frame is turned upright by its own camera's sensor orientation (see the frame callback); the config's
     // camera is entry 0, as on the document screens.
-    const SdkConfig config{screenSize, oval, ValidationStep::CARDBACK, _session.entry(0).value_or(CameraDescriptor{}),
-                           _settings.platform};
+    const SdkConfig config{screenSize, oval, ValidationStep::CARDBACK, m_session.entry(0).value_or(CameraDescriptor{}),
+                           m_settings.platform};
     try {
-        _faceValidation = std::make_unique<FaceValidation>(
+        m_faceValidation = std::make_unique<FaceValidation>(
             config,
             [this](const std::vector<Detection> &detections, const QImage &image, bool isValid, const QString &name,
                    const QString &enMessage,
@@ -136,7 +137,7 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
             [this](bool isValid, const QString &name, const QString &vnMessage) {
                 onFaceLivenessCallback(isValid, name, vnMessage);
             },
-            _settings.modelDirectory);
+            m_settings.modelDirectory);
     } catch (const ConfigError &) {
         return; // a size that is not one yet: a later drawing builds them
     }
@@ -145,25 +146,25 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
 
 void LivenessScreenState::onFaceLivenessCallback(bool, const QString &name, const QString &)
 {
-    const State state = _deps.notifier.captureButtonState();
+    const State state = m_deps.notifier.captureButtonState();
     if (state != State::NotReady && state != State::Ready)
         return;
     const Guidance guidance = guidanceFor(name);
-    _buttonThrottler.run([&] { _deps.notifier.setCaptureButtonState(guidance.buttonState); });
-    _messageThrottler.run([&] { _deps.notifier.setLivenessMessage(guidance.message); });
+    m_buttonThrottler.run([&] { m_deps.notifier.setCaptureButtonState(guidance.buttonState); });
+    m_messageThrottler.run([&] { m_deps.notifier.setLivenessMessage(guidance.message); });
 }
 
 void LivenessScreenState::onFaceDetectionCallback(const std::vector<Detection> &, const QImage &, bool isValid,
                                                   const QString &, const QString &, double percent)
 {
-    if (_deps.notifier.captureButtonState() != State::Recording)
+    if (m_deps.notifier.captureButtonState() != State::Recording)
         return;
     // The prompt of the step reached so far; this frame's turn decides the next one.
-    const QString message = poseMessage(_poseStep);
-    if (isValid && _poseStep != PoseStep::HoldStill)
+    const QString message = poseMessage(m_poseStep);
+    if (isValid && m_poseStep != PoseStep::HoldStill)
         setPoseStep(percent < -turnedPercent ? PoseStep::TurnRight
                                              : (percent > turnedPercent ? PoseStep::HoldStill : PoseStep::TurnLeft));
-    _detectionThrottler.run([&] { _deps.notifier.setLivenessMessage(message); });
+    m_detectionThrottler.run([&] { m_deps.notifier.setLivenessMessage(message); });
 }
 
 void LivenessScreenState::startVideoRecording()
@@ -173,19 +174,19 @@ void LivenessScreenState::startVideoRecording()
 
 QCoro::Task<> LivenessScreenState::beginRecording()
 {
-    if (_left || _deps.notifier.captureButtonState() != State::Ready)
+    if (m_left || m_deps.notifier.captureButtonState() != State::Ready)
         co_return;
-    CameraHandle *camera = _session.controller();
-    if (!camera || !_session.isCameraInitialized()) {
-        _deps.toasts.showError(noCameraMessage);
+    CameraHandle *camera = m_session.controller();
+    if (!camera || !m_session.isCameraInitialized()) {
+        m_deps.toasts.showError(noCameraMessage);
         co_return;
     }
-    if (_recording || camera->isRecordingVideo())
+    if (m_recording || camera->isRecordingVideo())
         co_return;
-    _recording = true;
-    const quint64 attempt = ++_attempt;
-    _videoFile =
-        QDir(_settings.videoFolder)
+    m_recording = true;
+    const quint64 attempt = ++m_attempt;
+    m_videoFile =
+        QDir(m_settings.videoFolder)
             .filePath(QStringLiteral("liveness-%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     // The camera is deleted later than it is disposed, so it outlives this turn; the attempt tells whether it
     // still records for this screen after each wait.
@@ -193,81 +194,81 @@ QCoro::Task<> LivenessScreenState::beginRecording()
     bool started = false;
     try {
         co_await camera->prepareForVideoRecording();
-        if (self && attempt == _attempt) {
-            co_await camera->startVideoRecording(_videoFile);
+        if (self && attempt == m_attempt) {
+            co_await camera->startVideoRecording(m_videoFile);
             started = true;
         }
     } catch (const CameraError &) {
     }
-    if (!self || attempt != _attempt)
+    if (!self || attempt != m_attempt)
         co_return;
     if (!started) {
-        _recording = false;
-        QFile::remove(_videoFile);
-        _deps.toasts.showError(noVideoMessage);
+        m_recording = false;
+        QFile::remove(m_videoFile);
+        m_deps.toasts.showError(noVideoMessage);
         co_return;
     }
-    _deps.notifier.setCaptureButtonState(State::Recording);
+    m_deps.notifier.setCaptureButtonState(State::Recording);
     startTimer();
 }
 
 void LivenessScreenState::startTimer()
 {
     setPoseStep(PoseStep::Centre);
-    if (!_timer)
-        _timer = _deps.timers.createTimer(TimerSource::Kind::Repeating);
-    _timer->start(1s, [this] { onTick(); });
+    if (!m_timer)
+        m_timer = m_deps.timers.createTimer(TimerSource::Kind::Repeating);
+    m_timer->start(1s, [this] { onTick(); });
 }
 
 void LivenessScreenState::onTick()
 {
-    if (_countdown > 0) {
-        setCountdown(_countdown - 1);
+    if (m_countdown > 0) {
+        setCountdown(m_countdown - 1);
         return;
     }
     setCountdown(recordingSeconds);
-    _timer->cancel();
+    m_timer->cancel();
     finishRecording();
 }
 
 QCoro::Task<> LivenessScreenState::finishRecording()
 {
-    const quint64 attempt = _attempt;
+    const quint64 attempt = m_attempt;
     const QPointer<LivenessScreenState> self(this);
-    CameraHandle *camera = _session.controller();
+    CameraHandle *camera = m_session.controller();
     QString file;
     try {
         if (camera)
             file = co_await camera->stopVideoRecording();
     } catch (const CameraError &) {
     }
-    if (!self || attempt != _attempt) {
+    if (!self || attempt != m_attempt) {
         // Lost meanwhile; whatever the camera wrote goes with it.
         if (!file.isEmpty())
             QFile::remove(file);
         co_return;
     }
-    _recording = false;
+    m_recording = false;
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        QFile::remove(_videoFile);
-        _deps.toasts.showError(noVideoMessage);
-        _deps.notifier.setCaptureButtonState(State::NotReady);
+        QFile::remove(m_videoFile);
+        m_deps.toasts.showError(noVideoMessage);
+        m_deps.notifier.setCaptureButtonState(State::NotReady);
         co_return;
     }
-    _deps.notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
-    _deps.notifier.setCaptureButtonState(State::Processing);
+    m_deps.notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
+    m_deps.notifier.setCaptureButtonState(State::Processing);
     co_await uploadVideo(file);
 }
 
 QCoro::Task<> LivenessScreenState::uploadVideo(QString file)
 {
     // The shared holder outlives the screen, which the customer may leave before the answer comes.
-    EKycStepThreeLivenessNotifier &notifier = _deps.notifier;
+    EKycStepThreeLivenessNotifier &notifier = m_deps.notifier;
     const QPointer<LivenessScreenState> self(this);
     std::optional<CaptureLivenessResponseModel> answer;
     try {
         answer = co_await uploadLivenessVideo(
-            _deps.api, file, {&notifier, [&notifier](int percent) { notifier.setUploadPercent(percent); }});
+            m_deps.api, file, {&notifier, [&notifier](int percent) { notifier.setUploadPercent(percent); }});
     } catch (const ApiError &) {
         // No answer to judge; the transport has told the customer.
     }
@@ -281,34 +282,34 @@ QCoro::Task<> LivenessScreenState::uploadVideo(QString file)
     if (answer && answer->isAccepted()) {
         notifier.setCaptureButtonState(State::Ready);
         notifier.setLivenessMessage(QStringLiteral("Thành công"));
-        _deps.navigator.open(Routes::screen(Screen::Id::EKycStepFourPointOne));
+        m_deps.navigator.open(Routes::screen(Screen::Id::EKycStepFourPointOne));
         co_return;
     }
-    ++_failureCount;
+    ++m_failureCount;
     notifyListeners();
-    if (_failureCount == maximumFailures)
+    if (m_failureCount == maximumFailures)
         showLivenessErrorDialog();
     if (answer)
-        _deps.toasts.showError(answer->refusalMessage());
+        m_deps.toasts.showError(answer->refusalMessage());
     notifier.setCaptureButtonState(State::NotReady);
 }
 
 void LivenessScreenState::abandonRecording()
 {
-    ++_attempt;
-    _recording = false;
-    if (_timer)
-        _timer->cancel();
+    ++m_attempt;
+    m_recording = false;
+    if (m_timer)
+        m_timer->cancel();
     setCountdown(recordingSeconds);
-    QFile::remove(_videoFile);
-    if (_deps.notifier.captureButtonState() == State::Recording)
-        _deps.notifier.setCaptureButtonState(State::NotReady);
+    QFile::remove(m_videoFile);
+    if (m_deps.notifier.captureButtonState() == State::Recording)
+        m_deps.notifier.setCaptureButtonState(State::NotReady);
 }
 
 void LivenessScreenState::showLivenessErrorDialog()
 {
-    Navigator &navigator = _deps.navigator; // the dialog may outlive this screen
-    _deps.dialogs.showAlert(
+    Navigator &navigator = m_deps.navigator; // the dialog may outlive this screen
+    m_deps.dialogs.showAlert(
         {QStringLiteral("alert_dialog_liveness"),
          QStringLiteral("Thông báo"),
          {QStringLiteral("Quý khách đã thử quá số lần cho phép, quý khách vui lòng thử lại hoặc đến "
@@ -318,62 +319,62 @@ void LivenessScreenState::showLivenessErrorDialog()
 
 void LivenessScreenState::switchCamera()
 {
-    if (_left)
+    if (m_left)
         return;
-    _session.switchCamera();
-    if (_recording)
+    m_session.switchCamera();
+    if (m_recording)
         abandonRecording();
 }
 
 void LivenessScreenState::onBackPressed()
 {
-    _deps.navigator.replace(Routes::screen(Screen::Id::EKycStepThreeFrontCamera));
+    m_deps.navigator.replace(Routes::screen(Screen::Id::EKycStepThreeFrontCamera));
 }
 
 void LivenessScreenState::onActiveChanged(bool active)
 {
     // The session has disposed the camera, and its recording with it.
-    if (!active && _recording && !_left)
+    if (!active && m_recording && !m_left)
         abandonRecording();
 }
 
 void LivenessScreenState::leave()
 {
-    if (_left)
+    if (m_left)
         return;
-    _left = true;
-    _session.leave();
-    if (_recording)
+    m_left = true;
+    m_session.leave();
+    if (m_recording)
         abandonRecording();
-    _messageThrottler.dispose();
-    _buttonThrottler.dispose();
-    _detectionThrottler.dispose();
-    if (_timer)
-        _timer->cancel();
+    m_messageThrottler.dispose();
+    m_buttonThrottler.dispose();
+    m_detectionThrottler.dispose();
+    if (m_timer)
+        m_timer->cancel();
     // Joins both worker threads; a reply still on its way is dropped with its receiver.
-    _faceValidation.reset();
+    m_faceValidation.reset();
 }
 
 void LivenessScreenState::releaseChecks()
 {
-    if (_left)
+    if (m_left)
         return;
-    _checksReleased = true;
-    if (_faceValidation) {
-        _faceValidation.reset();
+    m_checksReleased = true;
+    if (m_faceValidation) {
+        m_faceValidation.reset();
         notifyListeners();
     }
 }
 
 void LivenessScreenState::setPoseStep(PoseStep step)
 {
-    _poseStep = step;
+    m_poseStep = step;
     notifyListeners();
 }
 
 void LivenessScreenState::setCountdown(int seconds)
 {
-    _countdown = seconds;
+    m_countdown = seconds;
     notifyListeners();
 }
 

@@ -71,13 +71,13 @@ public:
                         QObject *parent = nullptr);
     ~LivenessScreenState() override;
 
-    CameraScreenSession *camera() { return &_session; }
-    bool isSdkReady() const { return _faceValidation != nullptr; }
-    PoseStep poseStep() const { return _poseStep; }
-    int countdown() const { return _countdown; }
-    int failureCount() const { return _failureCount; }
+    CameraScreenSession *camera() { return &m_session; }
+    bool isSdkReady() const { return m_faceValidation != nullptr; }
+    PoseStep poseStep() const { return m_poseStep; }
+    int countdown() const { return m_countdown; }
+    int failureCount() const { return m_failureCount; }
     // Null until initTRESKSDK has run, after leave() and while released (releaseChecks).
-    const FaceValidation *faceValidation() const { return _faceValidation.get(); }
+    const FaceValidation *faceValidation() const { return m_faceValidation.get(); }
 
     // Clears what an earlier liveness screen left in the shared holder and opens the front camera (the
     // only one on a device with one).
@@ -115,26 +115,26 @@ private:
     void setPoseStep(PoseStep step);
     void setCountdown(int seconds);
 
-    Dependencies _deps;
-    const Settings _settings;
-    CameraScreenSession _session;
-    std::unique_ptr<FaceValidation> _faceValidation;
-    QSizeF _screenSize; // the last one initTRESKSDK was given
-    bool _checksReleased = false;
-    Throttler _messageThrottler;
-    Throttler _buttonThrottler;
-    Throttler _detectionThrottler;
-    std::unique_ptr<Timer> _timer;
-    PoseStep _poseStep = PoseStep::None;
-    int _countdown = recordingSeconds;
-    int _failureCount = 0;
+    Dependencies m_deps;
+    const Settings m_settings;
+    CameraScreenSession m_session;
+    std::unique_ptr<FaceValidation> m_faceValidation;
+    QSizeF m_screenSize; // the last one initTRESKSDK was given
+    bool m_checksReleased = false;
+    Throttler m_messageThrottler;
+    Throttler m_buttonThrottler;
+    Throttler m_detectionThrottler;
+    std::unique_ptr<Timer> m_timer;
+    PoseStep m_poseStep = PoseStep::None;
+    int m_countdown = recordingSeconds;
+    int m_failureCount = 0;
     // From an accepted press until its video is taken from the camera, fails, or is lost.
-    bool _recording = false;
+    bool m_recording = false;
     // Counts the recordings started and lost, so a camera call that ends after its recording was lost
     // changes nothing.
-    quint64 _attempt = 0;
-    QString _videoFile; // of the recording under way
-    bool _left = false;
+    quint64 m_attempt = 0;
+    QString m_videoFile; // of the recording under way
+    bool m_left = false;
 };
 
 } // namespace ekyc

@@ -18,7 +18,7 @@ public:
     CardValidation(SdkConfig config, CardValidationCallBack &callback, const QString &modelDirectory,
                    const InterpreterOptions &documentModelOptions = {});
 
-    bool isLoaded() const { return _cardLiveness.isLoaded(); }
+    bool isLoaded() const { return m_cardLiveness.isLoaded(); }
 
     // Throws FrameError for a frame that yields no image or a guide frame that covers none of it, and
     // InferenceError while the model is not loaded; the callback is not called then.
@@ -26,10 +26,10 @@ public:
     void detectImage(const QImage &image);
 
 private:
-    const SdkConfig _sdkConfig; // first: checked before the model starts loading
-    CardValidationCallBack &_validationCallBack;
-    CardLiveness _cardLiveness;
-    ImagePool _crops; // a crop goes on to the upload, so a press writes into one that is no longer held
+    const SdkConfig m_sdkConfig; // first: checked before the model starts loading
+    CardValidationCallBack &m_validationCallBack;
+    CardLiveness m_cardLiveness;
+    ImagePool m_crops; // a crop goes on to the upload, so a press writes into one that is no longer held
 };
 
 } // namespace ekyc

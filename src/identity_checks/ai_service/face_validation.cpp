@@ -17,60 +17,60 @@ constexpr double minimumFaceArea = 0.36;
 
 FaceValidation::FaceValidation(SdkConfig sdkConfig, OnFaceDetection onFaceDetection, OnFaceLiveness onFaceLiveness,
                                const QString &modelDirectory, QObject *parent)
-    : QObject(parent), _sdkConfig(laidOut(std::move(sdkConfig))), _onFaceDetection(std::move(onFaceDetection)),
-      _onFaceLiveness(std::move(onFaceLiveness)), _detector(modelDirectory),
-      _faceLiveness(modelDirectory, _sdkConfig.platform),
-      _detectWorker(this, [this](DetectWorker::Reply reply) { _handleDetection(std::move(reply)); }),
-      _faceLivenessWorker(this, [this](const FaceLivenessWorker::Reply &reply) { _handleLiveness(reply); })
+    : QObject(parent), m_sdkConfig(laidOut(std::move(sdkConfig))), m_onFaceDetection(std::move(onFaceDetection)),
+      m_onFaceLiveness(std::move(onFaceLiveness)), m_detector(modelDirectory),
+      m_faceLiveness(modelDirectory, m_sdkConfig.platform),
+      m_detectWorker(this, [this](DetectWorker::Reply reply) { handleDetection(std::move(reply)); }),
+      m_faceLivenessWorker(this, [this](const FaceLivenessWorker::Reply &reply) { handleLiveness(reply); })
 {
 }
 
 void FaceValidation::runDetect(const CameraFrame &frame, const CameraDescriptor &camera)
 {
-    if (_isDetecting)
+    if (m_isDetecting)
         return;
-    std::shared_ptr<Interpreter> interpreter = _detector.interpreter();
+    std::shared_ptr<Interpreter> interpreter = m_detector.interpreter();
     if (!interpreter)
         return;
-    _isDetecting = true;
-    const std::shared_ptr<Interpreter> liveness = _faceLiveness.interpreter();
-    SdkConfig config = _sdkConfig;
+    m_isDetecting = true;
+    const std::shared_ptr<Interpreter> liveness = m_faceLiveness.interpreter();
+    SdkConfig config = m_sdkConfig;
     config.camera = camera;
-    _detectWorker.post(
+    m_detectWorker.post(
         {frame, std::move(interpreter), std::move(config), liveness ? ImageClassifier::inputSize(*liveness) : QSize()});
 }
 
-void FaceValidation::_handleDetection(DetectWorker::Reply reply)
+void FaceValidation::handleDetection(DetectWorker::Reply reply)
 {
     if (reply) {
-        _faceDetectValidation(reply->whole, reply->inCrop);
-        if (!_isRecog) {
-            _forRecogDetections = reply->whole;
-            _forRecogFaceInCenterBox = reply->inCrop;
-            _isRecog = true;
+        m_faceDetectValidation(reply->whole, reply->inCrop);
+        if (!m_isRecog) {
+            m_forRecogDetections = reply->whole;
+            m_forRecogFaceInCenterBox = reply->inCrop;
+            m_isRecog = true;
             if (reply->inCrop.size() != 1) {
-                _faceLivenessValidation(std::nullopt);
-                _isRecog = false;
-            } else if (std::shared_ptr<Interpreter> interpreter = _faceLiveness.interpreter();
+                m_faceLivenessValidation(std::nullopt);
+                m_isRecog = false;
+            } else if (std::shared_ptr<Interpreter> interpreter = m_faceLiveness.interpreter();
                        interpreter && !reply->livenessInput.isNull()) {
-                _faceLivenessWorker.post({reply->livenessInput, std::move(interpreter), reply->inCrop});
+                m_faceLivenessWorker.post({reply->livenessInput, std::move(interpreter), reply->inCrop});
             } else {
                 // The liveness model was not loaded (yet) when the frame was sent, so its input was not sampled: no
                 // request, no verdict.
-                _isRecog = false;
+                m_isRecog = false;
             }
         }
     }
-    _isDetecting = false;
+    m_isDetecting = false;
 }
 
-void FaceValidation::_handleLiveness(const FaceLivenessWorker::Reply &reply)
+void FaceValidation::handleLiveness(const FaceLivenessWorker::Reply &reply)
 {
-    _faceLivenessValidation(reply.scores);
-    _isRecog = false;
+    m_faceLivenessValidation(reply.scores);
+    m_isRecog = false;
 }
 
-void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop)
+void FaceValidation::m_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop)
 {
     FaceValidationClass verdict = FaceValidationClass::NO_FACE;
     double percent = 0;
@@ -78,18 +78,18 @@ void FaceValidation::_faceDetectValidation(const std::vector<Detection> &whole, 
         verdict = FaceValidationClass::TWO_FACE;
     } else if (!inCrop.empty()) {
         verdict = FaceValidationClass::VALID;
-        percent = face_geometry::headTurnPercent(inCrop.front(), _sdkConfig.platform);
+        percent = face_geometry::headTurnPercent(inCrop.front(), m_sdkConfig.platform);
     }
-    if (_onFaceDetection)
-        _onFaceDetection(inCrop, QImage(), verdict == FaceValidationClass::VALID, name(verdict), enMessage(verdict),
-                         percent);
+    if (m_onFaceDetection)
+        m_onFaceDetection(inCrop, QImage(), verdict == FaceValidationClass::VALID, name(verdict), enMessage(verdict),
+                          percent);
 }
 
-void FaceValidation::_faceLivenessValidation(const std::optional<std::vector<float>> &scores)
+void FaceValidation::m_faceLivenessValidation(const std::optional<std::vector<float>> &scores)
 {
-    const FaceValidationClass verdict = livenessVerdict(_forRecogDetections, _forRecogFaceInCenterBox, scores);
-    if (_onFaceLiveness)
-        _onFaceLiveness(verdict == FaceValidationClass::VALID, name(verdict), vnMessage(verdict));
+    const FaceValidationClass verdict = livenessVerdict(m_forRecogDetections, m_forRecogFaceInCenterBox, scores);
+    if (m_onFaceLiveness)
+        m_onFaceLiveness(verdict == FaceValidationClass::VALID, name(verdict), vnMessage(verdict));
 }
 
 FaceValidationClass livenessVerdict(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop,

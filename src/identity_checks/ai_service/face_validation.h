@@ -39,31 +39,31 @@ public:
     // are turned differently, and the screen's switch control changes the camera.
     void runDetect(const CameraFrame &frame, const CameraDescriptor &camera);
     // A frame of the camera the config names.
-    void runDetect(const CameraFrame &frame) { runDetect(frame, _sdkConfig.camera); }
+    void runDetect(const CameraFrame &frame) { runDetect(frame, m_sdkConfig.camera); }
 
     // Both models loaded; until then frames are dropped or no liveness request is sent.
-    bool isReady() const { return _detector.interpreter() && _faceLiveness.interpreter(); }
-    bool isDetecting() const { return _isDetecting; }
-    bool isRecognising() const { return _isRecog; }
+    bool isReady() const { return m_detector.interpreter() && m_faceLiveness.interpreter(); }
+    bool isDetecting() const { return m_isDetecting; }
+    bool isRecognising() const { return m_isRecog; }
 
 private:
-    void _handleDetection(DetectWorker::Reply reply);
-    void _handleLiveness(const FaceLivenessWorker::Reply &reply);
-    void _faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop);
-    void _faceLivenessValidation(const std::optional<std::vector<float>> &scores);
+    void handleDetection(DetectWorker::Reply reply);
+    void handleLiveness(const FaceLivenessWorker::Reply &reply);
+    void m_faceDetectValidation(const std::vector<Detection> &whole, const std::vector<Detection> &inCrop);
+    void m_faceLivenessValidation(const std::optional<std::vector<float>> &scores);
 
-    const SdkConfig _sdkConfig;
-    const OnFaceDetection _onFaceDetection;
-    const OnFaceLiveness _onFaceLiveness;
-    Detector _detector;         // loads the model; only the detection worker runs it
-    FaceLiveness _faceLiveness; // loads the model; only the liveness worker runs it
-    bool _isDetecting = false;
-    bool _isRecog = false;
-    std::vector<Detection> _forRecogDetections;
-    std::vector<Detection> _forRecogFaceInCenterBox;
+    const SdkConfig m_sdkConfig;
+    const OnFaceDetection m_onFaceDetection;
+    const OnFaceLiveness m_onFaceLiveness;
+    Detector m_detector;         // loads the model; only the detection worker runs it
+    FaceLiveness m_faceLiveness; // loads the model; only the liveness worker runs it
+    bool m_isDetecting = false;
+    bool m_isRecog = false;
+    std::vector<Detection> m_forRecogDetections;
+    std::vector<Detection> m_forRecogFaceInCenterBox;
     // Last, so that they stop before anything their replies touch goes away.
-    DetectWorker _detectWorker;
-    FaceLivenessWorker _faceLivenessWorker;
+    DetectWorker m_detectWorker;
+    FaceLivenessWorker m_faceLivenessWorker;
 };
 
 // The liveness verdict from the detections a request was made for (whole frame, guide-frame crop) and the model's
