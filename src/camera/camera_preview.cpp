@@ -10,7 +10,7 @@
 #include <QSGTexture>
 #include <QtGui/private/qrhi_p.h>
 
-#include <libyuv/convert_from_argb.h>
+#include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
 #include <libyuv/rotate_argb.h>
 
@@ -22,10 +22,6 @@
 namespace ekyc {
 
 namespace {
-
-// The checks' pixel words (red in the lowest byte) with the alpha they hold, 255: the scene graph uploads them as
-// they are, and the software renderer takes them as opaque.
-constexpr QImage::Format pictureFormat = QImage::Format_RGBX8888;
 
 const auto *bytesOf(const FramePlane &plane)
 {
@@ -356,20 +352,23 @@ bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
         (bgra ? !holdsRows(frame.planes[0], frame.height, frame.width * 4) : !chromaStrideOf(frame)))
         return false;
     const QSize size(frame.width, frame.height);
-    if (picture.size() != size || picture.format() != pictureFormat)
-        picture = QImage(size, pictureFormat);
+    if (picture.size() != size)
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
+    // libyuv's "ARGB" is B, G, R, A in memory: QImage's ARGB32 on a little-endian machine; its "ABGR" is R, G, B, A.
+    auto *out = picture.bits();
+    const int outStride = static_cast<int>(picture.bytesPerLine());
     if (bgra) {
-        // libyuv's "ARGB" is B, G, R, A in memory, its "ABGR" R, G, B, A.
         const FramePlane &plane = frame.planes[0];
-        return libyuv::ARGBToABGR(bytesOf(plane), plane.bytesPerRow, picture.bits(), int(picture.bytesPerLine()),
-                                  frame.width, frame.height) == 0;
+        return libyuv::ARGBCopy(bytesOf(plane), plane.bytesPerRow, out, outStride, frame.width, frame.height) == 0;
     }
     // The checks' own conversion (full range, as phones' cameras deliver frames), so that the customer sees the
-    // colours the checks judge. The frame holds what it reads: chromaStrideOf asked the same of it.
-    FrameRows(frame).convert(0, frame.height, reinterpret_cast<std::uint32_t *>(picture.bits()));
-    return true;
+    // colours the checks judge; the frame holds what it reads, as chromaStrideOf asked. Its pixel words (R, G, B, A in
+    // memory) are then put in the order the software renderer draws fastest: drawn as they were, as RGBX 8888, a
+    // frame took it twice as long, and handing them over as opaque cost it a slower conversion of its own.
+    FrameRows(frame).convert(0, frame.height, reinterpret_cast<std::uint32_t *>(out));
+    return libyuv::ABGRToARGB(out, outStride, out, outStride, frame.width, frame.height) == 0;
 }
 
 bool CameraPreview::present(const CameraFrame &frame, const CameraDescriptor &camera, QImage &picture, QImage &readout)
@@ -381,8 +380,8 @@ bool CameraPreview::present(const CameraFrame &frame, const CameraDescriptor &ca
     if (!convert(frame, readout))
         return false;
     const QSize upright = turn % 180 == 0 ? readout.size() : readout.size().transposed();
-    if (picture.size() != upright || picture.format() != pictureFormat)
-        picture = QImage(upright, pictureFormat);
+    if (picture.size() != upright)
+        picture = QImage(upright, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
     const auto *in = readout.constBits();

@@ -36,9 +36,9 @@ public:
 
     // The part of a frame of `frame` size that covers an item of `item` size, centred.
     static QRectF coverSource(QSizeF frame, QSizeF item);
-    // Converts a frame into picture (RGBX 8888: the pixel words of the identity checks, whose
-    // conversion a YUV frame goes through), reusing its pixels when it has the frame's size and
-    // format and is not shared. False when the frame has no picture this item can draw.
+    // Converts a frame into picture (ARGB32 premultiplied, opaque), reusing its pixels when it has
+    // the frame's size and is not shared. A YUV frame goes through the identity checks' own
+    // conversion. False when the frame has no picture this item can draw.
     static bool convert(const CameraFrame &frame, QImage &picture);
     // The frame as the customer sees it: converted, turned clockwise by `camera`'s sensor orientation
     // and, for a front camera, mirrored left to right. `readout` holds the frame as the sensor
@@ -62,7 +62,7 @@ private:
     QPointer<CameraHandle> m_camera;
     QMetaObject::Connection m_frameConnection;
     bool m_frameWaiting = false;
-    QImage m_pictures[2]; // RGBX 8888, which the scene graph uploads as it is
+    QImage m_pictures[2]; // ARGB32 premultiplied: the scene graph's own texture format
     QImage m_readout;     // the frame before it is turned and mirrored
     int m_shown = 0;
     QSize m_upright; // of the frame shown

@@ -107,15 +107,13 @@ CameraFrame frameOf(const Planes &planes, Layout layout, int padding, int alignm
 // The picture as a camera delivers it: YUV 4:2:0 in the layout, or BGRA.
 CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
 {
-    // libyuv's "ARGB" is B, G, R, A in memory: QImage's ARGB32 on a little-endian machine.
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     if (layout != Layout::Bgra)
-        return frameOf(planesOf(argb), layout, padding);
-    const int w = argb.width();
-    const int h = argb.height();
+        return frameOf(planesOf(picture), layout, padding);
+    const int w = picture.width();
+    const int h = picture.height();
     const int stride = w * 4 + padding;
     QByteArray bytes(stride * h, '\0');
-    libyuv::ARGBCopy(argb.constBits(), int(argb.bytesPerLine()), bytesOf(bytes), stride, w, h);
+    libyuv::ARGBCopy(picture.constBits(), int(picture.bytesPerLine()), bytesOf(bytes), stride, w, h);
     return {FrameFormatGroup::Bgra8888, w, h, {FramePlane{bytes, stride, 4, w, h}}};
 }
 
