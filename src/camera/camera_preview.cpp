@@ -1,5 +1,7 @@
 #include "camera/camera_preview.h"
 
+#include "identity_checks/utils/frame_rows.h"
+
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
@@ -32,18 +34,20 @@ bool holdsRows(const FramePlane &plane, int rows, int rowBytes)
 }
 
 // The chroma planes' pixel stride, 1 or 2, of a YUV 4:2:0 frame whose three planes hold all their samples; nothing
-// for any other frame.
+// for any other frame. The checks read both chroma planes with the U plane's strides, as a phone's planes share them,
+// so a frame whose planes do not is not shown either.
 std::optional<int> chromaStrideOf(const CameraFrame &frame)
 {
     if (frame.format != FrameFormatGroup::Yuv420 || frame.planes.size() != 3 || frame.width <= 0 || frame.height <= 0)
         return std::nullopt;
     const FramePlane &u = frame.planes[1];
     const FramePlane &v = frame.planes[2];
-    const int pixelStride = u.bytesPerPixel.value_or(1);
-    if (pixelStride != v.bytesPerPixel.value_or(1) || (pixelStride != 1 && pixelStride != 2))
+    const std::optional<int> pixelStride = u.bytesPerPixel;
+    if (!pixelStride || pixelStride != v.bytesPerPixel || (*pixelStride != 1 && *pixelStride != 2) ||
+        u.bytesPerRow != v.bytesPerRow)
         return std::nullopt;
     // Each chroma plane ends at its last sample, as a phone's do.
-    const int chromaRowBytes = ((frame.width + 1) / 2 - 1) * pixelStride + 1;
+    const int chromaRowBytes = ((frame.width + 1) / 2 - 1) * *pixelStride + 1;
     const int chromaHeight = (frame.height + 1) / 2;
     if (!holdsRows(frame.planes[0], frame.height, frame.width) || !holdsRows(u, chromaHeight, chromaRowBytes) ||
         !holdsRows(v, chromaHeight, chromaRowBytes))
@@ -343,32 +347,28 @@ QRectF CameraPreview::coverSource(QSizeF frame, QSizeF item)
 
 bool CameraPreview::convert(const CameraFrame &frame, QImage &picture)
 {
-    if (frame.width <= 0 || frame.height <= 0)
+    const bool bgra = frame.format == FrameFormatGroup::Bgra8888 && frame.planes.size() == 1;
+    if (frame.width <= 0 || frame.height <= 0 ||
+        (bgra ? !holdsRows(frame.planes[0], frame.height, frame.width * 4) : !chromaStrideOf(frame)))
         return false;
     const QSize size(frame.width, frame.height);
     if (picture.size() != size)
         picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
-    // libyuv's "ARGB" is B, G, R, A in memory: QImage's ARGB32 on a little-endian machine.
+    // libyuv's "ARGB" is B, G, R, A in memory: QImage's ARGB32 on a little-endian machine; its "ABGR" is R, G, B, A.
     auto *out = picture.bits();
     const int outStride = static_cast<int>(picture.bytesPerLine());
-    if (frame.format == FrameFormatGroup::Bgra8888 && frame.planes.size() == 1) {
+    if (bgra) {
         const FramePlane &plane = frame.planes[0];
-        if (!holdsRows(plane, frame.height, frame.width * 4))
-            return false;
         return libyuv::ARGBCopy(bytesOf(plane), plane.bytesPerRow, out, outStride, frame.width, frame.height) == 0;
     }
-    const std::optional<int> pixelStride = chromaStrideOf(frame);
-    if (!pixelStride)
-        return false;
-    const FramePlane &y = frame.planes[0];
-    const FramePlane &u = frame.planes[1];
-    const FramePlane &v = frame.planes[2];
-    // libyuv reads interleaved chroma as one plane when the two planes view one buffer a byte apart, as a phone's
-    // do, and sample by sample otherwise.
-    return libyuv::Android420ToARGB(bytesOf(y), y.bytesPerRow, bytesOf(u), u.bytesPerRow, bytesOf(v), v.bytesPerRow,
-                                    *pixelStride, out, outStride, frame.width, frame.height) == 0;
+    // The checks' own conversion (full range, as phones' cameras deliver frames), so that the customer sees the
+    // colours the checks judge; the frame holds what it reads, as chromaStrideOf asked. Its pixel words (R, G, B, A in
+    // memory) are then put in the order the software renderer draws fastest: drawn as they were, as RGBX 8888, a
+    // frame took it twice as long, and handing them over as opaque cost it a slower conversion of its own.
+    FrameRows(frame).convert(0, frame.height, reinterpret_cast<std::uint32_t *>(out));
+    return libyuv::ABGRToARGB(out, outStride, out, outStride, frame.width, frame.height) == 0;
 }
 
 bool CameraPreview::present(const CameraFrame &frame, const CameraDescriptor &camera, QImage &picture, QImage &readout)

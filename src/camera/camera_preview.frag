@@ -1,9 +1,12 @@
 #version 440
 
-// The frame's planes converted as the preview converts them on the processor: libyuv's BT.601 limited range, with
-// the coefficients its 6-bit fixed point holds (blue's 2.018 is held at 2), each pixel's chroma sample taken whole
-// (none interpolated between samples), and the converted pixels then filtered linearly, as the scene graph filters
-// the processor's picture. Both renderers so show the same picture, to a level.
+// The frame's planes converted as the identity checks convert a frame (ImageUtils::yuv2rgb), and so the processor
+// path too: BT.601 full range, each pixel's luma plus an offset per channel that depends on its chroma sample alone,
+// rounded to a whole level (halves up) before the luma is added. With samples read back as whole levels, 32-bit
+// floats give every offset exactly however the products and sums are fused or ordered (measured over all 65,536
+// pairs of samples). Each pixel's chroma sample is taken whole (none interpolated between samples), and the
+// converted pixels are then filtered linearly, as the scene graph filters the processor's picture. Both renderers so
+// show what the checks see, to a level.
 
 layout(location = 0) in vec2 lumaPoint;
 
@@ -23,15 +26,22 @@ layout(binding = 1) uniform sampler2D luma;
 layout(binding = 2) uniform sampler2D uPlane;
 layout(binding = 3) uniform sampler2D vPlane;
 
+// A sample as the whole level of its byte.
+float level(float normalised)
+{
+    return floor(normalised * 255.0 + 0.5);
+}
+
 vec3 pixel(vec2 at)
 {
-    float y = texture(luma, (at + 0.5) / lumaSize).r * 255.0;
+    float y = level(texture(luma, (at + 0.5) / lumaSize).r);
     vec2 chromaAt = (floor(at / 2.0) + 0.5) / chromaSize;
-    float u = dot(texture(uPlane, chromaAt), uChannel) * 255.0 - 128.0;
-    float v = dot(texture(vPlane, chromaAt), vChannel) * 255.0 - 128.0;
-    float scaled = 1.16401 * (y - 16.0);
-    vec3 rgb = vec3(scaled + 1.59375 * v, scaled - 0.390625 * u - 0.8125 * v, scaled + 2.0 * u);
-    return clamp(rgb / 255.0, 0.0, 1.0);
+    float u = level(dot(texture(uPlane, chromaAt), uChannel));
+    float v = level(dot(texture(vPlane, chromaAt), vChannel));
+    vec3 offsets = floor(vec3(v * (1436.0 / 1024.0) - 178.5,
+                              135.5 - u * (46549.0 / 131072.0) - v * (93604.0 / 131072.0),
+                              u * (1814.0 / 1024.0) - 226.5));
+    return clamp((y + offsets) / 255.0, 0.0, 1.0);
 }
 
 void main()

@@ -37,7 +37,8 @@ public:
     // The part of a frame of `frame` size that covers an item of `item` size, centred.
     static QRectF coverSource(QSizeF frame, QSizeF item);
     // Converts a frame into picture (ARGB32 premultiplied, opaque), reusing its pixels when it has
-    // the frame's size and is not shared. False when the frame has no picture this item can draw.
+    // the frame's size and is not shared. A YUV frame goes through the identity checks' own
+    // conversion. False when the frame has no picture this item can draw.
     static bool convert(const CameraFrame &frame, QImage &picture);
     // The frame as the customer sees it: converted, turned clockwise by `camera`'s sensor orientation
     // and, for a front camera, mirrored left to right. `readout` holds the frame as the sensor

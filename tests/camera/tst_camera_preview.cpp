@@ -1,4 +1,5 @@
 #include "camera/camera_preview.h"
+#include "identity_checks/utils/image_utils.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -46,6 +47,7 @@ const auto *bytesOf(const QByteArray &plane)
     return reinterpret_cast<const uint8_t *>(plane.constData());
 }
 
+// The picture in full range, as phones' cameras and the virtual camera deliver their frames.
 Planes planesOf(const QImage &picture)
 {
     const int w = picture.width();
@@ -53,7 +55,7 @@ Planes planesOf(const QImage &picture)
     const int cw = (w + 1) / 2;
     Planes planes{picture.size(), QByteArray(w * h, '\0'), QByteArray(cw * ((h + 1) / 2), '\0'), {}};
     planes.v = planes.u;
-    libyuv::ARGBToI420(picture.constBits(), int(picture.bytesPerLine()), bytesOf(planes.y), w, bytesOf(planes.u), cw,
+    libyuv::ARGBToJ420(picture.constBits(), int(picture.bytesPerLine()), bytesOf(planes.y), w, bytesOf(planes.u), cw,
                        bytesOf(planes.v), cw, w, h);
     return planes;
 }
@@ -131,6 +133,25 @@ Planes ramps(QSize size)
         for (int x = 0; x < cw; ++x) {
             planes.u[y * cw + x] = char(16 + x * 6 + y * 2);
             planes.v[y * cw + x] = char(250 - x * 3 - y * 6);
+        }
+    return planes;
+}
+
+// Planes that hold every pair of chroma samples, U across and V down (a frame of 511 or 512 pixels a side), under
+// luma that runs through all 256 values along each row and down each column: every clamp of the formula is reached.
+Planes everyChroma(QSize size)
+{
+    const int cw = (size.width() + 1) / 2;
+    const int ch = (size.height() + 1) / 2;
+    Planes planes{size, QByteArray(size.width() * size.height(), '\0'), QByteArray(cw * ch, '\0'), {}};
+    planes.v = planes.u;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            planes.y[y * size.width() + x] = char(x * 5 + y * 3);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            planes.u[y * cw + x] = char(x);
+            planes.v[y * cw + x] = char(y);
         }
     return planes;
 }
@@ -269,6 +290,56 @@ private Q_SLOTS:
                 qPrintable(
                     QStringLiteral("at %1,%2 want %3 got %4").arg(at.x()).arg(at.y()).arg(want.name(), got.name())));
         }
+    }
+
+    void pictureHasTheChecksColours_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<QSize>("size");
+        const std::pair<Layout, QByteArray> layouts[] = {{Layout::I420, "I420"},
+                                                         {Layout::Nv12, "NV12"},
+                                                         {Layout::Nv21, "NV21"},
+                                                         {Layout::SeparateInterleaved, "interleaved, planes apart"}};
+        for (const auto &[layout, name] : layouts) {
+            QTest::newRow(name) << layout << 0 << QSize(512, 512);
+            // Rows that end in a part of a block, padded to start at odd bytes.
+            QTest::newRow(name + ", odd") << layout << 13 << QSize(511, 511);
+        }
+    }
+
+    // The customer sees the colours the checks judge: each pixel of the picture is the checks' own conversion of its
+    // luma and chroma samples (full range, as cameras deliver frames), to a level, over every pair of chroma samples.
+    void pictureHasTheChecksColours()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(int, padding);
+        QFETCH(QSize, size);
+        const Planes planes = everyChroma(size);
+        QImage shown;
+        QVERIFY(CameraPreview::convert(frameOf(planes, layout, padding), shown));
+        QCOMPARE(shown.size(), size);
+        const QImage words = shown.convertToFormat(ImageUtils::pixelFormat);
+        const int cw = (size.width() + 1) / 2;
+        int largest = 0;
+        QString worst;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int chroma = y / 2 * cw + x / 2;
+                const int luma = std::uint8_t(planes.y[y * size.width() + x]);
+                const int u = std::uint8_t(planes.u[chroma]);
+                const int v = std::uint8_t(planes.v[chroma]);
+                const std::uint32_t want = ImageUtils::yuv2rgb(luma, u, v);
+                const std::uint32_t got = reinterpret_cast<const std::uint32_t *>(words.constScanLine(y))[x];
+                for (int shift : {0, 8, 16}) {
+                    const int off = std::abs(int(want >> shift & 0xFF) - int(got >> shift & 0xFF));
+                    if (off > largest) {
+                        largest = off;
+                        worst = QStringLiteral("%1 levels at y %2 u %3 v %4").arg(off).arg(luma).arg(u).arg(v);
+                    }
+                }
+            }
+        QVERIFY2(largest <= 1, qPrintable(worst));
     }
 
     void camerasTurnAndMirror_data()
@@ -414,6 +485,8 @@ private Q_SLOTS:
         QTest::newRow("pixel strides differ") << 2;
         QTest::newRow("unknown format") << 3;
         QTest::newRow("no planes") << 4;
+        // The checks read V with the U plane's strides.
+        QTest::newRow("chroma row strides differ") << 5;
     }
 
     void framesWithoutAPictureAreRefused()
@@ -435,6 +508,10 @@ private Q_SLOTS:
             break;
         case 4:
             frame.planes.clear();
+            break;
+        case 5:
+            frame = frameOf(quarters({64, 48}), Layout::I420, 8);
+            frame.planes[2].bytesPerRow -= 4;
             break;
         }
         QImage shown;
