@@ -117,10 +117,8 @@ CameraFrame frameOf(const QImage &picture, Layout layout, int padding)
     return {FrameFormatGroup::Bgra8888, w, h, {FramePlane{bytes, stride, 4, w, h}}};
 }
 
-// Planes whose samples run smoothly (a linear filter's rounding stays small) and far: luma from 0 to 237, chroma
-// from 16 to 238 and from 49 to 250, so that every clamp of the formula is reached; no two neighbours are alike, so
-// that a sample read from the wrong place shows.
-Planes ramps(QSize size)
+// Planes of `size` whose samples the three functions give, by position (chroma at half resolution).
+template <typename Luma, typename U, typename V> Planes planesOf(QSize size, Luma luma, U u, V v)
 {
     const int cw = (size.width() + 1) / 2;
     const int ch = (size.height() + 1) / 2;
@@ -128,32 +126,31 @@ Planes ramps(QSize size)
     planes.v = planes.u;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            planes.y[y * size.width() + x] = char(x * 2 + y * 3);
+            planes.y[y * size.width() + x] = char(luma(x, y));
     for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x) {
-            planes.u[y * cw + x] = char(16 + x * 6 + y * 2);
-            planes.v[y * cw + x] = char(250 - x * 3 - y * 6);
+            planes.u[y * cw + x] = char(u(x, y));
+            planes.v[y * cw + x] = char(v(x, y));
         }
     return planes;
+}
+
+// Planes whose samples run smoothly (a linear filter's rounding stays small) and far: luma from 0 to 237, chroma
+// from 16 to 238 and from 49 to 250, so that every clamp of the formula is reached; no two neighbours are alike, so
+// that a sample read from the wrong place shows.
+Planes ramps(QSize size)
+{
+    return planesOf(
+        size, [](int x, int y) { return x * 2 + y * 3; }, [](int x, int y) { return 16 + x * 6 + y * 2; },
+        [](int x, int y) { return 250 - x * 3 - y * 6; });
 }
 
 // Planes that hold every pair of chroma samples, U across and V down (a frame of 511 or 512 pixels a side), under
 // luma that runs through all 256 values along each row and down each column: every clamp of the formula is reached.
 Planes everyChroma(QSize size)
 {
-    const int cw = (size.width() + 1) / 2;
-    const int ch = (size.height() + 1) / 2;
-    Planes planes{size, QByteArray(size.width() * size.height(), '\0'), QByteArray(cw * ch, '\0'), {}};
-    planes.v = planes.u;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            planes.y[y * size.width() + x] = char(x * 5 + y * 3);
-    for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) {
-            planes.u[y * cw + x] = char(x);
-            planes.v[y * cw + x] = char(y);
-        }
-    return planes;
+    return planesOf(
+        size, [](int x, int y) { return x * 5 + y * 3; }, [](int x, int) { return x; }, [](int, int y) { return y; });
 }
 
 // The biggest difference of one channel between the two pictures.
