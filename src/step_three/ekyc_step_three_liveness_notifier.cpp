@@ -13,15 +13,15 @@ EKycStepThreeLivenessNotifier::EKycStepThreeLivenessNotifier(Dependencies depend
 void EKycStepThreeLivenessNotifier::setCaptureButtonState(CaptureButtonState state)
 {
     m_captureButtonState = state;
-    if (state == Processing)
-        m_uploadPercent = 0;
     notifyListeners();
+    if (state == Processing)
+        setUploadPercent(0);
 }
 
 void EKycStepThreeLivenessNotifier::setUploadPercent(int percent)
 {
     m_uploadPercent = percent;
-    notifyListeners();
+    Q_EMIT uploadPercentChanged();
 }
 
 void EKycStepThreeLivenessNotifier::setLivenessMessage(const QString &message)

@@ -16,8 +16,9 @@ class EKycStepThreeLivenessNotifier : public ekyc::ChangeNotifier {
     Q_PROPERTY(CaptureButtonState captureButtonState READ captureButtonState NOTIFY changed)
     // The guidance in the message bubble; empty shows an empty bubble.
     Q_PROPERTY(QString livenessMessage READ livenessMessage NOTIFY changed)
-    // How much of the video has gone out while Processing, 0 to 100.
-    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY changed)
+    // How much of the video has gone out while Processing, 0 to 100; on its own signal, as a tick
+    // changes nothing else.
+    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY uploadPercentChanged)
 
 public:
     // The values are the ones the screens and the service logs know these states by.
@@ -48,6 +49,9 @@ public:
 
     // The instruction screen's "Bắt đầu": the liveness screen on top of it.
     Q_INVOKABLE void startLiveness();
+
+Q_SIGNALS:
+    void uploadPercentChanged();
 
 private:
     Dependencies m_deps;

@@ -233,6 +233,7 @@ quint64 EKycStepThreeNotifier::beginUpload(Side &side, const QImage &image)
     ++m_runningUploads;
     m_uploadPercent = 0;
     setIsLoading(true);
+    Q_EMIT uploadPercentChanged();
     hold(side, image);
     return ++side.uploads;
 }
@@ -250,7 +251,7 @@ UploadProgress EKycStepThreeNotifier::progressOf(const Side &side, quint64 uploa
                 if (upload != side.uploads)
                     return;
                 m_uploadPercent = percent;
-                notifyListeners();
+                Q_EMIT uploadPercentChanged();
             }};
 }
 

@@ -37,8 +37,9 @@ class EKycStepThreeNotifier : public ekyc::ChangeNotifier {
     Q_PROPERTY(bool isCaptureBackCameraError READ isCaptureBackCameraError NOTIFY changed)
     // An upload, of either side, is running.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    // How much of the newest upload's picture has gone out, 0 to 100.
-    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY changed)
+    // How much of the newest upload's picture has gone out, 0 to 100. On its own signal: a tick
+    // must not redraw the held picture and everything else the screens read.
+    Q_PROPERTY(int uploadPercent READ uploadPercent NOTIFY uploadPercentChanged)
 
 public:
     struct Dependencies {
@@ -96,6 +97,9 @@ public:
     // The general terms document in the system's browser, or a toast when the system has
     // nothing to open it with.
     Q_INVOKABLE void openGeneralTerms();
+
+Q_SIGNALS:
+    void uploadPercentChanged();
 
 private:
     // What one capture screen draws from.

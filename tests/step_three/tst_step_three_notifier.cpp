@@ -442,9 +442,9 @@ private Q_SLOTS:
         QFETCH(Side, side);
         Fixture f;
         QList<std::pair<bool, int>> shown; // busy, percent
-        connect(&f.notifier, &ChangeNotifier::changed, [&] {
-            shown << std::pair{f.notifier.isLoading(), f.notifier.uploadPercent()};
-        });
+        const auto note = [&] { shown << std::pair{f.notifier.isLoading(), f.notifier.uploadPercent()}; };
+        connect(&f.notifier, &ChangeNotifier::changed, note);
+        connect(&f.notifier, &EKycStepThreeNotifier::uploadPercentChanged, note);
         for (int upload = 0; upload < 2; ++upload) {
             shown.clear();
             f.server.expect("POST", Fixture::path(side), {200, answer("FAIL", {}, "Ảnh mờ")});
