@@ -125,15 +125,22 @@ QNetworkRequest ApiHelper::request(const QString &address, const HeaderList &hea
     // Qt ends a transfer that stalls this long as cancelled; finish() fails it as for any transport
     // failure.
     request.setTransferTimeout(m_settings.requestTimeoutMs);
-    if (!m_settings.tlsCaFile.isEmpty()) {
-        // Read for each request, as every other setting is; it is a small file.
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_settings.tlsCaFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-        request.setSslConfiguration(tls);
-    }
+    if (!m_settings.tlsCaFile.isEmpty())
+        request.setSslConfiguration(tlsWithCaFile());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name.toUtf8(), headerBytes(value));
     return request;
+}
+
+const QSslConfiguration &ApiHelper::tlsWithCaFile() const
+{
+    // The file is read once for each setting it is named by, not for every request.
+    if (!m_tls || m_tls->caFile != m_settings.tlsCaFile) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_settings.tlsCaFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        m_tls = CaFileTls{m_settings.tlsCaFile, tls};
+    }
+    return m_tls->configuration;
 }
 
 ApiHelper::Running ApiHelper::start(const std::function<QNetworkReply *()> &send)

@@ -3,11 +3,13 @@
 #include "apis/api_error.h"
 #include "apis/diagnostic_log.h"
 #include "apis/http_response.h"
+#include "apis/upload_progress.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <QCoroTask>
@@ -28,13 +30,6 @@ class FailureReporter;
 class ReplyGuard;
 class KeyValueStore;
 struct ModuleSettings;
-
-// Told how far an upload's body has gone out, in whole percent, each time the figure changes; on
-// `receiver`'s thread, and only while it lives.
-struct UploadProgress {
-    QObject *receiver = nullptr;
-    std::function<void(int percent)> report;
-};
 
 // Request headers in the order they go on the wire.
 using HeaderList = QList<std::pair<QString, QString>>;
@@ -106,6 +101,8 @@ private:
     std::optional<QString> readStore(const QString &key) const;
     DiagnosticLog diagnostics() const;
     QNetworkRequest request(const QString &address, const HeaderList &headers) const;
+    // The default TLS configuration with the settings' CA file added.
+    const QSslConfiguration &tlsWithCaFile() const;
     QCoro::Task<HttpResponse> read(QString path, bool logResponse);
     QCoro::Task<HttpResponse> sendFile(QString path, QString filePath, FilePart part, UploadProgress progress);
 
@@ -115,6 +112,11 @@ private:
     const FailureReporter &m_reporter;
     const ModuleSettings &m_settings;
     bool m_cancelling = false;
+    struct CaFileTls {
+        QString caFile;
+        QSslConfiguration configuration;
+    };
+    mutable std::optional<CaFileTls> m_tls;
     QList<QPointer<QNetworkReply>> m_running;
 };
 

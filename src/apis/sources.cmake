@@ -19,6 +19,7 @@ list(APPEND EKYC_CORE_SOURCES
   apis/reply_guard.h apis/reply_guard.cpp
   apis/request_failure.h
   apis/failure_reporter.h apis/failure_reporter.cpp
+  apis/upload_progress.h
   apis/api_helper.h apis/api_helper.cpp
   apis/endpoint_call.h apis/endpoint_call.cpp
   apis/step_one_api.h apis/step_one_api.cpp

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "apis/api_helper.h"
 #include "apis/models/response/capture_back_response_model.h"
 #include "apis/models/response/capture_front_response_model.h"
 #include "apis/models/response/capture_liveness_response_model.h"
+#include "apis/upload_progress.h"
 
 #include <QString>
 
 #include <QCoroTask>
 
 namespace ekyc {
+
+class ApiHelper;
 
 // The three files of step three, sent by the step-three state holders through their transport.
 // The answer is decoded whatever its status code (the customer is then told of the status code)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apis/api_helper.h"
 #include "apis/models/response/capture_front_response_model.h"
+#include "apis/upload_progress.h"
 #include "foundation/change_notifier.h"
 
 #include <QImage>
@@ -14,6 +14,7 @@
 
 namespace ekyc {
 
+class ApiHelper;
 class LinkOpener;
 class Navigator;
 class ToastHelper;

@@ -47,7 +47,6 @@ public:
     QString contractUrl() const { return m_contractUrl; }
     bool isLoadedContractUrl() const { return m_isLoadedContractUrl; }
     static QUrl builtView();
-    const ContractOrigin &origin() const { return m_origin; }
     QUrl serviceUrl() const { return m_serviceUrl; }
     QList<QByteArray> tlsPins() const { return m_tlsPins; }
     int refusedLoads() const { return m_refusedLoads; }
