@@ -40,16 +40,16 @@ DetectWorker::Reply DetectWorker::entryPoint(const DetectWorkerData &data, Buffe
         buffers.resized.resize(2 * inputPixels);
         const std::span<std::uint32_t> whole(buffers.resized.data(), inputPixels),
             inCrop(buffers.resized.data() + inputPixels, inputPixels);
-        std::vector<UprightSample> samples{{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}};
+        UprightSample samples[3]{{QRect(QPoint(0, 0), upright), input, whole}, {cut, input, inCrop}, {}};
         QImage *liveness = nullptr;
         if (!data.livenessInput.isEmpty()) {
             liveness = &buffers.livenessInputs.take(data.livenessInput);
-            samples.push_back({cut,
-                               data.livenessInput,
-                               {reinterpret_cast<std::uint32_t *>(liveness->bits()),
-                                std::size_t(data.livenessInput.width()) * std::size_t(data.livenessInput.height())}});
+            samples[2] = {cut,
+                          data.livenessInput,
+                          {reinterpret_cast<std::uint32_t *>(liveness->bits()),
+                           std::size_t(data.livenessInput.width()) * std::size_t(data.livenessInput.height())}};
         }
-        sampleUpright(frame, turn, samples);
+        sampleUpright(frame, turn, std::span<const UprightSample>(samples, liveness ? 3 : 2));
         DetectionResult result;
         if (liveness)
             result.livenessInput = *liveness; // shared only once written

@@ -197,18 +197,16 @@ void convertNeeded(FrameRows &rows, int y, const Need &upper, const Need &lower,
     }
 }
 
-// The crop's pixels (none when crop is null) and the samples in one pass down the frame.
-void passDown(FrameRows &rows, const QuarterTurn &turn, const QRect *cut, std::uint32_t *cropPixels,
+// The crop's pixels and the samples in one pass down the frame.
+void passDown(FrameRows &rows, const QuarterTurn &turn, const QRect &cut, std::uint32_t *cropPixels,
               std::span<const UprightSample> samples)
 {
     const QSize source = rows.size();
     // Each source row is converted only where the crop or a sample takes pixels from it.
     std::vector<Need> needs(std::size_t(source.height()));
-    if (cut) {
-        const auto [cropFirst, cropLast] = rowsUnder(turn, source, *cut);
-        for (int y = cropFirst; y <= cropLast; ++y)
-            needs[std::size_t(y)].add(columnsUnder(turn, source, *cut));
-    }
+    const auto [cropFirst, cropLast] = rowsUnder(turn, source, cut);
+    for (int y = cropFirst; y <= cropLast; ++y)
+        needs[std::size_t(y)].add(columnsUnder(turn, source, cut));
     std::vector<SampleMap> maps;
     maps.reserve(samples.size());
     for (const UprightSample &sample : samples) {
@@ -230,13 +228,12 @@ void passDown(FrameRows &rows, const QuarterTurn &turn, const QRect *cut, std::u
         for (int y = top; y < top + count; y += 2)
             convertNeeded(rows, y, needs[std::size_t(y)], y + 1 < top + count ? needs[std::size_t(y) + 1] : Need{},
                           band + qsizetype(y - top) * source.width(), source.width());
-        const QRect part = cut ? uprightOfRows(turn, source, top, count) & *cut : QRect();
+        const QRect part = uprightOfRows(turn, source, top, count) & cut;
         if (!part.isEmpty()) {
             const qsizetype at =
                 turn.origin + part.x() * turn.dx + part.y() * turn.dy - qsizetype(top) * source.width();
             turnPixels(band + at, turn.dx, turn.dy, part.size(),
-                       cropPixels + qsizetype(part.y() - cut->y()) * cut->width() + (part.x() - cut->x()),
-                       cut->width());
+                       cropPixels + qsizetype(part.y() - cut.y()) * cut.width() + (part.x() - cut.x()), cut.width());
         }
         for (const SampleMap &map : maps)
             map.take(band, top, count, source.width());
@@ -258,7 +255,7 @@ QImage cropAndSampleUpright(FrameRows &rows, int clockwiseDegrees, QRect cut, st
     if (cut.isEmpty() || !QRect(QPoint(0, 0), turn.size).contains(cut))
         throw std::invalid_argument("the cut needs pixels of the upright image");
     QImage &crop = pool.take(cut.size());
-    passDown(rows, turn, &cut, reinterpret_cast<std::uint32_t *>(crop.bits()), samples);
+    passDown(rows, turn, cut, reinterpret_cast<std::uint32_t *>(crop.bits()), samples);
     return crop;
 }
 
