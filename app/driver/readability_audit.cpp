@@ -85,7 +85,7 @@ struct Place {
 void collect(QQuickItem *item, Place place, QStringList &cut);
 
 // The entries of a drop-down's list, open or not: the customer sees them as soon as they open it.
-// An open list lies in the window's overlay, outside the screen; its entries are met here only.
+// An open list lies in the window's overlay, which a walk from the window's content item meets too.
 void collectEntries(const QQuickItem *dropDown, QStringList &cut)
 {
     // The popup is an object, not an item: its content item is the entries' view.
@@ -164,6 +164,8 @@ QStringList ReadabilityAudit::cutTexts(QQuickItem *root)
     QStringList cut;
     if (root)
         collect(root, {}, cut);
+    // An open list's entries, met both through their drop-down and through the overlay, are one fault.
+    cut.removeDuplicates();
     return cut;
 }
 

@@ -151,12 +151,17 @@ QQuickItem *pageOf(QQuickItem *screen)
 
 } // namespace
 
+QQuickItem *WalkDriver::shownPage() const
+{
+    QQuickItem *screen = m_driver.find(m_module.navigator().currentScreen());
+    return screen ? pageOf(screen) : nullptr;
+}
+
 bool WalkDriver::saveScreenAndItsEnd(const QString &name)
 {
     if (!saveScreen(name))
         return false;
-    QQuickItem *screen = m_driver.find(m_module.navigator().currentScreen());
-    QQuickItem *page = screen ? pageOf(screen) : nullptr;
+    QQuickItem *page = shownPage();
     if (!page)
         return true;
     const qreal end = page->property("contentHeight").toReal() - page->height();
@@ -176,8 +181,7 @@ bool WalkDriver::startPictureAt(const QString &path)
     if (!start)
         return false;
     m_driver.scrollToTop(start);
-    QQuickItem *screen = m_driver.find(m_module.navigator().currentScreen());
-    const QStringList cut = ReadabilityAudit::cutByTheTopOf(screen ? pageOf(screen) : nullptr);
+    const QStringList cut = ReadabilityAudit::cutByTheTopOf(shownPage());
     return cut.isEmpty() ||
            fail(
                QStringLiteral("from %1 the picture starts halfway down: %2").arg(path, cut.join(QStringLiteral("; "))));

@@ -75,6 +75,8 @@ public:
     QCoro::Task<bool> waitUntil(std::function<bool()> condition);
 
 private:
+    // The page that scrolls the screen shown now; null when it has none.
+    QQuickItem *shownPage() const;
     bool savePicture(const QString &name);
 
     EKycModule &m_module;
