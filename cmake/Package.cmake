@@ -18,7 +18,6 @@ endif()
 
 set(ekyc_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/EKycOnboarding)
 set(ekyc_data_dir ${CMAKE_INSTALL_DATADIR}/ekyc-onboarding)
-file(RELATIVE_PATH ekyc_lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 
 set_target_properties(ekyc_onboarding PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ekyc_onboarding EXPORT EKycOnboardingTargets
@@ -138,7 +137,7 @@ install(DIRECTORY ${EKYC_FOOTAGE_DIR}/ DESTINATION ${ekyc_data_dir}/virtual_came
 
 # The standalone app, the sandbox, its load check and the operators' check tool.
 set(ekyc_programs ekyc ekyc-sandbox ekyc-sandbox-load ekyc-identity-check)
-set_target_properties(${ekyc_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${ekyc_lib_from_bin}")
+set_target_properties(${ekyc_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${EKYC_LIB_FROM_BIN}")
 install(TARGETS ${ekyc_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
