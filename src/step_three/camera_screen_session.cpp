@@ -1,5 +1,7 @@
 #include "step_three/camera_screen_session.h"
 
+#include <utility>
+
 #include "foundation/logging.h"
 
 #include <QPointer>
@@ -15,6 +17,10 @@ CameraScreenSession::CameraScreenSession(Dependencies dependencies, CameraListin
             &CameraScreenSession::followSight);
     connect(&m_access, &CameraAccess::changed, this, &CameraScreenSession::changed);
     connect(&m_access, &CameraAccess::granted, this, [this] { openEntry(m_entryIndex); });
+    connect(this, &CameraScreenSession::changed, this, [this] {
+        if (m_isCameraInitialized && std::exchange(m_checksReleased, false))
+            Q_EMIT checksWanted();
+    });
 }
 
 CameraScreenSession::~CameraScreenSession()

@@ -79,9 +79,15 @@ public:
     Q_INVOKABLE void setCovered(bool covered);
     // The screen is being removed: the camera is disposed and nothing reopens it.
     void leave();
+    // The flow has left step three and the screen has let its checks go: checksWanted() once its
+    // camera is back.
+    void releaseChecks() { m_checksReleased = true; }
+    bool checksReleased() const { return m_checksReleased; }
 
 Q_SIGNALS:
     void changed();
+    // Shown again after releaseChecks(), with its camera: the screen makes its checks again.
+    void checksWanted();
 
 private:
     void setCameraInitialized(bool initialised);
@@ -102,6 +108,7 @@ private:
     bool m_cameraToggle = true;
     bool m_left = false;
     bool m_covered = false;
+    bool m_checksReleased = false;
     // Set while the screen is out of sight after an initialised camera was disposed for it.
     std::optional<CameraDescriptor> m_reopenOnReturn;
     // Counts the cameras opened, so an initialisation that ends after a newer camera was opened is ignored.

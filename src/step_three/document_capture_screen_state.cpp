@@ -20,12 +20,12 @@ DocumentCaptureScreenState::DocumentCaptureScreenState(Dependencies dependencies
     // A press takes only what the shown camera delivered: the frame of a camera released (out of sight,
     // switched) is from before, and the customer may have moved the card since.
     connect(&m_session, &CameraScreenSession::changed, this, [this] {
-        if (!m_session.isCameraInitialized()) {
+        if (!m_session.isCameraInitialized())
             m_treskCameraImage.reset();
-        } else if (std::exchange(m_checkReleased, false) && !m_screenSize.isEmpty()) {
-            // Shown again after the flow left step three.
+    });
+    connect(&m_session, &CameraScreenSession::checksWanted, this, [this] {
+        if (!m_screenSize.isEmpty())
             initTRESKSDK(m_screenSize);
-        }
     });
 }
 
@@ -46,7 +46,7 @@ void DocumentCaptureScreenState::start()
 void DocumentCaptureScreenState::initTRESKSDK(QSizeF screenSize)
 {
     m_screenSize = screenSize;
-    if (m_isSdkReady || m_checkReleased)
+    if (m_isSdkReady || m_session.checksReleased())
         return;
     if (!m_session.isListed()) {
         // The check turns frames by the camera's orientation, which the listing gives.
@@ -104,11 +104,11 @@ void DocumentCaptureScreenState::leave()
     m_session.leave();
 }
 
-void DocumentCaptureScreenState::releaseCheck()
+void DocumentCaptureScreenState::releaseChecks()
 {
     if (m_left)
         return;
-    m_checkReleased = true;
+    m_session.releaseChecks();
     m_cardValidation.reset();
     if (std::exchange(m_isSdkReady, false))
         Q_EMIT isSdkReadyChanged();

@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void leave();
     // The flow has left step three: the document check goes, its model with it. It is made again once this
     // screen's camera opens again, when the customer comes back to it.
-    void releaseCheck();
+    void releaseChecks();
 
     const std::optional<CameraFrame> &treskCameraImage() const { return m_treskCameraImage; }
 
@@ -81,7 +81,6 @@ private:
     std::unique_ptr<CardValidation> m_cardValidation;
     QSizeF m_screenSize; // the last one initTRESKSDK was given
     bool m_isSdkReady = false;
-    bool m_checkReleased = false;
     bool m_left = false;
 };
 

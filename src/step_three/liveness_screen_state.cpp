@@ -92,11 +92,7 @@ LivenessScreenState::LivenessScreenState(Dependencies dependencies, CameraListin
 {
     // After the session's own handler: the camera is gone by the time a recording is given up.
     connect(&m_deps.applicationState, &ApplicationState::activeChanged, this, &LivenessScreenState::onActiveChanged);
-    connect(&m_session, &CameraScreenSession::changed, this, [this] {
-        // Shown again after the flow left step three.
-        if (m_session.isCameraInitialized() && std::exchange(m_checksReleased, false))
-            initTRESKSDK(m_screenSize);
-    });
+    connect(&m_session, &CameraScreenSession::checksWanted, this, [this] { initTRESKSDK(m_screenSize); });
 }
 
 LivenessScreenState::~LivenessScreenState()
@@ -115,7 +111,7 @@ void LivenessScreenState::initTRESKSDK(QSizeF screenSize)
     m_screenSize = screenSize;
     // Until the screen is laid out with room for the oval between its top and bottom bands, there is
     // no guide frame to check faces in.
-    if (m_faceValidation || m_left || m_checksReleased || screenSize.width() <= 0 ||
+    if (m_faceValidation || m_left || m_session.checksReleased() || screenSize.width() <= 0 ||
         screenSize.height() <= 2 * ovalMargin)
         return;
     if (!m_session.isListed()) {
@@ -359,7 +355,7 @@ void LivenessScreenState::releaseChecks()
 {
     if (m_left)
         return;
-    m_checksReleased = true;
+    m_session.releaseChecks();
     if (m_faceValidation) {
         m_faceValidation.reset();
         notifyListeners();

@@ -120,7 +120,6 @@ private:
     CameraScreenSession m_session;
     std::unique_ptr<FaceValidation> m_faceValidation;
     QSizeF m_screenSize; // the last one initTRESKSDK was given
-    bool m_checksReleased = false;
     Throttler m_messageThrottler;
     Throttler m_buttonThrottler;
     Throttler m_detectionThrottler;

@@ -49,7 +49,7 @@ void StepThreeScreens::releaseChecks()
 {
     for (const QPointer<DocumentCaptureScreenState> &capture : std::as_const(m_captures))
         if (capture)
-            capture->releaseCheck();
+            capture->releaseChecks();
     for (const QPointer<LivenessScreenState> &liveness : std::as_const(m_liveness))
         if (liveness)
             liveness->releaseChecks();
